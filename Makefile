@@ -1,0 +1,41 @@
+# The two set-up commands: `make run` and `make test`. Each installs what is missing first.
+JOBS ?= $(shell nproc)
+RUN_DIR := build/run
+TEST_DIR := build/test
+BENCH_DIR := build/bench
+CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: all deps run test bench build-run build-test clean
+
+all: build-run
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-run: deps
+	@cmake -S . -B $(RUN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARPUNCH_TESTS=OFF -DSTARPUNCH_BENCH=OFF >/dev/null
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target starpunch
+
+# Opens a window where there is a display, else runs headless for a short demonstration.
+run: build-run
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(RUN_DIR)/src/starpunch $(ARGS); \
+	else \
+	  echo "No display found: running headless"; \
+	  $(RUN_DIR)/src/starpunch --headless --frames 300 $(ARGS); \
+	fi
+
+build-test: deps
+	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DSTARPUNCH_SANITIZE=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: build-test
+	@cd $(TEST_DIR) && ctest --no-tests=error --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DSTARPUNCH_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target starpunch_bench
+	@SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BENCH_DIR)/bench/starpunch_bench $(ARGS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,5 @@
+#include "build_info.h"
+
+namespace build_info {
+const char* binaryName() { return "starpunch"; }
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/lifetime.h"
+#include "engine/core/random.h"
+#include "engine/core/timer.h"
+
+using namespace engine;
+
+TEST(Random, SameSeedSameSequence) {
+  Random a(42), b(42), c(43);
+  bool differs = false;
+  for (int i = 0; i < 100; ++i) {
+    auto x = a.random(1, 1000);
+    EXPECT_EQ(x, b.random(1, 1000));
+    differs |= x != c.random(1, 1000);
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST(Random, RangesAndEmptyRanges) {
+  Random r(7);
+  std::set<int64_t> seen;
+  for (int i = 0; i < 2000; ++i) {
+    auto v = r.random(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LE(v, 6);
+    seen.insert(v);
+    auto w = r.random(5);
+    ASSERT_GE(w, 1);
+    ASSERT_LE(w, 5);
+    double d = r.random();
+    ASSERT_GE(d, 0.0);
+    ASSERT_LT(d, 1.0);
+  }
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(r.random(0), 1);
+  EXPECT_EQ(r.random(-4), 1);
+  EXPECT_EQ(r.random(9, 2), 9);
+  EXPECT_EQ(r.random(5, 5), 5);
+}
+
+TEST(Clock, ManualClockMovesCalendar) {
+  ManualClock c(ManualClock::kDefaultEpochStart);
+  EXPECT_EQ(c.nowMs(), 0);
+  auto day0 = c.civilNow();
+  EXPECT_EQ(day0.year, 2026);
+  EXPECT_EQ(day0.month, 1);
+  EXPECT_EQ(c.dayOfMonthText(), "05");
+  c.advance(24 * 3600 * 1000);
+  EXPECT_EQ(c.dayOfMonthText(), "06");
+  c.advance(-5);  // never backwards
+  EXPECT_EQ(c.nowMs(), 24 * 3600 * 1000);
+}
+
+TEST(Timers, OneShotRepeatingAndCounted) {
+  ManualClock clock;
+  Timers timers(clock);
+  std::vector<std::string> log;
+  timers.performWithDelay(100, [&] { log.push_back("once"); });
+  auto rep = timers.performWithDelay(50, [&](const TimerEvent& e) { log.push_back("rep" + std::to_string(e.count)); }, 0);
+  timers.performWithDelay(30, [&] { log.push_back("x3"); }, 3);
+  for (int f = 0; f < 6; ++f) {
+    clock.advance(33);
+    timers.step();
+  }
+  // 198 ms elapsed: once at 100, rep at 50,100,150; x3 at 30,60,90
+  EXPECT_EQ(std::count(log.begin(), log.end(), "once"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "x3"), 3);
+  EXPECT_TRUE(timers.isActive(rep));
+  EXPECT_TRUE(timers.cancel(rep));
+  EXPECT_FALSE(timers.cancel(rep));
+  EXPECT_EQ(timers.activeCount(), 0u);
+}
+
+TEST(Timers, CancelFromInsideCallbacks) {
+  ManualClock clock;
+  Timers timers(clock);
+  int a = 0, b = 0;
+  TimerId tb = 0;
+  TimerId ta = timers.performWithDelay(10, [&] {
+    ++a;
+    timers.cancel(tb);
+    timers.cancel(ta);  // its own
+  }, 0);
+  tb = timers.performWithDelay(10, [&] { ++b; }, 0);
+  clock.advance(10);
+  timers.step();
+  clock.advance(10);
+  timers.step();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+}
+
+TEST(Timers, PauseResumeKeepsRemainingTime) {
+  ManualClock clock;
+  Timers timers(clock);
+  int fired = 0;
+  auto t = timers.performWithDelay(100, [&] { ++fired; });
+  clock.advance(60);
+  timers.pause(t);
+  clock.advance(500);
+  timers.step();
+  EXPECT_EQ(fired, 0);
+  timers.resume(t);
+  clock.advance(39);
+  timers.step();
+  EXPECT_EQ(fired, 0);
+  clock.advance(1);
+  timers.step();
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(FrameEvents, OrderAndRemovalDuringDispatch) {
+  FrameEvents fe;
+  std::vector<int> order;
+  FrameEvents::ListenerId second = 0;
+  fe.add([&] { order.push_back(1); fe.remove(second); });
+  second = fe.add([&] { order.push_back(2); });
+  fe.add([&] { order.push_back(3); fe.add([&] { order.push_back(4); }); });
+  fe.dispatch();
+  EXPECT_EQ(order, (std::vector<int>{1, 3}));
+  order.clear();
+  fe.dispatch();
+  EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
+}
+
+TEST(Lifetime, GuardedCallbackStopsAfterOwnerDies) {
+  int calls = 0;
+  std::function<void()> cb;
+  {
+    Lifetime life;
+    cb = life.guard([&] { ++calls; });
+    cb();
+  }
+  cb();
+  EXPECT_EQ(calls, 1);
+}

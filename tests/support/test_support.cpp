@@ -1,0 +1,26 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace testsupport {
+
+std::filesystem::path freshDir(const std::string& label) {
+  static std::atomic<int> counter{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "nontest";
+  for (auto& c : name)
+    if (c == '/') c = '_';
+  auto dir = std::filesystem::path(STARPUNCH_TEST_TMP) /
+             (name + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + (label.empty() ? "" : "." + label));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::filesystem::path resources() { return STARPUNCH_TEST_RESOURCES; }
+std::filesystem::path gameBinary() { return STARPUNCH_BINARY; }
+
+}  // namespace testsupport

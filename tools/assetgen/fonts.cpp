@@ -1,0 +1,17 @@
+// Fonts: free DejaVu faces from Debian, copied into the resource folder so the game never
+// opens a system path (phones have none).
+#include <filesystem>
+#include <stdexcept>
+
+#include "family.h"
+
+namespace fs = std::filesystem;
+
+static assetgen::Family fonts("fonts", [](const assetgen::Context& ctx) {
+  const fs::path src = "/usr/share/fonts/truetype/dejavu";
+  fs::create_directories(ctx.out / "fonts");
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    if (!fs::exists(src / name)) throw std::runtime_error(std::string("missing system font ") + name);
+    fs::copy_file(src / name, ctx.out / "fonts" / name, fs::copy_options::overwrite_existing);
+  }
+});
