@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/skeleton/skeleton_json.h"
@@ -141,4 +144,23 @@ TEST(SkeletonLoader, UnreadableInputIsRejected) {
   auto missing = readSkeletonFile(skeletontest::fixture("no such file.json"), 1);
   EXPECT_FALSE(missing);
   EXPECT_NE(missing.error.find("no such file.json: cannot be opened"), std::string::npos) << missing.error;
+}
+
+TEST(SkeletonLoader, TheFormatPagesExampleLoads) {
+  // The example on the format page is what the generator copies from: it must stay valid.
+  auto page = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "skeleton-format.md";
+  std::ifstream in(page);
+  ASSERT_TRUE(in) << page;
+  std::stringstream buf;
+  buf << in.rdbuf();
+  const std::string text = buf.str();
+  const auto start = text.find("```json\n");
+  ASSERT_NE(start, std::string::npos);
+  const auto end = text.find("```", start + 8);
+  auto load = readSkeletonJson(text.substr(start + 8, end - start - 8), 0.35f, {}, "example");
+  ASSERT_TRUE(load) << load.error;
+  EXPECT_EQ(load.data->name, "STICK");
+  EXPECT_NEAR(load.data->bones[load.data->findBone("root_body")].x, -3.976f, 1e-4);
+  EXPECT_NE(load.data->findAnimation("Punch-Light"), nullptr);
+  EXPECT_EQ(load.data->findSkin("Blue")->find(load.data->findSlot("head"), "head")->name, "stick_blue_1");
 }
