@@ -19,6 +19,7 @@ struct Pic {
   std::optional<int> top;     // an exact top offset instead of ay
   bool bottom = false;        // stands on the picture's bottom, reaching past it as far as allowed
   int step = 0, steps = 0;    // position in its animation (1-based); 0 for a still picture
+  int number = -1;            // the frame number written on it, where not the step
 };
 
 struct AtlasDesc {
