@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine::net {
@@ -15,6 +16,10 @@ struct HttpRequest {
   std::string body;
   int64_t timeoutMs = 30000;
   std::string downloadPath;    // when set, the body is written to this file instead of kept
+  // Alternatively a download into a folder under a plain file name (no folder part, not
+  // "." or ".."); used when downloadPath is empty and both are set.
+  std::string downloadFolder;
+  std::string downloadName;
 };
 
 struct HttpResponse {
@@ -30,6 +35,7 @@ struct HttpResponse {
 
 using RequestId = uint64_t;  // 0 is never a valid request
 using HttpCallback = std::function<void(const HttpResponse&)>;
+using ProbeCallback = std::function<void(bool connected)>;
 
 class HttpClient {
  public:
@@ -40,6 +46,26 @@ class HttpClient {
   // Advances transfers without blocking and delivers finished answers.
   virtual void poll() = 0;
   virtual size_t openCount() const = 0;
+
+  // Connectivity probe: a TCP connect to host:port that never blocks; the answer arrives
+  // on a later poll. Returns 0 and never calls back when no probe was started (an empty
+  // host, or a client without probes): callers then take the network as present.
+  virtual RequestId probe(const std::string& host, int port, int64_t timeoutMs, ProbeCallback onResult) { return 0; }
 };
+
+// The parts of an address the probe needs; ok is false for anything but http(s)://host.
+struct UrlParts {
+  bool ok = false;
+  std::string scheme;  // "http" or "https", lower case
+  std::string host;
+  int port = 0;        // explicit, or 80 / 443 by scheme
+};
+UrlParts parseUrl(const std::string& url);
+
+// True for a file name without any folder part that names a file ("", ".", ".." do not).
+bool isPlainFileName(const std::string& name);
+
+// The real client on libcurl's multi interface, pumped by poll(); no threads of its own.
+std::unique_ptr<HttpClient> makeCurlHttpClient();
 
 }  // namespace engine::net

@@ -1,0 +1,141 @@
+#pragma once
+// The one object that owns a running program's platform: clock, timers, frame events,
+// random streams, display stage, transitions, scenes, touch, files, device, lifecycle and
+// the slots of the outside services. It is passed in where needed, never reached globally.
+//
+// One tick (Runtime::tick), in this order:
+//   1. the manual clock advances one frame (33, 33, 34 ms: exactly 30 fps over time);
+//   2. poll events: SDL window/app events become lifecycle events, SDL touches, the mouse
+//      (touch id 0), keys (synthetic touches of the key map) and the input script's due
+//      lines are queued;
+//   3. deliver touches: the queued touch events go through the touch router;
+//   4. service hooks (addServiceHook): HTTP answers, audio completions and the like;
+//   5. timers that are due;
+//   6. frame event listeners, in registration order;
+//   7. transitions;
+//   8. draw (and screenshots when asked for).
+// The start lifecycle event is dispatched at the first tick; exit once, when the window
+// closes, --frames runs out or requestExit() is called, after which running() is false.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/launch_options.h"
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/core/timer.h"
+#include "engine/input/touch_event.h"
+
+namespace engine {
+class Files;
+class Device;
+class Lifecycle;
+class Settings;
+class Notifications;
+class Dialogs;
+namespace audio { class AudioEngine; }
+namespace net { class HttpClient; }
+namespace services { class Services; }
+namespace display { class Stage; }
+namespace tween { class TransitionManager; }
+namespace scene { class SceneManager; }
+namespace input { class TouchRouter; class KeyMap; }
+}  // namespace engine
+
+namespace engine::app {
+
+// 1000 / 30 ms per frame, spread so 30 frames take exactly 1000 ms.
+constexpr int kFramesPerSecond = 30;
+inline int64_t frameDurationMs(int64_t frameIndex) {
+  return (frameIndex + 1) * 1000 / kFramesPerSecond - frameIndex * 1000 / kFramesPerSecond;
+}
+
+class Runtime {
+ public:
+  // Headless options (or manualClock true) run on a ManualClock; otherwise the real clock.
+  explicit Runtime(LaunchOptions options, bool manualClock = false);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  const LaunchOptions& options() const { return options_; }
+  const std::vector<std::string>& launchArgs() const { return options_.args; }
+
+  Clock& clock() { return *clock_; }
+  ManualClock* manualClock() { return manual_; }  // null on the real clock
+  Timers& timers() { return timers_; }
+  FrameEvents& frameEvents() { return frames_; }
+  RandomStreams& random() { return random_; }
+
+  display::Stage& stage();
+  tween::TransitionManager& transitions();
+  scene::SceneManager& scenes();
+  input::TouchRouter& touch();
+  input::KeyMap& keys();
+  Files& files();
+  Device& device();
+  Lifecycle& lifecycle();
+
+  // Services the services layer fills in after start-up; any may stay empty.
+  std::shared_ptr<audio::AudioEngine> audio;
+  std::shared_ptr<net::HttpClient> http;
+  std::shared_ptr<Settings> settings;
+  std::shared_ptr<Notifications> notifications;
+  std::shared_ptr<Dialogs> dialogs;
+  std::shared_ptr<services::Services> services;
+
+  // Step 4 of the tick; hooks run in registration order.
+  using HookId = uint64_t;
+  HookId addServiceHook(std::function<void()> fn);
+  bool removeServiceHook(HookId id);
+
+  // Opens the window (or not, headless) and renderer; false when no display could be made.
+  bool openDisplay();
+  // One frame, as described above.
+  void tick();
+  // Ticks until exit; on the real clock each frame waits for its time.
+  void runLoop();
+  void requestExit();
+  bool running() const { return !exited_; }
+  int64_t frameCount() const { return frameIndex_; }
+
+  // Writes the content area as a PNG; false (with a log line) on failure.
+  bool screenshot(const std::string& file);
+
+  // Input from outside SDL (tests, scripts): delivered in the next tick's step 3.
+  void queueTouch(input::TouchEvent e);
+  void queueKey(const input::KeyEvent& e);
+  // Reads an input script (see engine/input/input_script.h); false when unreadable.
+  bool loadInputScript(const std::string& file);
+  // Window pixels to content points (the letterbox).
+  std::pair<float, float> windowToContent(float x, float y) const;
+
+ private:
+  struct Impl;
+  void pollEvents();
+  void handleSdlEvent(const void* sdlEvent);
+  void stepTransitions();
+  void draw();
+  void dispatchExit();
+
+  LaunchOptions options_;
+  std::unique_ptr<Clock> clock_;
+  ManualClock* manual_ = nullptr;
+  Timers timers_;
+  FrameEvents frames_;
+  RandomStreams random_;
+  std::unique_ptr<Impl> impl_;
+  int64_t frameIndex_ = 0;
+  bool started_ = false;
+  bool exitRequested_ = false;
+  bool exited_ = false;
+};
+
+// Parses the arguments, builds the Runtime, calls onStart (which builds the game), runs the
+// loop and answers the process exit code. --help prints the flag table and answers 0.
+int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart);
+
+}  // namespace engine::app

@@ -1,0 +1,57 @@
+#pragma once
+// A script of timed touches and keys for headless runs (--input FILE). One command a line:
+//
+//   TIME COMMAND ARGS...        TIME: ms since launch, or +MS after the previous line
+//   TIME down   ID X Y          touch began (ID a whole number, X Y content points)
+//   TIME move   ID X Y          touch moved
+//   TIME up     ID X Y          touch ended
+//   TIME cancel ID X Y          touch cancelled
+//   TIME tap    X Y             touch 0 began now, ended one frame later
+//   TIME keydown NAME           key pressed (SDL key names: Left, A, Left Shift, Escape)
+//   TIME keyup   NAME           key released
+//   TIME key     NAME           pressed now, released one frame later
+//
+// "#" starts a comment; blank lines are skipped. A line that cannot be read is skipped
+// with an error naming its line, so one typo does not lose the rest of the script.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/touch_event.h"
+
+namespace engine::input {
+
+struct ScriptAction {
+  int64_t timeMs = 0;
+  bool isKey = false;
+  bool nextFrame = false;   // the release half of tap/key: due one frame after timeMs
+  TouchEvent touch;         // when !isKey
+  KeyEvent key;             // when isKey
+};
+
+struct ParsedScript {
+  std::vector<ScriptAction> actions;  // in time order; equal times keep file order
+  std::vector<std::string> errors;    // "line 3: ..."
+};
+
+ParsedScript parseInputScript(const std::string& text);
+
+// Hands out the actions as their time comes.
+class InputScript {
+ public:
+  InputScript() = default;
+  explicit InputScript(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+
+  // The actions due at nowMs: every action with timeMs <= nowMs, plus release halves whose
+  // press went out in an earlier frame.
+  std::vector<ScriptAction> due(int64_t nowMs);
+  bool finished() const { return next_ >= actions_.size() && held_.empty(); }
+
+ private:
+  std::vector<ScriptAction> actions_;
+  size_t next_ = 0;
+  std::vector<ScriptAction> held_;  // release halves waiting for the next frame
+};
+
+}  // namespace engine::input

@@ -1,0 +1,470 @@
+#include "FW_Modules/FW_SaveGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+using nlohmann::json;
+
+namespace {
+
+const engine::TaggedLog kLog("FW_SaveGame");
+
+// ---- reading one value; a value of the wrong type keeps the current one -----------------
+
+bool isWhole(const json& v) { return v.is_number(); }
+
+void wrongType(const std::string& where) { kLog("field", where, "has the wrong type; its default is kept"); }
+
+void readValue(const json& v, int& out, const std::string& where) {
+  if (isWhole(v)) out = static_cast<int>(std::llround(v.get<double>()));
+  else wrongType(where);
+}
+void readValue(const json& v, int64_t& out, const std::string& where) {
+  if (v.is_number_integer()) out = v.get<int64_t>();
+  else if (v.is_number()) out = std::llround(v.get<double>());
+  else wrongType(where);
+}
+void readValue(const json& v, double& out, const std::string& where) {
+  if (v.is_number()) out = v.get<double>();
+  else wrongType(where);
+}
+void readValue(const json& v, bool& out, const std::string& where) {
+  if (v.is_boolean()) out = v.get<bool>();
+  else wrongType(where);
+}
+void readValue(const json& v, std::string& out, const std::string& where) {
+  if (v.is_string()) out = v.get<std::string>();
+  else wrongType(where);
+}
+void readValue(const json& v, DayMarker& out, const std::string& where) {
+  if (v.is_string()) out.day = v.get<std::string>();
+  else if (v.is_number()) out.day.clear();  // 0: never set
+  else wrongType(where);
+}
+template <class T>
+void readValue(const json& v, std::optional<T>& out, const std::string& where) {
+  T value = out.value_or(T{});
+  if (v.is_null()) return;
+  bool typeOk = std::is_same_v<T, std::string> ? v.is_string() : v.is_number();
+  if (!typeOk) return wrongType(where);
+  readValue(v, value, where);
+  out = value;
+}
+
+// Lists arrive as JSON arrays, or as objects keyed "1".."n" (an empty object is an empty list).
+std::optional<std::vector<const json*>> listItems(const json& v, const std::string& where) {
+  std::vector<const json*> items;
+  if (v.is_array()) {
+    for (const auto& e : v) items.push_back(&e);
+    return items;
+  }
+  if (v.is_object()) {
+    std::map<long, const json*> byIndex;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      char* end = nullptr;
+      long i = std::strtol(it.key().c_str(), &end, 10);
+      if (end == it.key().c_str() || *end != '\0' || i < 1 || i > 100000) {
+        wrongType(where);
+        return std::nullopt;
+      }
+      byIndex[i] = &it.value();
+    }
+    long last = byIndex.empty() ? 0 : byIndex.rbegin()->first;
+    static const json kNull;
+    items.assign(static_cast<size_t>(last), &kNull);
+    for (auto& [i, e] : byIndex) items[static_cast<size_t>(i - 1)] = e;
+    return items;
+  }
+  wrongType(where);
+  return std::nullopt;
+}
+
+template <class T>
+void readValue(const json& v, std::vector<T>& out, const std::string& where);
+template <class T>
+void readValue(const json& v, std::map<std::string, T>& out, const std::string& where);
+void readValue(const json& v, CharacterProgress& out, const std::string& where);
+void readValue(const json& v, LeaderRow& out, const std::string& where);
+void readValue(const json& v, WorldwideRow& out, const std::string& where);
+
+// ---- the field lists of each record; one list serves reading, writing and known names ---
+
+template <class Row, class V>
+void visitFields(Row& r, V&& f) {
+  if constexpr (std::is_same_v<std::remove_const_t<Row>, LeaderRow>) {
+    f("RANK", r.RANK);
+    f("NAME", r.NAME);
+    f("AMOUNT", r.AMOUNT);
+    f("MEDAL", r.MEDAL);
+    f("BELT", r.BELT);
+    f("ID", r.ID);
+  } else if constexpr (std::is_same_v<std::remove_const_t<Row>, WorldwideRow>) {
+    f("NAME", r.NAME);
+    f("FAME", r.FAME);
+    f("PLAYER_COUNT", r.PLAYER_COUNT);
+  } else if constexpr (std::is_same_v<std::remove_const_t<Row>, CharacterProgress>) {
+    f("fame", r.fame);
+    f("highestFame", r.highestFame);
+    f("lastOpponent", r.lastOpponent);
+    f("lives", r.lives);
+    f("unlockSpecialMove", r.unlockSpecialMove);
+    f("opponentList", r.opponentList);
+    f("endingTotal", r.endingTotal);
+    f("winTotal", r.winTotal);
+    f("isUsingFreeLive", r.isUsingFreeLive);
+    f("checkPoint", r.checkPoint);
+    f("firstShare", r.firstShare);
+  } else {
+    f("lastVersionRated", r.lastVersionRated);
+    f("rateTimesAsked", r.rateTimesAsked);
+    f("firstTimeSpecialMove", r.firstTimeSpecialMove);
+    f("SFX", r.SFX);
+    f("BGM", r.BGM);
+    f("SFX_VOL", r.SFX_VOL);
+    f("BGM_VOL", r.BGM_VOL);
+    f("audioSelected", r.audioSelected);
+    f("difficulty", r.difficulty);
+    f("vibrate", r.vibrate);
+    f("coins", r.coins);
+    f("lastChar", r.lastChar);
+    f("lastTutorialIndex", r.lastTutorialIndex);
+    f("lastTutorialLoading", r.lastTutorialLoading);
+    f("lastDaySnapChatSpecialPrize", r.lastDaySnapChatSpecialPrize);
+    f("showQuickEquipAlert", r.showQuickEquipAlert);
+    f("firstTimeDizzy", r.firstTimeDizzy);
+    f("freeSpecialMoveCounter", r.freeSpecialMoveCounter);
+    f("freeSpecialMove", r.freeSpecialMove);
+    f("lastDayFreeSpecialMove", r.lastDayFreeSpecialMove);
+    f("hideChar", r.hideChar);
+    f("lastDaySettingLoaded", r.lastDaySettingLoaded);
+    f("weapondata", r.weapondata);
+    f("lastLeaderboardLoaded", r.lastLeaderboardLoaded);
+    f("charProgressData", r.charProgressData);
+    f("lastWorldwide", r.lastWorldwide);
+    f("LDR_Alias", r.LDR_Alias);
+    f("LDR_ID", r.LDR_ID);
+    f("ftu_opensGame", r.ftu_opensGame);
+    f("ftu_selectChar", r.ftu_selectChar);
+    f("ftu_clickPlay", r.ftu_clickPlay);
+    f("ftu_clickFight", r.ftu_clickFight);
+    f("ftu_win1", r.ftu_win1);
+    f("ftu_win2", r.ftu_win2);
+    f("ftu_win3", r.ftu_win3);
+    f("firstTimeUser", r.firstTimeUser);
+    f("unlockSSATime", r.unlockSSATime);
+    f("call_count", r.call_count);
+    f("last_call_time", r.last_call_time);
+    f("IG_SHARE", r.IG_SHARE);
+  }
+}
+
+template <class Row>
+const std::set<std::string>& knownNames() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> n;
+    Row r;
+    visitFields(r, [&](const char* name, auto&) { n.insert(name); });
+    return n;
+  }();
+  return names;
+}
+
+// Reads an object's known fields over `row` and keeps the others as unknown fields.
+template <class Row>
+bool readObject(const json& v, Row& row, const std::string& where) {
+  if (!v.is_object()) {
+    wrongType(where);
+    return false;
+  }
+  visitFields(row, [&](const char* name, auto& member) {
+    auto it = v.find(name);
+    if (it != v.end() && !it->is_null()) readValue(*it, member, where + "." + name);
+  });
+  const auto& known = knownNames<Row>();
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (!known.count(it.key())) row.unknown[it.key()] = it->dump();
+  return true;
+}
+
+void readValue(const json& v, CharacterProgress& out, const std::string& where) { readObject(v, out, where); }
+void readValue(const json& v, LeaderRow& out, const std::string& where) { readObject(v, out, where); }
+void readValue(const json& v, WorldwideRow& out, const std::string& where) { readObject(v, out, where); }
+
+template <class T>
+void readValue(const json& v, std::vector<T>& out, const std::string& where) {
+  auto items = listItems(v, where);
+  if (!items) return;
+  std::vector<T> list;
+  for (size_t i = 0; i < items->size(); ++i) {
+    T value{};
+    if (!(*items)[i]->is_null()) readValue(*(*items)[i], value, where + "[" + std::to_string(i + 1) + "]");
+    list.push_back(std::move(value));
+  }
+  out = std::move(list);  // replaced whole
+}
+
+template <class T>
+void readValue(const json& v, std::map<std::string, T>& out, const std::string& where) {
+  if (!v.is_object()) return wrongType(where);
+  std::map<std::string, T> table;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    T value{};
+    readValue(it.value(), value, where + "." + it.key());
+    table[it.key()] = std::move(value);
+  }
+  out = std::move(table);  // replaced whole
+}
+
+// ---- writing ------------------------------------------------------------------------
+
+json toJson(int v) { return v; }
+json toJson(int64_t v) { return v; }
+json toJson(double v) { return v; }
+json toJson(bool v) { return v; }
+json toJson(const std::string& v) { return v; }
+json toJson(const DayMarker& v) { return v.day.empty() ? json(0) : json(v.day); }
+template <class Row>
+json rowJson(const Row& r);
+json toJson(const CharacterProgress& v) { return rowJson(v); }
+json toJson(const LeaderRow& v) { return rowJson(v); }
+json toJson(const WorldwideRow& v) { return rowJson(v); }
+template <class T>
+json toJson(const std::vector<T>& v) {
+  json a = json::array();
+  for (const auto& e : v) a.push_back(toJson(e));
+  return a;
+}
+template <class T>
+json toJson(const std::map<std::string, T>& v) {
+  json o = json::object();
+  for (const auto& [k, e] : v) o[k] = toJson(e);
+  return o;
+}
+
+template <class Row>
+json rowJson(const Row& r) {
+  json o = json::object();
+  for (const auto& [name, text] : r.unknown) {
+    json parsed = json::parse(text, nullptr, false);
+    if (!parsed.is_discarded()) o[name] = std::move(parsed);
+  }
+  visitFields(r, [&](const char* name, const auto& member) {
+    using M = std::decay_t<decltype(member)>;
+    if constexpr (requires { member.has_value(); typename M::value_type; } &&
+                  !std::is_same_v<M, std::string>) {
+      if (member.has_value()) o[name] = toJson(*member);
+      else o.erase(name);
+    } else {
+      o[name] = toJson(member);
+    }
+  });
+  return o;
+}
+
+void fillLeaderRows(std::vector<LeaderRow>& rows) {
+  // Rows take their defaults field by field when parsed, so only missing rows are added.
+  if (rows.size() < static_cast<size_t>(FW_Constants::PER_CHARACTER_LB_TO_SHOW))
+    rows.resize(static_cast<size_t>(FW_Constants::PER_CHARACTER_LB_TO_SHOW));
+}
+
+}  // namespace
+
+// ---- record -------------------------------------------------------------------------
+
+int64_t SavedRecord::weaponCount(int weaponId) const {
+  if (weaponId < 1 || static_cast<size_t>(weaponId) > weapondata.size()) return 0;
+  return weapondata[static_cast<size_t>(weaponId - 1)];
+}
+
+void SavedRecord::setWeaponCount(int weaponId, int64_t count) {
+  if (weaponId < 1) return;
+  if (static_cast<size_t>(weaponId) > weapondata.size()) weapondata.resize(static_cast<size_t>(weaponId), 0);
+  weapondata[static_cast<size_t>(weaponId - 1)] = count;
+}
+
+void FillCharacterDefaults(SavedRecord& record, const std::string& characterId) {
+  record.charProgressData.try_emplace(characterId);
+  fillLeaderRows(record.lastLeaderboardLoaded[characterId]);
+}
+
+SavedRecord buildDefaultRecord(const RosterFacts& roster) {
+  SavedRecord r;
+  r.lastChar = roster.currentCharacter;
+  for (size_t i = 0; i < roster.characterIDS.size(); ++i) {
+    FillCharacterDefaults(r, roster.characterIDS[i]);
+    r.lastWorldwide.push_back({roster.characterIDS[i], 0, 0, {}});
+  }
+  r.weapondata.assign(static_cast<size_t>(std::max(0, roster.weaponCount)), 0);
+  return r;
+}
+
+void repairRecord(SavedRecord& record, const RosterFacts& roster, engine::Random& random) {
+  const auto& selectable = roster.CHARACTER_SELECT_LIST;
+  if (!selectable.empty() &&
+      std::find(selectable.begin(), selectable.end(), record.lastChar) == selectable.end()) {
+    auto pick = random.random(static_cast<int64_t>(selectable.size()));
+    record.lastChar = selectable[static_cast<size_t>(pick - 1)];
+  }
+  for (size_t i = 0; i < roster.characterIDS.size(); ++i) {
+    const auto& id = roster.characterIDS[i];
+    FillCharacterDefaults(record, id);
+    if (record.lastWorldwide.size() <= i) record.lastWorldwide.push_back({id, 0, 0, {}});
+  }
+  if (record.weapondata.size() < static_cast<size_t>(std::max(0, roster.weaponCount)))
+    record.weapondata.resize(static_cast<size_t>(roster.weaponCount), 0);
+  record.SFX_VOL = 1;
+  record.BGM_VOL = 0.5;
+  record.charProgressData["ZOV I DIVEVID"].unlockSpecialMove = true;
+}
+
+std::string toJsonText(const SavedRecord& record) {
+  json o = rowJson(record);
+  // Invalid UTF-8 in a text (never written by the game itself) is replaced, not thrown.
+  return o.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool mergeJsonText(SavedRecord& record, const std::string& text) {
+  json v = json::parse(text, nullptr, false);
+  if (v.is_discarded() || !v.is_object()) return false;
+  readObject(v, record, "saveFile");
+  return true;
+}
+
+// ---- scramble -----------------------------------------------------------------------
+
+namespace scramble {
+namespace {
+int wrap(int s) { return s < 0 ? s + 255 : s > 255 ? s - 255 : s; }
+}  // namespace
+
+std::string encode(const std::string& text, int shift) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (size_t i = 0; i < text.size(); ++i) {
+    int byte = static_cast<unsigned char>(text[i]);
+    bool odd = (i % 2) == 0;  // position i + 1 counted from 1
+    int s = wrap(odd ? byte + shift : byte - shift);
+    out += static_cast<char>('0' + s / 100);
+    out += static_cast<char>('0' + (s / 10) % 10);
+    out += static_cast<char>('0' + s % 10);
+  }
+  return out;
+}
+
+std::optional<std::string> decode(const std::string& digits, int shift) {
+  for (char c : digits)
+    if (c < '0' || c > '9') return std::nullopt;
+  std::string out;
+  out.reserve(digits.size() / 3 + 1);
+  for (size_t start = 0, j = 0; start < digits.size(); start += 3, ++j) {
+    int value = 0;
+    for (size_t k = start; k < std::min(start + 3, digits.size()); ++k) value = value * 10 + (digits[k] - '0');
+    bool odd = (j % 2) == 0;
+    int t = wrap(odd ? value - shift : value + shift);
+    if (t < 0 || t > 255) return std::nullopt;  // a group no byte can give
+    out += static_cast<char>(static_cast<unsigned char>(t));
+  }
+  return out;
+}
+}  // namespace scramble
+
+// ---- the service --------------------------------------------------------------------
+
+std::unique_ptr<FW_SaveGame> FW_SaveGame::init(const std::string& name, std::string documentsFolder,
+                                               std::shared_ptr<SaveStorage> storage,
+                                               std::function<int64_t()> epochSeconds) {
+  std::unique_ptr<FW_SaveGame> s(new FW_SaveGame(std::move(documentsFolder), std::move(storage), std::move(epochSeconds)));
+  s->initialize(name);
+  return s;
+}
+
+void FW_SaveGame::initialize(const std::string& name) { name_ = name; }
+
+std::string FW_SaveGame::path() const {
+  if (name_.empty()) return {};
+  return folder_.empty() ? name_ : folder_ + "/" + name_;
+}
+
+std::string FW_SaveGame::backupPath() const { return path().empty() ? std::string() : path() + ".bak"; }
+
+bool FW_SaveGame::fileExists() { return !path().empty() && storage_ && storage_->exists(path()); }
+
+std::optional<std::string> FW_SaveGame::decodeFile(const std::string& bytes) const {
+  if (bytes.empty()) return std::nullopt;
+  auto text = scramble::decode(bytes);
+  if (!text) return std::nullopt;
+  json v = json::parse(*text, nullptr, false);
+  if (v.is_discarded() || !v.is_object()) return std::nullopt;
+  return text;
+}
+
+bool FW_SaveGame::moveAside(const std::string& file, const std::string& bytes) {
+  std::string aside = file + ".unreadable-" + std::to_string(epochSeconds_ ? epochSeconds_() : 0);
+  // Two files moved aside in the same second must not replace one another.
+  for (int n = 2; storage_->exists(aside); ++n)
+    aside = file + ".unreadable-" + std::to_string(epochSeconds_ ? epochSeconds_() : 0) + "-" + std::to_string(n);
+  if (!storage_->write(aside, bytes)) {
+    kLog("could not keep the unreadable file", file, "aside; it stays in place");
+    return false;
+  }
+  storage_->remove(file);
+  kLog("the unreadable file", file, "was kept as", aside);
+  return true;
+}
+
+FW_SaveGame::LoadResult FW_SaveGame::loadGame(SavedRecord& record) {
+  if (path().empty() || !storage_) return LoadResult::NoFile;
+  bool hadMain = storage_->exists(path());
+  if (hadMain) {
+    auto bytes = storage_->read(path());
+    if (bytes) {
+      if (auto text = decodeFile(*bytes)) {
+        mergeJsonText(record, *text);
+        return LoadResult::Loaded;
+      }
+      moveAside(path(), *bytes);
+    } else {
+      kLog("the save file", path(), "cannot be read");
+    }
+  }
+  // The backup stands in for a main file that is unreadable or gone.
+  if (storage_->exists(backupPath())) {
+    if (auto bytes = storage_->read(backupPath())) {
+      if (auto text = decodeFile(*bytes)) {
+        mergeJsonText(record, *text);
+        kLog("the record was read from the backup", backupPath());
+        return LoadResult::LoadedBackup;
+      }
+    }
+    kLog("the backup", backupPath(), "cannot be read either; the defaults stand");
+  }
+  return hadMain ? LoadResult::Unreadable : LoadResult::NoFile;
+}
+
+bool FW_SaveGame::saveGame(const SavedRecord& record) {
+  if (path().empty() || !storage_) return false;
+  std::string text = toJsonText(record);
+  if (text.empty()) return false;
+  if (storage_->exists(path())) {
+    auto old = storage_->read(path());
+    if (old && decodeFile(*old)) {
+      if (!storage_->write(backupPath(), *old)) kLog("could not refresh the backup", backupPath());
+    } else if (old) {
+      // Never write over a file that could not be read: it may be a career worth recovering.
+      if (!moveAside(path(), *old)) return false;
+    } else {
+      kLog("the save file", path(), "cannot be read; it is not written over");
+      return false;
+    }
+  }
+  if (!storage_->write(path(), scramble::encode(text))) {
+    kLog("could not write", path(), "; the previous file stays");
+    return false;
+  }
+  return true;
+}

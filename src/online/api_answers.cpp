@@ -1,0 +1,100 @@
+#include "online/api_answers.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+namespace online {
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<int64_t> whole(const json& v) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX)) return std::nullopt;
+    return v.get<int64_t>();
+  }
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (std::isfinite(d) && std::fabs(d) < 9.007199254740992e15) return int64_t(std::trunc(d));
+    return std::nullopt;
+  }
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    int64_t n = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty()) return n;
+  }
+  return std::nullopt;
+}
+
+int64_t wholeField(const json& obj, const char* key) {
+  auto it = obj.find(key);
+  return it == obj.end() ? 0 : whole(*it).value_or(0);
+}
+
+std::string textField(const json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+  return {};
+}
+
+const json* dataObject(const ApiAnswer& answer) {
+  const json& body = answer.body();
+  if (!body.is_object()) return nullptr;
+  auto it = body.find("data");
+  return it != body.end() && it->is_object() ? &*it : nullptr;
+}
+
+}  // namespace
+
+LeadersAnswer readLeaders(const ApiAnswer& answer) {
+  LeadersAnswer out;
+  const json* data = dataObject(answer);
+  if (!data) return out;
+  if (auto rows = data->find("leaders"); rows != data->end() && rows->is_array()) {
+    for (const auto& row : *rows) {
+      if (!row.is_object()) continue;
+      out.leaders.push_back({wholeField(row, "rank"), textField(row, "username"), textField(row, "user_id"),
+                             wholeField(row, "score"), wholeField(row, "belts"), wholeField(row, "medals")});
+    }
+  }
+  out.rank = wholeField(*data, "rank");
+  out.score = wholeField(*data, "score");
+  out.belts = wholeField(*data, "belts");
+  out.medals = wholeField(*data, "medals");
+  return out;
+}
+
+std::vector<WorldwideEntry> readLeaderboards(const ApiAnswer& answer) {
+  std::vector<WorldwideEntry> out;
+  const json* data = dataObject(answer);
+  if (!data) return out;
+  auto rows = data->find("leaderboards");
+  if (rows == data->end() || !rows->is_array()) return out;
+  for (const auto& row : *rows) {
+    if (!row.is_object()) continue;
+    out.push_back({textField(row, "name"), wholeField(row, "fame"), wholeField(row, "player_count")});
+  }
+  return out;
+}
+
+std::map<std::string, RemoteSetting> readSettings(const ApiAnswer& answer) {
+  std::map<std::string, RemoteSetting> out;
+  const json& body = answer.body();
+  if (!body.is_object() || answer.error) return out;
+  for (const auto& [key, value] : body.items()) {
+    if (!value.is_object()) continue;
+    RemoteSetting s;
+    if (auto str = value.find("action_str"); str != value.end() && str->is_string()) s.action_str = str->get<std::string>();
+    if (auto n = value.find("action_int"); n != value.end()) s.action_int = whole(*n);
+    out[key] = std::move(s);
+  }
+  return out;
+}
+
+}  // namespace online

@@ -1,0 +1,332 @@
+#include "online/api_connection.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "online/api_encoding.h"
+
+namespace online {
+
+namespace {
+
+constexpr int64_t kWatchdogPeriodMs = 4000;
+constexpr int64_t kIndicatorOffDelayMs = 10;
+// A call goes out at most this many times in a row: the first send and four resends.
+constexpr int kMaxSendsInARow = 5;
+// A call number from the server is trusted only up to here: far above any real count, and
+// the numbers derived from it still fit the 32-bit integers a server may keep.
+constexpr int64_t kMaxCallCount = 2'000'000'000;
+constexpr double kDefaultTimeoutSeconds = 7;
+
+const char* kAlertTitle = "Attention!";
+const char* kOfflineMessage = "You are no longer connected to the internet, please re-try after connecting.";
+
+bool bodyInAddress(const std::string& method) { return method == "GET" || method == "HEAD" || method == "OPTIONS"; }
+
+// Plain http is only for a server on this machine (the tests' loopback server); anything
+// else must be https, since calls carry player ids and signatures.
+bool acceptableBase(const std::string& url) {
+  if (url.rfind("https://", 0) == 0) return url.size() > 8;
+  for (const char* local : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
+                            "http://[::1]:", "http://[::1]/"})
+    if (url.rfind(local, 0) == 0) return true;
+  return false;
+}
+
+int64_t timeoutMs(double seconds) {
+  if (!(seconds > 0) || seconds > 3600) seconds = kDefaultTimeoutSeconds;
+  return int64_t(std::llround(seconds * 1000));
+}
+
+}  // namespace
+
+template <class F>
+std::function<void()> api_connection::timerFn(F fn) const {
+  return life_.guard(std::move(fn));
+}
+
+api_connection::api_connection(ApiEnvironment env) : env_(std::move(env)) {
+  if (env_.apiUrl.empty()) {
+    log_("no web API address set: calls stay on this machine");
+  } else if (!acceptableBase(env_.apiUrl)) {
+    log_("web API address refused (https only, plain http only for this machine):", env_.apiUrl);
+  } else {
+    baseUrl_ = env_.apiUrl;
+    if (env_.privateKey.empty()) log_("no private key set: the server will refuse signed calls");
+  }
+  if (!env_.probe && online()) env_.probe = std::make_unique<ApiHostProbe>(env_.http, baseUrl_);
+}
+
+api_connection::~api_connection() {
+  for (auto& [id, call] : calls_) {
+    if (call.request) env_.http.cancel(call.request);
+    if (call.watchdog) env_.timers.cancel(call.watchdog);
+    if (call.pendingFinish) env_.timers.cancel(call.pendingFinish);
+  }
+  calls_.clear();
+  // Switch-off timers die with this object; leave no indicator spinning.
+  if (indicatorUsers_ > 0 && env_.activityIndicator) env_.activityIndicator(false);
+}
+
+ApiCallId api_connection::api_call(ApiCallParams params) {
+  const ApiCallId id = nextId_++;
+  send(id, std::move(params), 0);
+  return id;
+}
+
+ApiCallId api_connection::users(ApiCallParams params) {
+  params.api_url = "users/";
+  params.call_type = "POST";
+  params.add_SKS = true;
+  params.activity_indicator = true;
+  params.func_name = "users";
+  return api_call(std::move(params));
+}
+
+ApiCallId api_connection::add_new_score(ApiCallParams params) {
+  params.api_url = "score/";
+  params.call_type = "POST";
+  params.add_SKS = true;
+  params.activity_indicator = false;
+  params.func_name = "add_new_score";
+  return api_call(std::move(params));
+}
+
+ApiCallId api_connection::adimpression(ApiCallParams params) {
+  params.api_url = "ads/";
+  params.call_type = "POST";
+  params.add_SKS = false;
+  params.activity_indicator = true;
+  params.func_name = "adimpression";
+  return api_call(std::move(params));
+}
+
+ApiCallId api_connection::get_leaders(ApiCallParams params) {
+  params.api_url = "leaders/";
+  params.call_type = "GET";
+  params.add_SKS = false;
+  params.activity_indicator = true;
+  params.func_name = "get_leaders";
+  return api_call(std::move(params));
+}
+
+ApiCallId api_connection::get_leaderboards(ApiCallParams params) {
+  params.api_url = "leaderboards/";
+  params.call_type = "GET";
+  params.add_SKS = false;
+  params.activity_indicator = true;
+  params.func_name = "get_leaderboards";
+  return api_call(std::move(params));
+}
+
+ApiCallId api_connection::get_settings(ApiCallParams params) {
+  params.api_url = "settings/";
+  params.call_type = "GET";
+  params.add_SKS = false;
+  params.activity_indicator = false;
+  params.func_name = "get_settings";
+  return api_call(std::move(params));
+}
+
+void api_connection::sign(ApiCallParams& params) {
+  int64_t n = 1;
+  if (env_.readCallCount) {
+    if (auto saved = env_.readCallCount()) {
+      if (*saved >= 0 && *saved <= kMaxCallCount + 1)
+        n = *saved;
+      else
+        log_("saved call counter out of range, numbering from 1 again");
+    }
+  }
+  if (env_.writeCallCount) env_.writeCallCount(n + 1);
+  auto& p = params.payload;
+  p["call_cnt"] = n;
+  p["game_name"] = env_.appName;
+  p["signature"] = callSignature(p, env_.appName, env_.privateKey, n);
+  p["version"] = env_.version;
+}
+
+void api_connection::send(ApiCallId id, ApiCallParams params, int refusals) {
+  if (!online()) {
+    // Nothing leaves the machine; the caller still hears back once, on a later frame.
+    log_(params.func_name, "not sent: no web API address");
+    OpenCall call;
+    call.params = std::move(params);
+    call.pendingFinish = env_.timers.performWithDelay(0, timerFn([this, id] {
+      auto it = calls_.find(id);
+      if (it == calls_.end()) return;
+      ApiCallParams p = std::move(it->second.params);
+      calls_.erase(it);
+      finish(p, ApiAnswer::networkError());
+    }));
+    calls_[id] = std::move(call);
+    return;
+  }
+
+  if (params.add_SKS) sign(params);
+
+  engine::net::HttpRequest req;
+  req.method = params.call_type;
+  req.url = baseUrl_ + params.api_url;
+  req.headers["Content-Type"] = "application/json";
+  req.timeoutMs = timeoutMs(params.timeout);
+  std::string logged;
+  if (bodyInAddress(params.call_type)) {
+    // The "?" stays even with nothing after it: the server expects the address so.
+    logged = req.url + "?" + formEncode([&] {
+      ApiPayload shown = params.payload;
+      shown.erase("signature");
+      return shown;
+    }());
+    req.url += "?" + formEncode(params.payload);
+  } else {
+    req.body = jsonEncode(params.payload);
+    logged = req.url + " " + jsonEncodeWithout(params.payload, "signature");
+  }
+
+  const uint64_t serial = nextSerial_++;
+  OpenCall& call = calls_[id];
+  call = OpenCall{};
+  call.serial = serial;
+  call.refusals = refusals;
+  const bool indicator = params.activity_indicator;
+  call.params = std::move(params);
+  if (indicator) {
+    call.holdsIndicator = true;
+    indicatorOn();
+  }
+  call.watchdog =
+      env_.timers.performWithDelay(kWatchdogPeriodMs, timerFn([this, id, serial] { onWatchdog(id, serial); }), 0);
+
+  if (env_.writeLastCallTime) env_.writeLastCallTime(env_.clock.epochSeconds());
+  log_(req.method, logged);
+  const auto request = env_.http.request(
+      req, life_.guard([this, id, serial](const engine::net::HttpResponse& res) { onAnswer(id, serial, res); }));
+  // A client may answer at once; the call is then gone already, or sent again.
+  if (OpenCall* open = find(id, serial)) open->request = request;
+}
+
+api_connection::OpenCall* api_connection::find(ApiCallId id, uint64_t serial) {
+  auto it = calls_.find(id);
+  return it != calls_.end() && it->second.serial == serial ? &it->second : nullptr;
+}
+
+void api_connection::onAnswer(ApiCallId id, uint64_t serial, const engine::net::HttpResponse& res) {
+  if (!find(id, serial)) return;  // cancelled: nothing of its answer is handled
+  OpenCall call = std::move(calls_.at(id));
+  calls_.erase(id);
+  stopWatchdog(call);
+  if (call.holdsIndicator) indicatorOffLater();
+  const ApiCallParams& params = call.params;
+
+  if (res.status == 0) {
+    log_(params.func_name, "failed:", res.timedOut ? "timed out" : res.errorMessage);
+    finish(params, ApiAnswer::networkError());
+    return;
+  }
+
+  nlohmann::json body;
+  if (res.body.empty() && res.status >= 200 && res.status < 300) {
+    body = nlohmann::json::object();
+  } else {
+    body = nlohmann::json::parse(res.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+      // Callers read fields or an error; a body that is neither counts as a failed call.
+      log_(params.func_name, "answer is not a JSON object, status", res.status);
+      finish(params, ApiAnswer::networkError());
+      return;
+    }
+  }
+
+  ApiAnswer answer(body);
+  if (answer.error && answer.error->code == 406 && env_.nativeAlert)
+    env_.nativeAlert(kAlertTitle, answer.error->message, {"OK"});
+
+  const auto err = body.find("error");
+  if (answer.error && err != body.end() && err->is_object() && err->contains("call_count")) {
+    const auto count = answer.error->call_count;
+    if (!count || *count < 0 || *count > kMaxCallCount) {
+      log_(params.func_name, "refused with an unusable call number: not sent again");
+    } else if (call.refusals + 1 < kMaxSendsInARow) {
+      log_(params.func_name, "remake the call");
+      if (env_.writeCallCount) env_.writeCallCount(*count + 1);
+      send(id, std::move(call.params), call.refusals + 1);
+      return;
+    }
+  }
+  finish(params, answer);
+}
+
+void api_connection::onWatchdog(ApiCallId id, uint64_t serial) {
+  OpenCall* call = find(id, serial);
+  if (!call || call->probing) return;  // one probe at a time per call
+  call->probing = true;
+  test_connection(life_.guard([this, id, serial](bool connected) { onProbe(id, serial, connected); }));
+}
+
+void api_connection::onProbe(ApiCallId id, uint64_t serial, bool connected) {
+  OpenCall* open = find(id, serial);
+  if (!open) return;
+  open->probing = false;
+  if (connected) return;
+  log_(open->params.func_name, "connection lost: request cancelled");
+  OpenCall call = std::move(*open);
+  calls_.erase(id);
+  stopWatchdog(call);
+  if (call.holdsIndicator) indicatorOff();
+  if (call.request) env_.http.cancel(call.request);
+  if (env_.nativeAlert) env_.nativeAlert(kAlertTitle, kOfflineMessage, {"OK"});
+  finish(call.params, ApiAnswer::networkError());
+}
+
+bool api_connection::cancel(ApiCallId id) {
+  auto it = calls_.find(id);
+  if (it == calls_.end()) return false;
+  OpenCall call = std::move(it->second);
+  calls_.erase(it);
+  stopWatchdog(call);
+  if (call.pendingFinish) env_.timers.cancel(call.pendingFinish);
+  if (call.request) env_.http.cancel(call.request);
+  if (call.holdsIndicator) indicatorOff();
+  log_(call.params.func_name, "cancelled by its owner");
+  return true;
+}
+
+void api_connection::test_connection(std::function<void(bool connected)> done) {
+  if (!env_.probe) {
+    if (done) done(false);
+    return;
+  }
+  env_.probe->probe(std::move(done));
+}
+
+void api_connection::finish(const ApiCallParams& params, const ApiAnswer& answer) const {
+  if (params.onFinish) {
+    params.onFinish(answer);
+    return;
+  }
+  if (answer.error)
+    log_("[" + params.func_name + "]API done, error", answer.error->code, answer.error->message);
+  else
+    log_("[" + params.func_name + "]API done");
+}
+
+void api_connection::indicatorOn() {
+  if (indicatorUsers_++ == 0 && env_.activityIndicator) env_.activityIndicator(true);
+}
+
+void api_connection::indicatorOff() {
+  if (indicatorUsers_ > 0 && --indicatorUsers_ == 0 && env_.activityIndicator) env_.activityIndicator(false);
+}
+
+void api_connection::indicatorOffLater() {
+  env_.timers.performWithDelay(kIndicatorOffDelayMs, timerFn([this] { indicatorOff(); }));
+}
+
+void api_connection::stopWatchdog(OpenCall& call) {
+  if (call.watchdog) env_.timers.cancel(call.watchdog);
+  call.watchdog = 0;
+}
+
+}  // namespace online

@@ -1,0 +1,91 @@
+#include "online/api_encoding.h"
+
+#include <openssl/evp.h>
+
+#include <nlohmann/json.hpp>
+
+namespace online {
+
+std::string escapeFormText(std::string_view text) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      out += "%0D%0A";
+    } else if (c == ' ') {
+      out += '+';
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string formEncode(const ApiPayload& payload) {
+  std::string out;
+  for (const auto& [key, value] : payload) {
+    if (!out.empty()) out += '&';
+    out += escapeFormText(key);
+    out += '=';
+    // Numbers and flags go out as plain decimal text; only keys and texts are escaped.
+    out += value.isText() ? escapeFormText(value.text()) : value.text();
+  }
+  return out;
+}
+
+namespace {
+
+nlohmann::json toJson(const ApiPayload& payload, std::string_view hidden) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : payload) {
+    if (!hidden.empty() && key == hidden) continue;
+    std::visit([&](const auto& v) { out[key] = v; }, value.storage());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string jsonEncode(const ApiPayload& payload) {
+  // Invalid UTF-8 in a text is replaced rather than aborting the call.
+  return toJson(payload, {}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string jsonEncodeWithout(const ApiPayload& payload, std::string_view hidden) {
+  return toJson(payload, hidden).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string signingText(const ApiPayload& payload, std::string_view appName, std::string_view privateKey,
+                        int64_t callNumber) {
+  std::string text;
+  if (auto it = payload.find("user_id"); it != payload.end()) text = it->second.text();
+  text += appName;
+  text += privateKey;
+  text += std::to_string(callNumber);
+  return text;
+}
+
+std::string sha1Hex(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha1(), nullptr) != 1) return {};
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < len; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 15];
+  }
+  return out;
+}
+
+std::string callSignature(const ApiPayload& payload, std::string_view appName, std::string_view privateKey,
+                          int64_t callNumber) {
+  return sha1Hex(signingText(payload, appName, privateKey, callNumber));
+}
+
+}  // namespace online

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_script.h"
+#include "engine/input/keymap.h"
+
+using namespace engine::input;
+
+namespace {
+
+std::string describe(const ScriptAction& a) {
+  std::ostringstream o;
+  o << a.timeMs << (a.nextFrame ? "+" : "") << " ";
+  if (a.isKey) o << (a.key.down ? "keydown " : "keyup ") << a.key.key;
+  else o << phaseName(a.touch.phase) << " " << a.touch.id << " " << a.touch.x << " " << a.touch.y;
+  return o.str();
+}
+
+std::vector<std::string> describeAll(const std::vector<ScriptAction>& v) {
+  std::vector<std::string> out;
+  for (const auto& a : v) out.push_back(describe(a));
+  return out;
+}
+
+std::string describe(const TouchEvent& t) {
+  std::ostringstream o;
+  o << phaseName(t.phase) << " " << t.id << " " << t.x << " " << t.y;
+  return o.str();
+}
+
+std::vector<std::string> describeAll(const std::vector<TouchEvent>& v) {
+  std::vector<std::string> out;
+  for (const auto& a : v) out.push_back(describe(a));
+  return out;
+}
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(InputScript, ParsesEveryCommand) {
+  auto parsed = parseInputScript(
+      "# a comment line\n"
+      "\n"
+      "0 down 2 480 320   # trailing comment\n"
+      "+33 move 2 490.5 321\n"
+      "100 up 2 490.5 321\n"
+      "100 cancel 7 1 2\n"
+      "200 tap 10 20\n"
+      "300 keydown Left Shift\n"
+      "+50 keyup Left Shift\n"
+      "400 key Escape\n");
+  EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.front();
+  EXPECT_EQ(describeAll(parsed.actions),
+            (Lines{"0 began 2 480 320", "33 moved 2 490.5 321", "100 ended 2 490.5 321", "100 cancelled 7 1 2",
+                   "200 began 0 10 20", "200+ ended 0 10 20", "300 keydown Left Shift", "350 keyup Left Shift",
+                   "400 keydown Escape", "400+ keyup Escape"}));
+}
+
+TEST(InputScript, BadLinesAreSkippedWithTheirNumber) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"abc down 1 2 3", "line 2: bad time \"abc\""},
+      {"-5 tap 1 2", "line 2: bad time \"-5\""},
+      {"10 down 1 2", "line 2: down expects ID X Y"},
+      {"10 move x 2 3", "line 2: move expects ID X Y"},
+      {"10 tap 1 nan", "line 2: tap expects X Y"},
+      {"10 keydown", "line 2: keydown expects a key name"},
+      {"10 jump", "line 2: unknown command \"jump\""},
+      {"5 tap 1 2", "line 2: time goes backwards"},
+      {"10", "line 2: expected TIME COMMAND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto parsed = parseInputScript(std::string("8 tap 0 0\n") + c.line + "\n20 key J\n");
+    ASSERT_EQ(parsed.errors.size(), 1u);
+    EXPECT_EQ(parsed.errors[0], c.error);
+    EXPECT_EQ(parsed.actions.size(), 4u) << "the good lines around it are kept";
+  }
+}
+
+TEST(InputScript, ActionsComeDueFrameByFrame) {
+  InputScript script(parseInputScript("0 tap 5 5\n40 keydown J\n66 keyup J\n1000 key K\n").actions);
+  EXPECT_EQ(describeAll(script.due(33)), (Lines{"0 began 0 5 5"}));
+  EXPECT_EQ(describeAll(script.due(66)), (Lines{"0+ ended 0 5 5", "40 keydown J", "66 keyup J"}));
+  EXPECT_TRUE(script.due(100).empty());
+  EXPECT_FALSE(script.finished());
+  EXPECT_EQ(describeAll(script.due(1000)), (Lines{"1000 keydown K"}));
+  EXPECT_EQ(describeAll(script.due(1033)), (Lines{"1000+ keyup K"}));
+  EXPECT_TRUE(script.finished());
+}
+
+namespace {
+
+struct Controls {
+  KeyMap keys;
+  bool punchVisible = true;
+  Controls() {
+    keys.setStick([] { return Point{100, 500}; }, 50);
+    keys.setControl("punch", [this]() -> std::optional<Point> {
+      if (!punchVisible) return std::nullopt;
+      return Point{800, 500};
+    });
+    keys.setControl("pause", [] { return Point{480, 30}; });
+  }
+  Lines press(const std::string& key, bool down = true) { return describeAll(keys.onKey({key, down})); }
+};
+
+}  // namespace
+
+TEST(KeyMap, StickKeysWalkRunAndRelease) {
+  Controls c;
+  EXPECT_EQ(c.press("Right"), (Lines{"began 1001 100 500", "moved 1001 130 500"}));
+  EXPECT_TRUE(c.press("Right").empty()) << "key repeat";
+  EXPECT_EQ(c.press("Left Shift"), (Lines{"moved 1001 150 500"}));
+  EXPECT_EQ(c.press("S"), (Lines{"moved 1001 135.355 535.355"})) << "a full diagonal push";
+  EXPECT_EQ(c.press("Left Shift", false), (Lines{"moved 1001 121.213 521.213"}));
+  EXPECT_EQ(c.press("Left"), (Lines{"moved 1001 100 530"})) << "left and right cancel out";
+  EXPECT_EQ(c.press("Right", false), (Lines{"moved 1001 78.7868 521.213"}));
+  EXPECT_EQ(c.press("Left", false), (Lines{"moved 1001 100 530"}));
+  EXPECT_EQ(c.press("S", false), (Lines{"ended 1001 100 530"}));
+  EXPECT_TRUE(c.press("Left Shift").empty()) << "Shift alone touches nothing";
+  EXPECT_EQ(c.press("W"), (Lines{"began 1001 100 500", "moved 1001 100 450"}));
+}
+
+TEST(KeyMap, ButtonsAndPauseTap) {
+  Controls c;
+  EXPECT_EQ(c.press("J"), (Lines{"began 1002 800 500"}));
+  c.punchVisible = false;  // moved or hidden meanwhile: the touch still ends where it began
+  EXPECT_EQ(c.press("J", false), (Lines{"ended 1002 800 500"}));
+  EXPECT_TRUE(c.press("J").empty()) << "a hidden control gets no touch";
+  EXPECT_TRUE(c.press("J", false).empty());
+  EXPECT_TRUE(c.press("K").empty()) << "no kick control registered";
+  EXPECT_TRUE(c.press("F12").empty()) << "unbound key";
+  EXPECT_EQ(c.press("Escape"), (Lines{"began 1006 480 30"}));
+  EXPECT_TRUE(c.press("Escape", false).empty());
+  EXPECT_EQ(describeAll(c.keys.nextFrame()), (Lines{"ended 1006 480 30"}));
+  EXPECT_TRUE(c.keys.nextFrame().empty());
+  // Rebinding: a second key on Punch holds it until both are up.
+  c.punchVisible = true;
+  c.keys.bind("Space", KeyAction::Punch);
+  EXPECT_EQ(c.press("J"), (Lines{"began 1002 800 500"}));
+  EXPECT_TRUE(c.press("Space").empty());
+  EXPECT_TRUE(c.press("J", false).empty());
+  EXPECT_EQ(c.press("Space", false), (Lines{"ended 1002 800 500"}));
+}
