@@ -377,3 +377,88 @@ TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {
   EXPECT_FALSE(std::filesystem::exists(out / "none.png"));
   EXPECT_EQ(logs.count("capture"), 3);
 }
+
+TEST(StageDrawing, DemoPicturesComposeIntoAScreenshot) {
+  auto out = testsupport::freshDir();
+  for (auto [w, h] : {std::pair{1136, 640}, std::pair{2048, 1536}}) {
+    SCOPED_TRACE(w);
+    Stage stage(createSurfaceRenderer(w, h), testsupport::resources());
+    const auto& m = stage.metrics();
+    auto bg = Rect::create(m.screenWidth, m.screenHeight);
+    bg->x = m.screenCenterX;
+    bg->y = m.screenCenterY;
+    bg->setFillColor(0.15, 0.1, 0.2);
+    stage.root()->insert(bg);
+    auto frame = Rect::create(960, 640);
+    frame->anchorX = frame->anchorY = 0;
+    frame->fill = {0, 0, 0, 0};
+    frame->setStrokeColor(1, 1, 1);
+    frame->strokeWidth = 2;
+    stage.root()->insert(frame);
+
+    auto panel = Image::create(stage.textures(), "Images/Demo/panel.png");
+    EXPECT_EQ(panel->width(), 300);
+    panel->x = 480;
+    panel->y = 120;
+    stage.root()->insert(panel);
+    TextOptions o;
+    o.text = "Starpunch Alley";
+    o.font = "FONT_HEADER";
+    o.fontSize = 36;
+    auto title = Text::create(stage.fonts(), o);
+    title->x = 480;
+    title->y = 120;
+    stage.root()->insert(title);
+
+    auto turned = Group::create();
+    turned->x = 250;
+    turned->y = 400;
+    turned->rotation = 20;
+    for (int i = 0; i < 3; ++i) {
+      auto ball = Image::create(stage.textures(), "Images/Demo/ball.png");
+      ball->x = i * 80.0;
+      ball->alpha = 1 - i * 0.3;
+      turned->insert(ball);
+    }
+    stage.root()->insert(turned);
+
+    std::vector<SheetFrame> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back({32 * i, 0, 32, 32, 0, 0, 0, 0, "spark" + std::to_string(i + 1)});
+    auto sheet = ImageSheet::load(stage.textures(), "Images/Demo/spark_sheet.png", frames);
+    for (int i = 0; i < 4; ++i) {
+      auto s = Image::create(sheet, i);
+      s->x = 650 + 50.0 * i;
+      s->y = 400;
+      s->xScale = s->yScale = 1.5;
+      s->blendMode = BlendMode::Add;
+      stage.root()->insert(s);
+    }
+    auto pill = Rect::create(200, 60);
+    pill->cornerRadius = 30;
+    pill->setFillColor(0.2, 0.7, 0.3);
+    pill->setStrokeColor(1, 1, 1);
+    pill->strokeWidth = 3;
+    pill->x = 480;
+    pill->y = 560;
+    stage.root()->insert(pill);
+    auto ring = Circle::create(40);
+    ring->fill = {0, 0, 0, 0};
+    ring->setStrokeColor(1, 0.5, 0);
+    ring->strokeWidth = 6;
+    ring->x = m.screenLeftX + 50;
+    ring->y = 560;
+    stage.root()->insert(ring);
+
+    auto file = out / ("demo_" + std::to_string(w) + ".png");
+    ASSERT_TRUE(stage.captureScreen(file));
+    auto px = loadPixels(file);
+    ASSERT_TRUE(px);
+    // The panel's gold border shows at its top edge; the ball's red at its rim.
+    Point edge = m.contentToPixel({480, 120 - 59});
+    Rgb gold = rgbAt(*px, int(edge.x), int(edge.y));
+    EXPECT_GT(gold.r, 150);
+    EXPECT_GT(gold.g, 100);
+    Point ball = m.contentToPixel({250, 400 + 20});
+    EXPECT_GT(rgbAt(*px, int(ball.x), int(ball.y)).r, 150);
+  }
+}
