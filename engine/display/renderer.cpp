@@ -289,14 +289,15 @@ std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file
   return size;
 }
 
-bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jpegQuality) {
+bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jpegQuality, PictureFormat format) {
   if (px.width <= 0 || px.height <= 0 || px.argb.size() < size_t(px.width) * size_t(px.height)) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32,
                                                       px.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   std::string ext = file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(s, file.string().c_str(), std::clamp(jpegQuality, 0, 100))
+  const bool jpeg = format == PictureFormat::Jpeg || (format == PictureFormat::ByExtension && (ext == ".jpg" || ext == ".jpeg"));
+  int rc = jpeg ? IMG_SaveJPG(s, file.string().c_str(), std::clamp(jpegQuality, 0, 100))
                                              : IMG_SavePNG(s, file.string().c_str());
   if (rc != 0) displayLog()("could not write", file.string(), IMG_GetError());
   SDL_FreeSurface(s);

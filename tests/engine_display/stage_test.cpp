@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/display/image.h"
@@ -366,6 +367,23 @@ TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {
     EXPECT_TRUE(near(rgbAt(*back, 306, 306), {0, 0, 255}, 20));
     EXPECT_TRUE(near(rgbAt(*back, 10, 10), {0, 0, 0}, 20));
   }
+  // The share copy: the same JPEG under its own extension.
+  ASSERT_TRUE(stage.captureRegion(region, out, "finalHit.igo", 80, PictureFormat::Jpeg));
+  auto jpg = loadPixels(out / "finalHit.igo");
+  ASSERT_TRUE(jpg);
+  EXPECT_EQ(jpg->width, 612);
+  {
+    std::ifstream f(out / "finalHit.igo", std::ios::binary);
+    unsigned char magic[2] = {};
+    f.read(reinterpret_cast<char*>(magic), 2);
+    EXPECT_EQ(magic[0], 0xff);  // JPEG start-of-image
+    EXPECT_EQ(magic[1], 0xd8);
+  }
+  // As a picture object, shown at the region's content size.
+  auto shot = stage.captureImage(region);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 612);
+  EXPECT_FALSE(shot->missing());
   ASSERT_TRUE(stage.captureScreen(out / "screen.png"));
   EXPECT_EQ(pictureSize(out / "screen.png"), std::make_pair(1136, 640));
 
@@ -461,4 +479,21 @@ TEST(StageDrawing, DemoPicturesComposeIntoAScreenshot) {
     Point ball = m.contentToPixel({250, 400 + 20});
     EXPECT_GT(rgbAt(*px, int(ball.x), int(ball.y)).r, 150);
   }
+}
+
+TEST(StageDrawing, PicturesOutsideTheResourceFolderAreReadAfresh) {
+  auto docs = testsupport::freshDir();
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto file = writePicture(docs / "finalHit.png", 10, 10, kRed);
+  auto first = Image::create(stage.textures(), file);
+  writePicture(file, 20, 10, kGreen);  // the next KO rewrites it
+  auto second = Image::create(stage.textures(), file);
+  EXPECT_EQ(first->width(), 10);
+  EXPECT_EQ(second->width(), 20);
+  // Resource pictures load once.
+  auto a = Image::create(stage.textures(), "Images/Demo/ball.png");
+  size_t cached = stage.textures().size();
+  auto b = Image::create(stage.textures(), "Images/Demo/ball.png");
+  EXPECT_EQ(stage.textures().size(), cached);
+  EXPECT_EQ(stage.textures().size(), 1u);
 }
