@@ -58,18 +58,16 @@ class DemoScene : public scene::Scene {
 
   void create(const scene::SceneEvent&) override {
     auto& stage = rt_.stage();
-    view_ = d::Group::create();
-    stage.root()->insert(view_);
 
     auto sky = d::Rect::create(960, 640);
     sky->anchorX = sky->anchorY = 0;
     sky->setFillColor(0.10, 0.12, 0.30);
-    view_->insert(sky);
+    view->insert(sky);
     auto street = d::Rect::create(960, 160);
     street->anchorX = street->anchorY = 0;
     street->y = 480;
     street->setFillColor(0.25, 0.22, 0.22);
-    view_->insert(street);
+    view->insert(street);
 
     // Two fighters' stand-ins: a red and a blue body.
     for (int side = 0; side < 2; ++side) {
@@ -78,12 +76,12 @@ class DemoScene : public scene::Scene {
       body->x = side == 0 ? 250 : 710;
       body->y = 380;
       body->fill = side == 0 ? d::Color{0.85, 0.15, 0.15, 1} : d::Color{0.15, 0.35, 0.90, 1};
-      view_->insert(body);
+      view->insert(body);
       auto head = d::Circle::create(40);
       head->x = body->x;
       head->y = 240;
       head->fill = {0.95, 0.80, 0.65, 1};
-      view_->insert(head);
+      view->insert(head);
     }
 
     d::TextOptions title;
@@ -94,7 +92,7 @@ class DemoScene : public scene::Scene {
     titleText->x = 480;
     titleText->y = 70;
     titleText->fill = {1, 0.85, 0.2, 1};
-    view_->insert(titleText);
+    view->insert(titleText);
 
     d::TextOptions hint;
     hint.text = "arrows / WASD move, J K L I strike, Esc pause";
@@ -102,7 +100,7 @@ class DemoScene : public scene::Scene {
     auto hintText = d::Text::create(stage.fonts(), hint);
     hintText->x = 480;
     hintText->y = 130;
-    view_->insert(hintText);
+    view->insert(hintText);
 
     // The sprite: a spark that shrinks and grows between the fighters.
     const auto strip = writeStrip(rt_.files(), "demo_spark.png", 4, 80);
@@ -119,14 +117,14 @@ class DemoScene : public scene::Scene {
     spark->x = 480;
     spark->y = 330;
     spark->play();
-    view_->insert(spark);
+    view->insert(spark);
 
     // The tween: a ball that swings between the fighters, again and again.
     ball_ = d::Circle::create(18);
     ball_->x = 330;
     ball_->y = 300;
     ball_->fill = {1, 1, 1, 1};
-    view_->insert(ball_);
+    view->insert(ball_);
     swing(630);
 
     // The button: counts its presses.
@@ -141,7 +139,7 @@ class DemoScene : public scene::Scene {
     button_ = widgets::Button::create(rt_.touch(), stage.textures(), b);
     button_->x = 480;
     button_->y = 560;
-    view_->insert(button_);
+    view->insert(button_);
     d::TextOptions label;
     label.text = "PRESS ME";
     label.font = "native.systemFontBold";
@@ -149,7 +147,7 @@ class DemoScene : public scene::Scene {
     label_ = d::Text::create(stage.fonts(), label);
     label_->x = 480;
     label_->y = 560;
-    view_->insert(label_);
+    view->insert(label_);
     // The keyboard's Punch key presses it too.
     std::weak_ptr<widgets::Button> weak = button_;
     rt_.keys().setControl("punch", [weak]() -> std::optional<input::Point> {
@@ -163,7 +161,6 @@ class DemoScene : public scene::Scene {
   void destroy(const scene::SceneEvent&) override {
     rt_.keys().clearControl("punch");
     rt_.transitions().cancel("demo");
-    if (view_) view_->removeSelf();
   }
 
  private:
@@ -179,7 +176,6 @@ class DemoScene : public scene::Scene {
 
   app::Runtime& rt_;
   Lifetime lifetime_;
-  std::shared_ptr<d::Group> view_;
   std::shared_ptr<d::Circle> ball_;
   std::shared_ptr<widgets::Button> button_;
   std::shared_ptr<d::Text> label_;

@@ -366,6 +366,7 @@ void Runtime::makeStage() {
   if (!renderer) renderer = display::createSurfaceRenderer(options_.windowW, options_.windowH);
   if (!renderer) renderer = display::createNullRenderer(options_.windowW, options_.windowH);
   impl_->stage = std::make_unique<display::Stage>(std::move(renderer), resources);
+  impl_->scenes->setViewParent(impl_->stage->root());
   touch().setHitTester([root = std::weak_ptr<display::Group>(impl_->stage->root())](float x, float y) {
     std::vector<input::TouchRouter::Target> hits;
     if (auto r = root.lock()) collectHits(r, x, y, hits);
