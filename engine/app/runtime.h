@@ -20,12 +20,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/launch_options.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
+#include "engine/input/touch_event.h"
 
 namespace engine {
 class Files;
@@ -40,7 +42,7 @@ namespace services { class Services; }
 namespace display { class Stage; }
 namespace tween { class TransitionManager; }
 namespace scene { class SceneManager; }
-namespace input { class TouchRouter; class KeyMap; class InputScript; }
+namespace input { class TouchRouter; class KeyMap; }
 }  // namespace engine
 
 namespace engine::app {
@@ -103,9 +105,20 @@ class Runtime {
   // Writes the content area as a PNG; false (with a log line) on failure.
   bool screenshot(const std::string& file);
 
+  // Input from outside SDL (tests, scripts): delivered in the next tick's step 3.
+  void queueTouch(input::TouchEvent e);
+  void queueKey(const input::KeyEvent& e);
+  // Reads an input script (see engine/input/input_script.h); false when unreadable.
+  bool loadInputScript(const std::string& file);
+  // Window pixels to content points (the letterbox).
+  std::pair<float, float> windowToContent(float x, float y) const;
+
  private:
   struct Impl;
   void pollEvents();
+  void handleSdlEvent(const void* sdlEvent);
+  void stepTransitions();
+  void draw();
   void dispatchExit();
 
   LaunchOptions options_;

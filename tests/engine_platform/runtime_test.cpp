@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/runtime.h"
+#include "engine/input/keymap.h"
+#include "engine/input/touch_router.h"
+#include "engine/system/lifecycle.h"
+#include "support/test_support.h"
+
+using namespace engine;
+using namespace engine::app;
+
+namespace {
+
+LaunchOptions headless(const std::filesystem::path& docs) {
+  LaunchOptions o;
+  o.headless = true;
+  o.documents = docs.string();
+  return o;
+}
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Runtime, TickRunsItsStepsInOrder) {
+  Runtime rt(headless(testsupport::freshDir()));
+  ASSERT_NE(rt.manualClock(), nullptr);
+  Lines order;
+  rt.lifecycle().add([&](LifecycleEvent e) { order.push_back(lifecycleName(e)); });
+  rt.touch().addGlobalListener([&](const input::TouchEvent& e) {
+    order.push_back(std::string("touch ") + input::phaseName(e.phase) + " at " + std::to_string(e.time));
+    return true;
+  });
+  rt.addServiceHook([&] { order.push_back("service hook"); });
+  rt.timers().performWithDelay(0, [&] { order.push_back("timer"); });
+  rt.frameEvents().add([&] { order.push_back("frame " + std::to_string(rt.clock().nowMs())); });
+  input::TouchEvent t;
+  rt.queueTouch(t);
+  rt.tick();
+  rt.tick();
+  EXPECT_EQ(order, (Lines{"applicationStart", "touch began at 0", "service hook", "timer", "frame 33", "service hook",
+                          "frame 66"}));
+  rt.tick();
+  EXPECT_EQ(rt.clock().nowMs(), 100);
+  EXPECT_EQ(rt.frameCount(), 3);
+}
+
+TEST(Runtime, FramesFlagEndsThroughTheExitEvent) {
+  auto o = headless(testsupport::freshDir());
+  o.frames = 30;
+  Runtime rt(o);
+  Lines events;
+  rt.lifecycle().add([&](LifecycleEvent e) { events.push_back(lifecycleName(e) + std::string(" ") + std::to_string(rt.frameCount())); });
+  rt.runLoop();
+  EXPECT_FALSE(rt.running());
+  EXPECT_EQ(rt.frameCount(), 30);
+  EXPECT_EQ(rt.clock().nowMs(), 1000);
+  EXPECT_EQ(events, (Lines{"applicationStart 0", "applicationExit 30"}));
+  rt.tick();  // after exit nothing runs
+  EXPECT_EQ(rt.frameCount(), 30);
+}
+
+TEST(Runtime, SeedsReplayAndScriptsPlayThroughTheKeyMap) {
+  auto dir = testsupport::freshDir();
+  auto o = headless(dir);
+  o.seed = 99;
+  Runtime a(o), b(o);
+  EXPECT_EQ(a.random().game.random(1, 1000000), b.random().game.random(1, 1000000));
+  EXPECT_EQ(a.random().cosmetic.random(1, 1000000), b.random().cosmetic.random(1, 1000000));
+
+  std::ofstream(dir / "script.txt") << "0 tap 10 20\n40 keydown J\n100 keyup J\n100 key Escape\n999 bogus line\n";
+  ASSERT_TRUE(a.loadInputScript((dir / "script.txt").string()));
+  EXPECT_FALSE(a.loadInputScript((dir / "missing.txt").string()));
+  a.keys().setControl("punch", [] { return input::Point{800, 500}; });
+  a.keys().setControl("pause", [] { return input::Point{480, 30}; });
+  Lines got;
+  a.touch().addGlobalListener([&](const input::TouchEvent& e) {
+    got.push_back(std::to_string(a.frameCount()) + " " + input::phaseName(e.phase) + " " + std::to_string(e.id) + " " +
+                  std::to_string(int(e.x)));
+    return true;
+  });
+  for (int i = 0; i < 6; ++i) a.tick();
+  EXPECT_EQ(got, (Lines{"0 began 0 10", "1 ended 0 10", "1 began 1002 800", "2 ended 1002 800",
+                        "2 began 1006 480", "3 ended 1006 480"}));
+}
