@@ -14,7 +14,9 @@
 
 namespace image_sheets {
 
-// An image sheet from an atlas image path and a module's getSheet().
+// An image sheet from an atlas image path and a module's getSheet(). A kept rectangle that
+// reaches past its untrimmed picture (the group's atlases) is drawn whole: those pixels are
+// part of the picture, only the frame's measured size stays the untrimmed one.
 std::shared_ptr<engine::display::ImageSheet> openSheet(engine::display::TextureCache& textures,
                                                        const std::string& imagePath, const Sheet& sheet);
 
