@@ -31,7 +31,7 @@ std::vector<AtlasDesc> specialAtlases() {
       if (n <= 8)
         p.top = tops[n - 1];
       else
-        p.bottom = true;
+        p.bottom = p.keepHeight = true;
       p.step = n, p.steps = 13;
       land.pics.push_back(p);
     }

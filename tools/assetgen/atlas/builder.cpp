@@ -226,7 +226,7 @@ void buildAtlas(const Context& ctx, const AtlasDesc& desc) {
         items.push_back({p.name, pl.w, pl.h, r.x, r.y});
       } else {
         pl.w = p.trimmed ? std::max(grid, floorTo(int(p.kw * s), grid)) : p.kw;
-        pl.h = p.trimmed ? std::max(grid, floorTo(int(p.kh * s), grid)) : p.kh;
+        pl.h = p.trimmed && !p.keepHeight ? std::max(grid, floorTo(int(p.kh * s), grid)) : p.kh;
         pl.w = std::min(pl.w, floorTo(p.uw, grid));
         pl.h = std::min(pl.h, floorTo(bottomLimit(p), grid));
         pl.sx = floorTo(int(p.ax * (p.uw - pl.w)), grid);
