@@ -403,9 +403,9 @@ TEST_F(ApiCall, TwoCallsOpenAtOnce) {
   EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
 }
 
-// The registration the fight scene sends after "Person not found", followed at once by the
-// score again.
-TEST_F(ApiCall, UnknownPlayerIsRegisteredAndTheScoreSentAgain) {
+// An unknown player is registered, and the score goes out again once the registration has
+// been answered: sent together, the score can overtake the registration and be refused again.
+TEST_F(ApiCall, UnknownPlayerIsRegisteredThenTheScoreSentAgain) {
   Outcomes first;
   api->add_new_score(params(scoreOf("newbie", 700), first.sink()));
   ASSERT_TRUE(settle());
@@ -415,9 +415,8 @@ TEST_F(ApiCall, UnknownPlayerIsRegisteredAndTheScoreSentAgain) {
 
   auto reg = registration("newbie");
   reg["celeb"] = "GRANT HOLLIS";
-  api->users(params(reg));
   Outcomes second;
-  api->add_new_score(params(scoreOf("newbie", 700), second.sink()));
+  api->users(params(reg, [&](const ApiAnswer&) { api->add_new_score(params(scoreOf("newbie", 700), second.sink())); }));
   ASSERT_TRUE(settle());
   ASSERT_TRUE(server.player("newbie"));
   EXPECT_EQ((*server.player("newbie"))["celeb"], "GRANT HOLLIS");

@@ -61,7 +61,7 @@ TEST_F(ApiWatchdog, AnswerWithinTheWatchdogPeriodNeedsNoProbe) {
 TEST_F(ApiWatchdog, ReachableHostKeepsTheRequestOpen) {
   int probes = 0;
   connect(server.baseUrl(), std::make_unique<CountingProbe>(http, server.baseUrl(), probes));
-  server.pushReply("leaders/", ApiReply::slow(1500, {{"data", {{"rank", 4}}}}));
+  server.pushReply("leaders/", ApiReply::slow(2500, {{"data", {{"rank", 4}}}}));
   Outcomes out;
   api->get_leaders(params({{"user_id", "u"}, {"leaderboard_id", 1}}, out.sink()));
   ASSERT_TRUE(runUntil([&] { return server.count("leaders/") >= 1; }));
@@ -112,6 +112,7 @@ TEST_F(ApiWatchdog, LostConnectionCancelsTheRequest) {
 // the request is dropped.
 TEST_F(ApiWatchdog, OwnerCleanUpCancelsItsCall) {
   struct Owner {
+    explicit Owner(api_connection& api) : api(api) {}
     api_connection& api;
     engine::Lifetime life;
     ApiCallId pending = 0;
@@ -129,7 +130,7 @@ TEST_F(ApiWatchdog, OwnerCleanUpCancelsItsCall) {
     }
   };
   server.pushReply("leaders/", ApiReply::slow(500));
-  std::unique_ptr<Owner> owner(new Owner{*api});
+  auto owner = std::make_unique<Owner>(*api);
   owner->refresh();
   const ApiCallId id = owner->pending;
   ASSERT_TRUE(runUntil([&] { return server.count("leaders/") >= 1; }));
@@ -148,10 +149,12 @@ TEST_F(ApiWatchdog, OwnerCleanUpCancelsItsCall) {
 
 TEST_F(ApiWatchdog, ClientGoingAwayDropsItsCalls) {
   server.pushReply("leaders/", ApiReply::slow(300));
+  server.pushReply("settings/", ApiReply::slow(300));
   int answers = 0;
   api->get_leaders(params({{"user_id", "u"}}, [&](const ApiAnswer&) { ++answers; }));
   api->get_settings(params({}, [&](const ApiAnswer&) { ++answers; }));
-  ASSERT_TRUE(runUntil([&] { return server.count("leaders/") >= 1; }));
+  ASSERT_TRUE(runUntil([&] { return server.count("leaders/") + server.count("settings/") == 2; }));
+  ASSERT_EQ(answers, 0);
   api.reset();
   EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
