@@ -20,12 +20,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/launch_options.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
+#include "engine/input/touch_event.h"
 
 namespace engine {
 class Files;
@@ -38,9 +40,9 @@ namespace audio { class AudioEngine; }
 namespace net { class HttpClient; }
 namespace services { class Services; }
 namespace display { class Stage; }
-namespace tween { class TransitionManager; }
+namespace tween { class Transitions; }
 namespace scene { class SceneManager; }
-namespace input { class TouchRouter; class KeyMap; class InputScript; }
+namespace input { class TouchRouter; class KeyMap; }
 }  // namespace engine
 
 namespace engine::app {
@@ -69,7 +71,7 @@ class Runtime {
   RandomStreams& random() { return random_; }
 
   display::Stage& stage();
-  tween::TransitionManager& transitions();
+  tween::Transitions& transitions();
   scene::SceneManager& scenes();
   input::TouchRouter& touch();
   input::KeyMap& keys();
@@ -90,8 +92,9 @@ class Runtime {
   HookId addServiceHook(std::function<void()> fn);
   bool removeServiceHook(HookId id);
 
-  // Opens the window (or not, headless) and renderer; false when no display could be made.
-  bool openDisplay();
+  // Whether the display asked for is there: headless runs draw on an off-screen software
+  // surface; a windowed run that could not open its window falls back to one (false here).
+  bool openDisplay() const;
   // One frame, as described above.
   void tick();
   // Ticks until exit; on the real clock each frame waits for its time.
@@ -103,9 +106,21 @@ class Runtime {
   // Writes the content area as a PNG; false (with a log line) on failure.
   bool screenshot(const std::string& file);
 
+  // Input from outside SDL (tests, scripts): delivered in the next tick's step 3.
+  void queueTouch(input::TouchEvent e);
+  void queueKey(const input::KeyEvent& e);
+  // Reads an input script (see engine/input/input_script.h); false when unreadable.
+  bool loadInputScript(const std::string& file);
+  // Window pixels to content points (the letterbox).
+  std::pair<float, float> windowToContent(float x, float y) const;
+
  private:
   struct Impl;
   void pollEvents();
+  void handleSdlEvent(const void* sdlEvent);
+  void makeStage();
+  void stepTransitions();
+  void draw();
   void dispatchExit();
 
   LaunchOptions options_;

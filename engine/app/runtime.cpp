@@ -1,0 +1,409 @@
+#include "engine/app/runtime.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/display/stage.h"
+#include "engine/tween/transition.h"
+#include "engine/input/input_script.h"
+#include "engine/input/keymap.h"
+#include "engine/input/touch_event.h"
+#include "engine/input/touch_router.h"
+#include "engine/system/settings.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/system/device.h"
+#include "engine/system/files.h"
+#include "engine/system/lifecycle.h"
+
+#ifndef STARPUNCH_DEFAULT_RESOURCES
+#define STARPUNCH_DEFAULT_RESOURCES "resources"
+#endif
+
+namespace engine::app {
+namespace {
+
+const TaggedLog log("runtime");
+
+std::optional<std::string> realEnv(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+FolderPaths foldersOf(const LaunchOptions& o) {
+  return resolveFolders({o.documents, o.resources, o.temp, STARPUNCH_DEFAULT_RESOURCES}, realEnv);
+}
+
+}  // namespace
+
+struct Runtime::Impl {
+  Impl(const LaunchOptions& o, const Clock& clock) : files(foldersOf(o)), transitions(clock) {}
+
+  Files files;
+  std::unique_ptr<display::Stage> stage;
+  bool displayAsAsked = false;
+  tween::Transitions transitions;
+  Device device;
+  Lifecycle lifecycle;
+  input::TouchRouter touch;
+  input::KeyMap keys;
+  input::InputScript script;
+  // Scenes own display objects and call into everything above: they go first.
+  std::unique_ptr<scene::SceneManager> scenes = std::make_unique<scene::SceneManager>();
+
+  std::vector<input::TouchEvent> pendingTouches;
+  std::vector<std::pair<HookId, std::function<void()>>> hooks;
+  HookId nextHook = 1;
+
+  bool sdlEvents = false;
+  std::map<SDL_FingerID, input::TouchId> fingers;  // SDL finger -> our id, while down
+  bool mouseDown = false;
+};
+
+Runtime::Runtime(LaunchOptions options, bool manualClock)
+    : options_(std::move(options)),
+      clock_(options_.headless || manualClock ? std::unique_ptr<Clock>(new ManualClock())
+                                              : std::unique_ptr<Clock>(new RealClock())),
+      manual_(dynamic_cast<ManualClock*>(clock_.get())),
+      timers_(*clock_),
+      impl_(std::make_unique<Impl>(options_, *clock_)) {
+  // Headless runs replay exactly; windowed runs differ each launch unless --seed says.
+  const uint64_t seed = options_.seed ? *options_.seed : (manual_ ? 1 : uint64_t(clock_->epochSeconds()));
+  random_.seedAll(seed);
+  // Synthetic mouse-from-touch and touch-from-mouse events would deliver everything twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  impl_->sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  if (!impl_->sdlEvents) log("no SDL events:", SDL_GetError());
+  makeStage();
+}
+
+Runtime::~Runtime() {
+  impl_->scenes.reset();
+  services.reset();
+  dialogs.reset();
+  notifications.reset();
+  audio.reset();
+  http.reset();
+  settings.reset();
+  const bool quitSdl = impl_->sdlEvents;
+  impl_.reset();
+  if (quitSdl) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+scene::SceneManager& Runtime::scenes() { return *impl_->scenes; }
+display::Stage& Runtime::stage() { return *impl_->stage; }
+tween::Transitions& Runtime::transitions() { return impl_->transitions; }
+input::KeyMap& Runtime::keys() { return impl_->keys; }
+input::TouchRouter& Runtime::touch() { return impl_->touch; }
+Files& Runtime::files() { return impl_->files; }
+Device& Runtime::device() { return impl_->device; }
+Lifecycle& Runtime::lifecycle() { return impl_->lifecycle; }
+
+Runtime::HookId Runtime::addServiceHook(std::function<void()> fn) {
+  impl_->hooks.emplace_back(impl_->nextHook, std::move(fn));
+  return impl_->nextHook++;
+}
+
+bool Runtime::removeServiceHook(HookId id) {
+  for (auto& h : impl_->hooks)
+    if (h.first == id && h.second) {
+      h.second = nullptr;
+      return true;
+    }
+  return false;
+}
+
+void Runtime::requestExit() { exitRequested_ = true; }
+
+void Runtime::dispatchExit() {
+  if (exited_) return;
+  if (!options_.screenshot.empty()) screenshot(options_.screenshot);
+  impl_->lifecycle.dispatch(LifecycleEvent::Start);  // an exit always follows a start
+  impl_->lifecycle.dispatch(LifecycleEvent::Exit);
+  exited_ = true;
+}
+
+void Runtime::queueTouch(input::TouchEvent e) {
+  e.time = clock_->nowMs();
+  impl_->pendingTouches.push_back(e);
+}
+
+void Runtime::queueKey(const input::KeyEvent& e) {
+  for (auto& t : impl_->keys.onKey(e)) queueTouch(t);
+}
+
+bool Runtime::loadInputScript(const std::string& file) {
+  auto text = Files::read(std::filesystem::path(file));
+  if (!text) {
+    log("could not read the input script", file);
+    return false;
+  }
+  auto parsed = input::parseInputScript(*text);
+  for (const auto& err : parsed.errors) log("input script", file, err);
+  impl_->script = input::InputScript(std::move(parsed.actions));
+  return true;
+}
+
+void Runtime::pollEvents() {
+  // Deferred halves first (the pause tap's end), then what arrived since the last frame.
+  for (auto& t : impl_->keys.nextFrame()) queueTouch(t);
+  if (impl_->sdlEvents) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handleSdlEvent(&ev);
+  }
+  for (const auto& a : impl_->script.due(clock_->nowMs())) {
+    if (a.isKey) queueKey(a.key);
+    else queueTouch(a.touch);
+  }
+}
+
+void Runtime::handleSdlEvent(const void* raw) {
+  const SDL_Event& ev = *static_cast<const SDL_Event*>(raw);
+  auto& im = *impl_;
+  switch (ev.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      requestExit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      im.lifecycle.dispatch(LifecycleEvent::Suspend);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      im.lifecycle.dispatch(LifecycleEvent::Resume);
+      break;
+    case SDL_WINDOWEVENT:
+      // On a desktop, minimising is the nearest thing to the app going to the background.
+      if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) im.lifecycle.dispatch(LifecycleEvent::Suspend);
+      if (ev.window.event == SDL_WINDOWEVENT_RESTORED) im.lifecycle.dispatch(LifecycleEvent::Resume);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!ev.key.repeat) queueKey({SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      if (ev.type == SDL_MOUSEMOTION && !im.mouseDown) break;
+      if (ev.type != SDL_MOUSEMOTION && ev.button.button != SDL_BUTTON_LEFT) break;
+      input::TouchEvent t;
+      t.id = input::kMouseTouchId;
+      const int wx = ev.type == SDL_MOUSEMOTION ? ev.motion.x : ev.button.x;
+      const int wy = ev.type == SDL_MOUSEMOTION ? ev.motion.y : ev.button.y;
+      auto p = windowToContent(float(wx), float(wy));
+      t.x = p.first;
+      t.y = p.second;
+      if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        if (im.mouseDown) break;
+        im.mouseDown = true;
+        t.phase = input::TouchPhase::Began;
+      } else if (ev.type == SDL_MOUSEBUTTONUP) {
+        if (!im.mouseDown) break;
+        im.mouseDown = false;
+        t.phase = input::TouchPhase::Ended;
+      } else {
+        t.phase = input::TouchPhase::Moved;
+      }
+      queueTouch(t);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      input::TouchEvent t;
+      auto it = im.fingers.find(ev.tfinger.fingerId);
+      if (ev.type == SDL_FINGERDOWN) {
+        if (it != im.fingers.end()) break;
+        // Fingers get the smallest free id from 1 on, as phones number their touches.
+        input::TouchId id = 1;
+        for (bool taken = true; taken && id < 1000; ) {
+          taken = false;
+          for (const auto& f : im.fingers) taken |= f.second == id;
+          if (taken) ++id;
+        }
+        it = im.fingers.emplace(ev.tfinger.fingerId, id).first;
+        t.phase = input::TouchPhase::Began;
+      } else {
+        if (it == im.fingers.end()) break;
+        t.phase = ev.type == SDL_FINGERUP ? input::TouchPhase::Ended : input::TouchPhase::Moved;
+      }
+      t.id = it->second;
+      // Finger positions are fractions of the window; the letterbox works in output pixels.
+      const auto& m = im.stage->metrics();
+      auto p = windowToContent(ev.tfinger.x * float(m.pixelWidth), ev.tfinger.y * float(m.pixelHeight));
+      t.x = p.first;
+      t.y = p.second;
+      if (ev.type == SDL_FINGERUP) im.fingers.erase(it);
+      queueTouch(t);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Runtime::tick() {
+  if (exited_) return;
+  if (manual_) manual_->advance(frameDurationMs(frameIndex_));
+  if (!started_) {
+    started_ = true;
+    impl_->lifecycle.dispatch(LifecycleEvent::Start);
+  }
+  pollEvents();
+  auto touches = std::move(impl_->pendingTouches);
+  impl_->pendingTouches.clear();
+  for (const auto& t : touches) impl_->touch.deliver(t);
+  {
+    const size_t n = impl_->hooks.size();
+    for (size_t i = 0; i < n; ++i)
+      if (impl_->hooks[i].second) {
+        auto fn = impl_->hooks[i].second;
+        fn();
+      }
+    std::erase_if(impl_->hooks, [](const auto& h) { return !h.second; });
+  }
+  timers_.step();
+  frames_.dispatch();
+  stepTransitions();
+  draw();
+  ++frameIndex_;
+  if (options_.screenshotEvery > 0 && frameIndex_ % options_.screenshotEvery == 0) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frameIndex_));
+    std::error_code ec;
+    std::filesystem::create_directories(options_.screenshotDir, ec);
+    screenshot((std::filesystem::path(options_.screenshotDir) / name).string());
+  }
+  if (options_.frames > 0 && frameIndex_ >= options_.frames) requestExit();
+  if (exitRequested_) dispatchExit();
+}
+
+void Runtime::runLoop() {
+  using namespace std::chrono;
+  const auto begin = steady_clock::now();
+  int64_t scheduleBase = 0;  // frame index the real-time schedule counts from
+  auto baseTime = begin;
+  while (running()) {
+    tick();
+    if (manual_ || !running()) continue;
+    // Frame k is due at base + k * 1000 / 30 ms; a stall of more than a few frames restarts
+    // the schedule instead of racing to catch up.
+    const int64_t k = frameIndex_ - scheduleBase;
+    auto due = baseTime + milliseconds(k * 1000 / kFramesPerSecond);
+    auto now = steady_clock::now();
+    if (now < due) std::this_thread::sleep_until(due);
+    else if (now - due > milliseconds(200)) {
+      scheduleBase = frameIndex_;
+      baseTime = now;
+    }
+  }
+}
+
+int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = parseLaunchOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "starpunch: " << parsed.error << "\n\n" << usageText();
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << usageText();
+    return 0;
+  }
+  Runtime rt(parsed.options);
+  rt.settings = std::make_shared<Settings>(Settings::load(parsed.options.settings));
+  rt.files().ensureFolders();
+  rt.files().emptyTemporary();
+  if (!parsed.options.input.empty() && !rt.loadInputScript(parsed.options.input)) return 1;
+  if (!rt.openDisplay()) {
+    std::cerr << "starpunch: no display could be opened; try --headless\n";
+    return 1;
+  }
+  onStart(rt);
+  rt.runLoop();
+  return 0;
+}
+
+}  // namespace engine::app
+
+// The display side: the stage on its renderer, hit testing for the touch router, drawing
+// and screenshots.
+namespace engine::app {
+namespace {
+
+// Objects under a content point, front first: within a group, later children before
+// earlier ones, and a group after its children. A group nothing of which is hit is skipped
+// whole.
+void collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
+  if (!node->hitTest(x, y)) return;
+  if (node->isGroup()) {
+    const auto& kids = static_cast<const display::Group&>(*node).children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
+  }
+  out.push_back(node);
+}
+
+}  // namespace
+
+void Runtime::makeStage() {
+  const auto resources = files().folder(Folder::Resources);
+  std::unique_ptr<display::Renderer> renderer;
+  if (!options_.headless) {
+    display::WindowOptions w;
+    w.width = options_.windowW;
+    w.height = options_.windowH;
+    renderer = display::createWindowRenderer(w);
+    if (!renderer) log("no window could be opened; drawing off-screen");
+  }
+  impl_->displayAsAsked = options_.headless || renderer != nullptr;
+  // Headless (or windowless) runs draw in software on a surface of the window's size.
+  if (!renderer) renderer = display::createSurfaceRenderer(options_.windowW, options_.windowH);
+  if (!renderer) renderer = display::createNullRenderer(options_.windowW, options_.windowH);
+  impl_->stage = std::make_unique<display::Stage>(std::move(renderer), resources);
+  impl_->scenes->setViewParent(impl_->stage->root());
+  touch().setHitTester([root = std::weak_ptr<display::Group>(impl_->stage->root())](float x, float y) {
+    std::vector<input::TouchRouter::Target> hits;
+    if (auto r = root.lock()) collectHits(r, x, y, hits);
+    return hits;
+  });
+}
+
+bool Runtime::openDisplay() const { return impl_->displayAsAsked; }
+
+void Runtime::stepTransitions() { transitions().step(); }
+
+void Runtime::draw() {
+  impl_->stage->update(clock_->nowMs());
+  // Headless frames are drawn only when a picture of them is asked for (see screenshot).
+  if (!options_.headless) impl_->stage->draw();
+}
+
+bool Runtime::screenshot(const std::string& file) {
+  impl_->stage->render();
+  display::Bounds content;
+  content.add({0, 0});
+  content.add({impl_->stage->config().contentWidth, impl_->stage->config().contentHeight});
+  auto pixels = impl_->stage->readRegion(content);
+  if (!pixels) {
+    log("screenshot: nothing to read", file);
+    return false;
+  }
+  if (!display::savePixels(*pixels, file)) {
+    log("screenshot: could not write", file);
+    return false;
+  }
+  return true;
+}
+
+std::pair<float, float> Runtime::windowToContent(float x, float y) const {
+  auto p = impl_->stage->metrics().pixelToContent({x, y});
+  return {float(p.x), float(p.y)};
+}
+
+}  // namespace engine::app

@@ -1,0 +1,142 @@
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+
+namespace engine::audio {
+namespace {
+// A sound whose header tells no length (OGG, a damaged file) lasts this long: about the
+// length of the game's effects, so the music chain and callbacks still move on.
+constexpr int64_t kUnknownDurationMs = 1000;
+}  // namespace
+
+struct RecordingAudioBackend::State {
+  explicit State(const Clock& c) : clock(c) {}
+  struct Loaded {
+    std::string path;
+    int64_t durationMs;
+  };
+  struct Playing {
+    uint64_t play = 0;
+    int64_t startMs = 0;
+    int64_t totalMs = -1;  // -1: loops forever
+    int64_t pausedAt = -1;
+    int64_t pausedTotal = 0;
+    int64_t fadeEndMs = -1;
+  };
+  const Clock& clock;
+  std::map<BackendSound, Loaded> sounds;
+  std::map<int, Playing> channels;
+  std::map<std::string, int64_t> durations;
+  std::vector<std::string> calls;
+  BackendSound next = 1;
+
+  void record(std::string text) { calls.push_back(std::move(text)); }
+};
+
+RecordingAudioBackend::RecordingAudioBackend(const Clock& clock) : s_(std::make_unique<State>(clock)) {}
+RecordingAudioBackend::~RecordingAudioBackend() = default;
+
+BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    s_->record("load-failed " + path);
+    return 0;
+  }
+  int64_t ms;
+  if (auto it = s_->durations.find(path); it != s_->durations.end()) ms = it->second;
+  else if (auto it2 = s_->durations.find(std::filesystem::path(path).filename().string()); it2 != s_->durations.end()) ms = it2->second;
+  else ms = soundFileDurationMs(path);
+  if (ms <= 0) ms = kUnknownDurationMs;
+  BackendSound id = s_->next++;
+  s_->sounds[id] = {path, ms};
+  s_->record(std::string(stream ? "loadStream " : "loadSound ") + std::filesystem::path(path).filename().string());
+  return id;
+}
+
+void RecordingAudioBackend::release(BackendSound sound) {
+  auto it = s_->sounds.find(sound);
+  if (it == s_->sounds.end()) return;
+  s_->record("release " + std::filesystem::path(it->second.path).filename().string());
+  s_->sounds.erase(it);
+}
+
+bool RecordingAudioBackend::start(int channel, BackendSound sound, int loops, double volume, uint64_t play) {
+  auto it = s_->sounds.find(sound);
+  if (it == s_->sounds.end()) return false;
+  State::Playing p;
+  p.play = play;
+  p.startMs = s_->clock.nowMs();
+  p.totalMs = loops < 0 ? -1 : it->second.durationMs * (int64_t(loops) + 1);
+  s_->channels[channel] = p;
+  std::ostringstream out;
+  out << "start " << channel << " " << std::filesystem::path(it->second.path).filename().string() << " loops=" << loops
+      << " vol=" << volume;
+  s_->record(out.str());
+  return true;
+}
+
+void RecordingAudioBackend::halt(int channel) {
+  s_->channels.erase(channel);
+  s_->record("halt " + std::to_string(channel));
+}
+
+void RecordingAudioBackend::pause(int channel) {
+  auto it = s_->channels.find(channel);
+  if (it != s_->channels.end() && it->second.pausedAt < 0) it->second.pausedAt = s_->clock.nowMs();
+  s_->record("pause " + std::to_string(channel));
+}
+
+void RecordingAudioBackend::resume(int channel) {
+  auto it = s_->channels.find(channel);
+  if (it != s_->channels.end() && it->second.pausedAt >= 0) {
+    int64_t paused = s_->clock.nowMs() - it->second.pausedAt;
+    it->second.pausedTotal += paused;
+    if (it->second.fadeEndMs >= 0) it->second.fadeEndMs += paused;
+    it->second.pausedAt = -1;
+  }
+  s_->record("resume " + std::to_string(channel));
+}
+
+void RecordingAudioBackend::fadeOut(int channel, int64_t ms) {
+  auto it = s_->channels.find(channel);
+  if (it != s_->channels.end()) it->second.fadeEndMs = s_->clock.nowMs() + ms;
+  s_->record("fadeOut " + std::to_string(channel) + " " + std::to_string(ms));
+}
+
+void RecordingAudioBackend::setVolume(int channel, double volume) {
+  std::ostringstream out;
+  out << "volume " << channel << " " << volume;
+  s_->record(out.str());
+}
+
+std::vector<EndedPlay> RecordingAudioBackend::takeEnded() {
+  std::vector<EndedPlay> ended;
+  int64_t now = s_->clock.nowMs();
+  for (auto it = s_->channels.begin(); it != s_->channels.end();) {
+    const auto& p = it->second;
+    bool done = false;
+    if (p.pausedAt < 0) {
+      if (p.fadeEndMs >= 0 && now >= p.fadeEndMs) done = true;
+      else if (p.totalMs >= 0 && now - p.startMs - p.pausedTotal >= p.totalMs) done = true;
+    }
+    if (done) {
+      ended.push_back({it->first, p.play});
+      it = s_->channels.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return ended;
+}
+
+void RecordingAudioBackend::setDuration(const std::string& path, int64_t ms) { s_->durations[path] = ms; }
+const std::vector<std::string>& RecordingAudioBackend::calls() const { return s_->calls; }
+void RecordingAudioBackend::clearCalls() { s_->calls.clear(); }
+size_t RecordingAudioBackend::loadedCount() const { return s_->sounds.size(); }
+
+}  // namespace engine::audio

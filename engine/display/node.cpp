@@ -1,0 +1,190 @@
+#include "engine/display/node.h"
+
+#include <algorithm>
+
+#include "engine/display/mask.h"
+
+namespace engine::display {
+
+Node::~Node() = default;
+
+bool Node::removeSelf() {
+  if (!parent_) return false;
+  return parent_->remove(*this);
+}
+
+void Node::toFront() {
+  if (!parent_) return;
+  auto& kids = parent_->children_;
+  auto it = std::find_if(kids.begin(), kids.end(), [this](const NodePtr& c) { return c.get() == this; });
+  if (it != kids.end()) std::rotate(it, it + 1, kids.end());
+}
+
+void Node::toBack() {
+  if (!parent_) return;
+  auto& kids = parent_->children_;
+  auto it = std::find_if(kids.begin(), kids.end(), [this](const NodePtr& c) { return c.get() == this; });
+  if (it != kids.end()) std::rotate(kids.begin(), it, it + 1);
+}
+
+bool Node::isInside(const Node& root) const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (n == &root) return true;
+  return false;
+}
+
+Transform Node::localTransform() const {
+  Transform t = Transform::translate(x, y);
+  if (rotation != 0) t = t * Transform::rotate(rotation);
+  if (xScale != 1 || yScale != 1) t = t * Transform::scale(xScale, yScale);
+  return t;
+}
+
+Transform Node::contentTransform() const {
+  Transform t = localTransform();
+  for (const Node* p = parent_; p; p = p->parent_) t = p->localTransform() * t;
+  return t;
+}
+
+Bounds Node::anchoredBox() const {
+  Bounds b;
+  b.add({-anchorX * width_, -anchorY * height_});
+  b.add({(1 - anchorX) * width_, (1 - anchorY) * height_});
+  return b;
+}
+
+Bounds Node::localBounds() const { return anchoredBox(); }
+
+static Bounds transformBox(const Transform& t, const Bounds& b) {
+  Bounds out;
+  if (b.empty()) return out;
+  out.add(t.apply({b.xMin, b.yMin}));
+  out.add(t.apply({b.xMax, b.yMin}));
+  out.add(t.apply({b.xMin, b.yMax}));
+  out.add(t.apply({b.xMax, b.yMax}));
+  return out;
+}
+
+Bounds Node::contentBounds() const { return transformBox(contentTransform(), localBounds()); }
+
+bool Node::isVisibleInTree() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->isVisible) return false;
+  return true;
+}
+
+bool Node::containsLocal(Point p) const { return anchoredBox().contains(p); }
+
+std::optional<Bounds> Node::maskWindow() const {
+  if (!mask) return std::nullopt;
+  Transform t = Transform::translate(maskX, maskY) * Transform::scale(maskScaleX, maskScaleY);
+  return transformBox(t, mask->window());
+}
+
+static Bounds maskBox(const Node& n) { return n.maskWindow().value_or(Bounds{}); }
+
+bool Node::reachableAt(double cx, double cy) const {
+  double a = 1;
+  for (const Node* n = this; n; n = n->parent_) {
+    a *= n->alpha;
+    if (!n->isVisible && !(n == this && isHitTestable)) return false;
+    if (n->mask || (n != this && dynamic_cast<const Container*>(n))) {
+      Point local = n->contentTransform().inverse().apply({cx, cy});
+      if (n->mask && !maskBox(*n).contains(local)) return false;
+      if (n != this) {
+        if (auto* c = dynamic_cast<const Container*>(n); c && !c->clipBox().contains(local)) return false;
+      }
+    }
+  }
+  return a > 0 || isHitTestable;
+}
+
+bool Node::hitTest(double cx, double cy) const {
+  if (!reachableAt(cx, cy)) return false;
+  return containsLocal(contentTransform().inverse().apply({cx, cy}));
+}
+
+// ---- Group ----
+
+std::shared_ptr<Group> Group::create() { return std::shared_ptr<Group>(new Group()); }
+
+Group::~Group() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void Group::insert(const NodePtr& child) { insert(children_.size(), child); }
+
+void Group::insert(size_t index, const NodePtr& child) {
+  if (!child || child.get() == this) return;
+  // A group cannot go inside its own subtree.
+  if (child->isGroup() && isInside(*child)) return;
+  NodePtr keep = child;  // removing from the old parent must not free it
+  if (child->parent_) child->parent_->remove(*child);
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  keep->parent_ = this;
+}
+
+bool Group::remove(const Node& child) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](const NodePtr& c) { return c.get() == &child; });
+  if (it == children_.end()) return false;
+  NodePtr keep = *it;  // freed (if last holder) only after the vector is consistent
+  children_.erase(it);
+  keep->parent_ = nullptr;
+  return true;
+}
+
+void Group::removeAll() {
+  std::vector<NodePtr> old;
+  old.swap(children_);
+  for (auto& c : old) c->parent_ = nullptr;
+}
+
+int Group::indexOf(const Node& child) const {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == &child) return static_cast<int>(i);
+  return -1;
+}
+
+Bounds Group::localBounds() const {
+  Bounds b;
+  for (auto& c : children_) {
+    if (!c->isVisible) continue;
+    b.merge(transformBox(c->localTransform(), c->localBounds()));
+  }
+  if (mask) b = b.intersect(maskBox(*this));
+  return b;
+}
+
+bool Group::hitTest(double cx, double cy) const {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+    if ((*it)->hitTest(cx, cy)) return true;
+  return false;
+}
+
+// ---- Container ----
+
+std::shared_ptr<Container> Container::create(double w, double h) {
+  auto c = std::shared_ptr<Container>(new Container());
+  c->width_ = w;
+  c->height_ = h;
+  return c;
+}
+
+Bounds Container::localBounds() const { return Group::localBounds().intersect(clipBox()); }
+
+// ---- picking ----
+
+NodePtr topmostAt(const NodePtr& root, double cx, double cy) {
+  if (!root) return nullptr;
+  if (root->isGroup()) {
+    auto* g = static_cast<Group*>(root.get());
+    auto kids = g->children();  // a copy: stable even if a caller mutates afterwards
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (auto hit = topmostAt(*it, cx, cy)) return hit;
+    return nullptr;
+  }
+  return root->hitTest(cx, cy) ? root : nullptr;
+}
+
+}  // namespace engine::display

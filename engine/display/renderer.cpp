@@ -1,0 +1,307 @@
+// The three renderers and picture files. SDL stays inside this file (and text.cpp).
+#include "engine/display/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/log.h"
+
+namespace engine::display {
+
+namespace {
+
+const TaggedLog& displayLog() {
+  static const TaggedLog l("display");
+  return l;
+}
+
+std::atomic<uint64_t> nextSerial{1};
+
+// SDL surface in ARGB8888 (converted when the file holds another format).
+SDL_Surface* loadSurface(const std::filesystem::path& file) {
+  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  if (!raw) return nullptr;
+  if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  return conv;
+}
+
+uint8_t channel(double v) { return uint8_t(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); }
+
+class SdlTexture final : public Texture {
+ public:
+  SdlTexture(SDL_Texture* t, int w, int h, std::weak_ptr<void> alive) : Texture(w, h), tex_(t), alive_(std::move(alive)) {}
+  ~SdlTexture() override {
+    // The renderer frees its textures itself when it goes first.
+    if (!alive_.expired()) SDL_DestroyTexture(tex_);
+  }
+  SDL_Texture* sdl() const { return tex_; }
+
+ private:
+  SDL_Texture* tex_;
+  std::weak_ptr<void> alive_;
+};
+
+class SdlRenderer final : public Renderer {
+ public:
+  SdlRenderer(std::string kind, SDL_Window* window, SDL_Surface* surface, SDL_Renderer* ren)
+      : kind_(std::move(kind)), window_(window), surface_(surface), ren_(ren) {
+    SDL_GetRendererOutputSize(ren_, &w_, &h_);
+  }
+  ~SdlRenderer() override {
+    alive_.reset();
+    SDL_DestroyRenderer(ren_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) {
+      SDL_DestroyWindow(window_);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+  }
+
+  std::string kind() const override { return kind_; }
+  int pixelWidth() const override { return w_; }
+  int pixelHeight() const override { return h_; }
+
+  std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) override {
+    SDL_Surface* s = loadSurface(file);
+    if (!s) return nullptr;
+    auto t = fromSurface(s);
+    SDL_FreeSurface(s);
+    return t;
+  }
+
+  std::shared_ptr<Texture> createTexture(const PixelBuffer& px) override {
+    if (px.width <= 0 || px.height <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height,
+                                                        32, px.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto t = fromSurface(s);
+    SDL_FreeSurface(s);
+    return t;
+  }
+
+  void beginFrame(Color clear) override {
+    SDL_RenderSetClipRect(ren_, nullptr);
+    SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ren_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+    SDL_RenderClear(ren_);
+  }
+
+  void setClip(const std::optional<PixelRect>& clip) override {
+    if (!clip) {
+      SDL_RenderSetClipRect(ren_, nullptr);
+      return;
+    }
+    SDL_Rect r{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
+    // SDL treats an empty clip rect as "no clip"; a 1x1 rect far off-screen clips everything.
+    if (r.w == 0 || r.h == 0) r = SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(ren_, &r);
+  }
+
+  void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount, Color color, BlendMode blend) override {
+    if (color.a <= 0) return;
+    SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    verts_.resize(size_t(vertexCount));
+    for (int i = 0; i < vertexCount; ++i)
+      verts_[size_t(i)] = SDL_Vertex{{vertices[i].x, vertices[i].y}, c, {vertices[i].u, vertices[i].v}};
+    SDL_BlendMode mode = blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // Plain colours go through a white texel: the software renderer ignores the draw blend
+    // mode for untextured geometry, and one path keeps every renderer alike.
+    SDL_Texture* tex = texture ? static_cast<const SdlTexture*>(texture)->sdl() : white();
+    if (!texture)
+      for (auto& v : verts_) v.tex_coord = {0.5f, 0.5f};
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    if (blend == BlendMode::Add && vertexCount == 4 && indexCount == 6) {
+      // SDL turns an upright two-triangle quad into a plain copy, whose additive path on the
+      // software renderer drops the tint; one triangle at a time keeps it geometry.
+      SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, 3);
+      SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices + 3, 3);
+      return;
+    }
+    SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, indexCount);
+  }
+
+  bool readPixels(const PixelRect& region, PixelBuffer& out) override {
+    SDL_Rect full{0, 0, w_, h_}, want{region.x, region.y, region.w, region.h}, r;
+    if (!SDL_IntersectRect(&full, &want, &r)) return false;
+    out.width = r.w;
+    out.height = r.h;
+    out.argb.assign(size_t(r.w) * size_t(r.h), 0);
+    SDL_RenderSetClipRect(ren_, nullptr);
+    if (SDL_RenderReadPixels(ren_, &r, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), r.w * 4) != 0) {
+      displayLog()("read-back failed:", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+
+  void present() override { SDL_RenderPresent(ren_); }
+
+ private:
+  std::shared_ptr<Texture> fromSurface(SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(ren_, s);
+    if (!t) {
+      displayLog()("texture creation failed:", SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(t, s->w, s->h, std::weak_ptr<void>(alive_));
+  }
+
+  SDL_Texture* white() {
+    if (!white_) {
+      white_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+      const uint32_t px = 0xffffffff;
+      if (white_) SDL_UpdateTexture(white_, nullptr, &px, 4);
+    }
+    return white_;
+  }
+
+  std::string kind_;
+  SDL_Texture* white_ = nullptr;  // freed with the renderer
+  SDL_Window* window_;
+  SDL_Surface* surface_;
+  SDL_Renderer* ren_;
+  int w_ = 0, h_ = 0;
+  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+  std::vector<SDL_Vertex> verts_;
+};
+
+class NullTexture final : public Texture {
+ public:
+  NullTexture(int w, int h) : Texture(w, h) {}
+};
+
+class NullRenderer final : public Renderer {
+ public:
+  NullRenderer(int w, int h) : w_(w), h_(h) {}
+  std::string kind() const override { return "none"; }
+  int pixelWidth() const override { return w_; }
+  int pixelHeight() const override { return h_; }
+  bool hasPixels() const override { return false; }
+  std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) override {
+    auto size = pictureSize(file);
+    if (!size) return nullptr;
+    return std::make_shared<NullTexture>(size->first, size->second);
+  }
+  std::shared_ptr<Texture> createTexture(const PixelBuffer& px) override {
+    if (px.width <= 0 || px.height <= 0) return nullptr;
+    return std::make_shared<NullTexture>(px.width, px.height);
+  }
+  void beginFrame(Color) override {}
+  void setClip(const std::optional<PixelRect>&) override {}
+  void drawTriangles(const Texture*, const Vertex*, int, const int*, int, Color, BlendMode) override {}
+  bool readPixels(const PixelRect&, PixelBuffer&) override { return false; }
+  void present() override {}
+
+ private:
+  int w_, h_;
+};
+
+}  // namespace
+
+Renderer::Renderer() : serial_(nextSerial++) {}
+
+std::unique_ptr<Renderer> createWindowRenderer(const WindowOptions& o) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    displayLog()("no video:", SDL_GetError());
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                     o.height, flags);
+  if (!win) {
+    displayLog()("no window:", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* ren = o.accelerated ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  if (!ren) {
+    displayLog()("no renderer:", SDL_GetError());
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderer>("window", win, nullptr, ren);
+}
+
+std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    displayLog()("no surface:", SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* ren = SDL_CreateSoftwareRenderer(s);
+  if (!ren) {
+    displayLog()("no software renderer:", SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderer>("software", nullptr, s, ren);
+}
+
+std::unique_ptr<Renderer> createNullRenderer(int width, int height) {
+  return std::make_unique<NullRenderer>(std::max(width, 1), std::max(height, 1));
+}
+
+std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file) {
+  SDL_Surface* s = loadSurface(file);
+  if (!s) return std::nullopt;
+  PixelBuffer px;
+  px.width = s->w;
+  px.height = s->h;
+  px.argb.resize(size_t(s->w) * size_t(s->h));
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(&px.argb[size_t(y) * size_t(s->w)], static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                size_t(s->w) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return px;
+}
+
+std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file) {
+  // PNG keeps its size in the first chunk: no need to decode the whole picture.
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() == 24 && std::memcmp(head, sig, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
+    auto be = [&](int o) { return int(head[o]) << 24 | int(head[o + 1]) << 16 | int(head[o + 2]) << 8 | int(head[o + 3]); };
+    int w = be(16), h = be(20);
+    if (w > 0 && h > 0) return std::make_pair(w, h);
+    return std::nullopt;
+  }
+  SDL_Surface* s = IMG_Load(file.string().c_str());
+  if (!s) return std::nullopt;
+  auto size = std::make_pair(s->w, s->h);
+  SDL_FreeSurface(s);
+  return size;
+}
+
+bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jpegQuality, PictureFormat format) {
+  if (px.width <= 0 || px.height <= 0 || px.argb.size() < size_t(px.width) * size_t(px.height)) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32,
+                                                      px.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  std::string ext = file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const bool jpeg = format == PictureFormat::Jpeg || (format == PictureFormat::ByExtension && (ext == ".jpg" || ext == ".jpeg"));
+  int rc = jpeg ? IMG_SaveJPG(s, file.string().c_str(), std::clamp(jpegQuality, 0, 100))
+                                             : IMG_SavePNG(s, file.string().c_str());
+  if (rc != 0) displayLog()("could not write", file.string(), IMG_GetError());
+  SDL_FreeSurface(s);
+  return rc == 0;
+}
+
+}  // namespace engine::display

@@ -1,0 +1,91 @@
+#pragma once
+// What the display tree draws through. Three kinds: a window (SDL, accelerated or software),
+// a software renderer onto an off-screen surface (headless screenshots, needs no video
+// driver), and "none" (same geometry, no pixels) for tests and benchmarks.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display/types.h"
+
+namespace engine::display {
+
+// A picture the renderer can draw. Outliving its renderer is safe (it then frees nothing).
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ protected:
+  Texture(int w, int h) : width_(w), height_(h) {}
+
+ private:
+  int width_, height_;
+};
+
+// One corner of a triangle: position in output pixels, texture coordinates 0..1.
+struct Vertex {
+  float x = 0, y = 0;
+  float u = 0, v = 0;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // Tells renderers apart (textures belong to one), never reused within a run.
+  uint64_t serial() const { return serial_; }
+  virtual std::string kind() const = 0;  // "window", "software" or "none"
+  virtual int pixelWidth() const = 0;
+  virtual int pixelHeight() const = 0;
+  // False for "none": captures then fail cleanly.
+  virtual bool hasPixels() const { return true; }
+
+  // nullptr when the file is missing or unreadable (the caller logs).
+  virtual std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) = 0;
+  virtual std::shared_ptr<Texture> createTexture(const PixelBuffer& pixels) = 0;
+
+  virtual void beginFrame(Color clear) = 0;
+  // In output pixels; nullopt draws everywhere.
+  virtual void setClip(const std::optional<PixelRect>& clip) = 0;
+  // Triangles (three indices each); texture may be null for a plain colour.
+  virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount, Color color, BlendMode blend) = 0;
+  // Reads what has been drawn since beginFrame (call before present).
+  virtual bool readPixels(const PixelRect& region, PixelBuffer& out) = 0;
+  virtual void present() = 0;
+
+ protected:
+  Renderer();
+
+ private:
+  uint64_t serial_;
+};
+
+struct WindowOptions {
+  std::string title = "Starpunch Alley";
+  int width = 1136;  // a common phone's landscape screen
+  int height = 640;
+  bool accelerated = true;  // falls back to software when no accelerated driver exists
+  bool resizable = false;
+};
+
+// nullptr (with a log line) when no window can be made.
+std::unique_ptr<Renderer> createWindowRenderer(const WindowOptions& options);
+std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height);
+std::unique_ptr<Renderer> createNullRenderer(int width, int height);
+
+// Picture files without a renderer (masks, captures, checks in tests).
+std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file);
+// Size of a picture file without keeping its pixels.
+std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file);
+enum class PictureFormat { ByExtension, Png, Jpeg };
+// ByExtension: ".jpg"/".jpeg" writes JPEG (quality 0..100), anything else PNG. The share
+// copy "finalHit.igo" is a JPEG under another name: pass Jpeg.
+bool savePixels(const PixelBuffer& pixels, const std::filesystem::path& file, int jpegQuality = 90,
+                PictureFormat format = PictureFormat::ByExtension);
+
+}  // namespace engine::display

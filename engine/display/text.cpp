@@ -1,0 +1,198 @@
+#include "engine/display/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/display/painter.h"
+
+namespace engine::display {
+
+namespace {
+const TaggedLog& textLog() {
+  static const TaggedLog l("display");
+  return l;
+}
+
+bool containsBold(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s.find("bold") != std::string::npos;
+}
+
+// Text sizes are whole pixels; tiny or absurd sizes are kept in a sane range.
+int pixelSizeOf(double size) { return std::clamp(int(std::lround(size)), 1, 512); }
+}  // namespace
+
+FontLibrary::FontLibrary(std::filesystem::path fontDir) : dir_(std::move(fontDir)) {
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) textLog()("font engine unavailable:", TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, font] : open_)
+    if (font) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+void FontLibrary::alias(const std::string& fontName, const std::string& fileName) { aliases_[fontName] = fileName; }
+
+std::string FontLibrary::fileFor(const std::string& fontName) {
+  if (auto it = aliases_.find(fontName); it != aliases_.end()) return it->second;
+  std::error_code ec;
+  if (!fontName.empty() && fontName.find('/') == std::string::npos && std::filesystem::exists(dir_ / fontName, ec))
+    return fontName;
+  const bool bold = containsBold(fontName);
+  if (fontName != "native.systemFont" && fontName != "native.systemFontBold" && !reported_[fontName]) {
+    reported_[fontName] = true;
+    textLog()("font", fontName, "stands in as", bold ? kBold : kRegular);
+  }
+  return bold ? kBold : kRegular;
+}
+
+_TTF_Font* FontLibrary::open(const std::string& fontName, int pixelSize) {
+  if (!ttfReady_) return nullptr;
+  std::string file = fileFor(fontName);
+  auto key = std::make_pair(file, pixelSize);
+  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont((dir_ / file).string().c_str(), pixelSize);
+  if (!f) textLog()("cannot open font", (dir_ / file).string(), TTF_GetError());
+  open_[key] = f;  // a failure is remembered too: one log line per face and size
+  return f;
+}
+
+// ---- Text ----
+
+std::shared_ptr<Text> Text::create(std::shared_ptr<FontLibrary> fonts, TextOptions options) {
+  auto t = std::shared_ptr<Text>(new Text());
+  t->fonts_ = std::move(fonts);
+  t->options_ = std::move(options);
+  t->layout();
+  return t;
+}
+
+void Text::setText(const std::string& text) {
+  if (text == options_.text) return;
+  options_.text = text;
+  layout();
+}
+
+void Text::setFontSize(double size) {
+  options_.fontSize = size;
+  layout();
+}
+
+void Text::setAlign(TextAlign align) {
+  options_.align = align;
+  texturesDirty_ = true;
+}
+
+static double measure(TTF_Font* font, const std::string& s, double fallbackPerChar) {
+  if (s.empty()) return 0;
+  int w = 0, h = 0;
+  if (font && TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0) return w;
+  return fallbackPerChar * double(s.size());
+}
+
+void Text::layout() {
+  texturesDirty_ = true;
+  lines_.clear();
+  lineWidths_.clear();
+  TTF_Font* font = fonts_ ? fonts_->open(options_.font, pixelSizeOf(options_.fontSize)) : nullptr;
+  const double perChar = options_.fontSize * 0.55;  // rough width when no font could be opened
+  lineHeight_ = font ? TTF_FontLineSkip(font) : options_.fontSize * 1.2;
+
+  size_t pos = 0;
+  const std::string& all = options_.text;
+  while (true) {
+    size_t nl = all.find('\n', pos);
+    std::string para = all.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    if (options_.width <= 0) {
+      lines_.push_back(para);
+    } else {
+      // Greedy word wrap; a word longer than the width keeps a line of its own.
+      std::string cur;
+      size_t i = 0;
+      bool any = false;
+      while (i <= para.size()) {
+        size_t sp = para.find(' ', i);
+        std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+        std::string candidate = cur.empty() ? word : cur + " " + word;
+        if (!cur.empty() && measure(font, candidate, perChar) > options_.width) {
+          lines_.push_back(cur);
+          cur = word;
+        } else {
+          cur = candidate;
+        }
+        any = true;
+        if (sp == std::string::npos) break;
+        i = sp + 1;
+      }
+      if (any) lines_.push_back(cur);
+    }
+    if (nl == std::string::npos) break;
+    pos = nl + 1;
+  }
+  double widest = 0;
+  for (auto& l : lines_) {
+    lineWidths_.push_back(measure(font, l, perChar));
+    widest = std::max(widest, lineWidths_.back());
+  }
+  layoutWidth_ = options_.width > 0 ? options_.width : widest;
+  layoutHeight_ = lineHeight_ * double(lines_.size());
+  width_ = layoutWidth_;
+  height_ = layoutHeight_;
+}
+
+void Text::paint(Painter& painter, const Transform& world, double alpha) const {
+  if (lines_.empty() || layoutWidth_ <= 0 || layoutHeight_ <= 0) return;
+  Renderer& ren = painter.renderer();
+  const int pixelSize = pixelSizeOf(options_.fontSize * painter.pixelScale);
+  if (texturesDirty_ || pixelSize != texturePixelSize_ || textureOwner_ != ren.serial()) {
+    lineTextures_.clear();
+    texturesDirty_ = false;
+    texturePixelSize_ = pixelSize;
+    textureOwner_ = ren.serial();
+    TTF_Font* font = fonts_ ? fonts_->open(options_.font, pixelSize) : nullptr;
+    for (auto& l : lines_) {
+      std::shared_ptr<Texture> tex;
+      if (font && !l.empty()) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, l.c_str(), SDL_Color{255, 255, 255, 255})) {
+          if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            PixelBuffer px;
+            px.width = c->w;
+            px.height = c->h;
+            px.argb.resize(size_t(c->w) * size_t(c->h));
+            for (int y = 0; y < c->h; ++y)
+              std::memcpy(&px.argb[size_t(y) * size_t(c->w)],
+                          static_cast<const uint8_t*>(c->pixels) + size_t(y) * size_t(c->pitch), size_t(c->w) * 4);
+            tex = ren.createTexture(px);
+            SDL_FreeSurface(c);
+          }
+          SDL_FreeSurface(s);
+        }
+      }
+      lineTextures_.push_back(std::move(tex));
+    }
+  }
+  // Pixels of this rendering per content unit of the measured layout.
+  const double k = double(pixelSize) / std::max(options_.fontSize, 1e-6);
+  const double sx = width_ / layoutWidth_, sy = height_ / layoutHeight_;
+  const double left = -anchorX * width_, top = -anchorY * height_;
+  for (size_t i = 0; i < lines_.size() && i < lineTextures_.size(); ++i) {
+    const auto& tex = lineTextures_[i];
+    if (!tex) continue;
+    double w = tex->width() / k * sx, h = tex->height() / k * sy;
+    double lx = left;
+    if (options_.align == TextAlign::Center) lx = left + (width_ - w) / 2;
+    if (options_.align == TextAlign::Right) lx = left + width_ - w;
+    double ly = top + double(i) * lineHeight_ * sy;
+    painter.quad(tex.get(), 0, 0, 1, 1, Bounds{lx, ly, lx + w, ly + h, true}, world, fill, alpha, blendMode);
+  }
+}
+
+}  // namespace engine::display

@@ -1,0 +1,89 @@
+#pragma once
+// Text through SDL2_ttf. Single line, or wrapped to a width; '\n' breaks lines; aligned
+// left, center or right inside the box. Fonts are files in the resource folder's "fonts/";
+// FontLibrary maps the game's font names onto them.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display/node.h"
+#include "engine/display/renderer.h"
+
+struct _TTF_Font;
+
+namespace engine::display {
+
+class FontLibrary {
+ public:
+  explicit FontLibrary(std::filesystem::path fontDir);
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // Maps a name used by the game onto a file in the font folder.
+  void alias(const std::string& fontName, const std::string& fileName);
+  // The file for a name: an alias, a file of that name, else the bold face for names
+  // containing "bold" and the regular face otherwise (logged once per name).
+  std::string fileFor(const std::string& fontName);
+  // Open font at a pixel size; nullptr when no face can be opened.
+  _TTF_Font* open(const std::string& fontName, int pixelSize);
+
+  static constexpr const char* kRegular = "DejaVuSans.ttf";
+  static constexpr const char* kBold = "DejaVuSans-Bold.ttf";
+
+ private:
+  std::filesystem::path dir_;
+  std::map<std::string, std::string> aliases_;
+  std::map<std::string, bool> reported_;
+  std::map<std::pair<std::string, int>, _TTF_Font*> open_;
+  bool ttfReady_ = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextOptions {
+  std::string text;
+  std::string font = "native.systemFont";
+  double fontSize = 20;
+  double width = 0;  // 0: no wrapping, the box is as wide as the longest line
+  TextAlign align = TextAlign::Left;
+};
+
+class Text : public Node {
+ public:
+  static std::shared_ptr<Text> create(std::shared_ptr<FontLibrary> fonts, TextOptions options);
+
+  const std::string& text() const { return options_.text; }
+  void setText(const std::string& text);
+  const TextOptions& options() const { return options_; }
+  void setFontSize(double size);
+  void setAlign(TextAlign align);
+  // The laid-out lines (after wrapping).
+  const std::vector<std::string>& lines() const { return lines_; }
+
+  void paint(Painter& painter, const Transform& world, double alpha) const override;
+
+ protected:
+  Text() = default;
+
+ private:
+  void layout();
+
+  std::shared_ptr<FontLibrary> fonts_;
+  TextOptions options_;
+  std::vector<std::string> lines_;
+  std::vector<double> lineWidths_;
+  double lineHeight_ = 0;
+  double layoutWidth_ = 0, layoutHeight_ = 0;  // the measured box (width_/height_ may stretch it)
+  // Rendered lines, made at the output's pixel size on first paint.
+  mutable std::vector<std::shared_ptr<Texture>> lineTextures_;
+  mutable int texturePixelSize_ = 0;
+  mutable bool texturesDirty_ = true;
+  mutable uint64_t textureOwner_ = 0;  // Renderer::serial() of the textures
+};
+
+}  // namespace engine::display

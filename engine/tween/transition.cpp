@@ -1,0 +1,278 @@
+#include "engine/tween/transition.h"
+
+#include <algorithm>
+
+namespace engine::tween {
+
+using display::Node;
+
+namespace {
+struct PropSlot {
+  std::optional<double> Props::*member;
+  double (*get)(const Node&);
+  void (*set)(Node&, double);
+};
+
+const PropSlot kSlots[] = {
+    {&Props::x, [](const Node& n) { return n.x; }, [](Node& n, double v) { n.x = v; }},
+    {&Props::y, [](const Node& n) { return n.y; }, [](Node& n, double v) { n.y = v; }},
+    {&Props::xScale, [](const Node& n) { return n.xScale; }, [](Node& n, double v) { n.xScale = v; }},
+    {&Props::yScale, [](const Node& n) { return n.yScale; }, [](Node& n, double v) { n.yScale = v; }},
+    {&Props::alpha, [](const Node& n) { return n.alpha; }, [](Node& n, double v) { n.alpha = v; }},
+    {&Props::rotation, [](const Node& n) { return n.rotation; }, [](Node& n, double v) { n.rotation = v; }},
+    {&Props::width, [](const Node& n) { return n.width(); }, [](Node& n, double v) { n.setWidth(v); }},
+    {&Props::height, [](const Node& n) { return n.height(); }, [](Node& n, double v) { n.setHeight(v); }},
+    {&Props::maskX, [](const Node& n) { return n.maskX; }, [](Node& n, double v) { n.maskX = v; }},
+    {&Props::maskY, [](const Node& n) { return n.maskY; }, [](Node& n, double v) { n.maskY = v; }},
+};
+
+double lerpChannel(Easing e, double t, double tMax, double a, double b) { return e(t, tMax, a, b - a); }
+}  // namespace
+
+TransitionId Transitions::add(Entry e) {
+  e.id = nextId_++;
+  if (!e.params.easing) e.params.easing = easing::linear;
+  e.params.time = std::max<int64_t>(0, e.params.time);
+  e.startAt = clock_.nowMs() + std::max<int64_t>(0, e.params.delay);
+  if (e.params.delay <= 0) begin(e);
+  TransitionId id = e.id;
+  entries_.push_back(std::move(e));
+  return id;
+}
+
+TransitionId Transitions::to(const display::NodePtr& target, Params params) {
+  if (!target) return 0;
+  Entry e;
+  e.node = target;
+  e.target = params.props;
+  e.params = std::move(params);
+  return add(std::move(e));
+}
+
+TransitionId Transitions::from(const display::NodePtr& target, Params params) {
+  if (!target) return 0;
+  // The given values show at once; the transition returns to the values held now.
+  Props back;
+  for (const auto& slot : kSlots) {
+    if (!(params.props.*slot.member)) continue;
+    double now = slot.get(*target);
+    back.*slot.member = now;
+    slot.set(*target, params.delta ? now + *(params.props.*slot.member) : *(params.props.*slot.member));
+  }
+  if (params.props.fill) {
+    back.fill = target->fill;
+    target->fill = *params.props.fill;
+  }
+  Entry e;
+  e.node = target;
+  e.target = back;
+  e.params = std::move(params);
+  e.params.delta = false;
+  return add(std::move(e));
+}
+
+TransitionId Transitions::value(std::weak_ptr<const void> owner, double from, double to,
+                                std::function<void(double)> apply, Params params) {
+  if (!apply) return 0;
+  Entry e;
+  e.owner = std::move(owner);
+  e.hasOwner = true;
+  e.apply = std::move(apply);
+  e.valueFrom = from;
+  e.valueTo = to;
+  e.params = std::move(params);
+  return add(std::move(e));
+}
+
+bool Transitions::targetGone(const Entry& e) const {
+  if (e.apply) return e.hasOwner && e.owner.expired();
+  return e.node.expired();
+}
+
+void Transitions::begin(Entry& e) {
+  e.started = true;
+  if (auto n = e.node.lock()) {
+    for (const auto& slot : kSlots) {
+      if (!(e.target.*slot.member)) continue;
+      Channel c;
+      c.get = slot.get;
+      c.set = slot.set;
+      c.from = slot.get(*n);
+      c.to = e.params.delta ? c.from + *(e.target.*slot.member) : *(e.target.*slot.member);
+      e.channels.push_back(c);
+    }
+    if (e.target.fill) {
+      e.hasColor = true;
+      e.colorFrom = n->fill;
+      const auto& t = *e.target.fill;
+      e.colorTo = e.params.delta ? display::Color{n->fill.r + t.r, n->fill.g + t.g, n->fill.b + t.b, n->fill.a + t.a} : t;
+    }
+  }
+}
+
+void Transitions::applyAt(Entry& e, double t) {
+  const double tMax = double(e.params.time);
+  const Easing ease = e.params.easing;
+  if (e.apply) {
+    e.apply(tMax <= 0 ? ease(1, 1, e.valueFrom, e.valueTo - e.valueFrom) : lerpChannel(ease, t, tMax, e.valueFrom, e.valueTo));
+    return;
+  }
+  auto n = e.node.lock();
+  if (!n) return;
+  const double tt = tMax <= 0 ? 1 : t, tm = tMax <= 0 ? 1 : tMax;
+  for (const auto& c : e.channels) c.set(*n, lerpChannel(ease, tt, tm, c.from, c.to));
+  if (e.hasColor) {
+    n->fill = {lerpChannel(ease, tt, tm, e.colorFrom.r, e.colorTo.r), lerpChannel(ease, tt, tm, e.colorFrom.g, e.colorTo.g),
+               lerpChannel(ease, tt, tm, e.colorFrom.b, e.colorTo.b), lerpChannel(ease, tt, tm, e.colorFrom.a, e.colorTo.a)};
+  }
+}
+
+void Transitions::step() {
+  const int64_t now = clock_.nowMs();
+  ++stepping_;
+  // Transitions made during this step wait for the next one.
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    {
+      Entry& e = entries_[i];
+      if (e.finished || e.paused) continue;
+      if (targetGone(e)) {
+        e.finished = true;
+        continue;
+      }
+      if (now < e.startAt) continue;
+      if (!e.started) begin(e);
+      if (!e.announced) {
+        e.announced = true;
+        if (e.params.onStart) {
+          auto fn = e.params.onStart;
+          fn();  // may add transitions: entries_ can move, so e is not used past here
+        }
+      }
+    }
+    Entry& e = entries_[i];
+    if (e.finished || e.paused || targetGone(e)) {
+      e.finished = true;
+      continue;
+    }
+    const int64_t t = now - e.startAt;
+    if (t >= e.params.time) {
+      applyAt(e, double(e.params.time));
+      e.finished = true;
+      if (e.params.onComplete) {
+        auto fn = std::move(e.params.onComplete);
+        fn();
+      }
+    } else {
+      applyAt(e, double(t));
+    }
+  }
+  if (--stepping_ == 0)
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.finished; }),
+                   entries_.end());
+}
+
+Transitions::Entry* Transitions::find(TransitionId id) {
+  for (auto& e : entries_)
+    if (e.id == id && !e.finished) return &e;
+  return nullptr;
+}
+
+const Transitions::Entry* Transitions::find(TransitionId id) const {
+  for (auto& e : entries_)
+    if (e.id == id && !e.finished) return &e;
+  return nullptr;
+}
+
+namespace {
+template <class Vec, class Pred>
+int finishIf(Vec& entries, Pred pred) {
+  int n = 0;
+  for (auto& e : entries)
+    if (!e.finished && pred(e)) {
+      e.finished = true;
+      ++n;
+    }
+  return n;
+}
+}  // namespace
+
+bool Transitions::cancel(TransitionId id) {
+  Entry* e = find(id);
+  if (!e) return false;
+  e->finished = true;
+  return true;
+}
+
+int Transitions::cancel(const std::string& tag) {
+  if (tag.empty()) return 0;  // untagged transitions are not one group
+  return finishIf(entries_, [&](const Entry& e) { return e.params.tag == tag; });
+}
+
+int Transitions::cancel(const display::Node& target) {
+  return finishIf(entries_, [&](const Entry& e) {
+    auto n = e.node.lock();
+    return n && n.get() == &target;
+  });
+}
+
+int Transitions::cancelAll() {
+  return finishIf(entries_, [](const Entry&) { return true; });
+}
+
+bool Transitions::pause(TransitionId id) {
+  Entry* e = find(id);
+  if (!e || e->paused) return false;
+  e->paused = true;
+  e->pausedAt = clock_.nowMs();
+  return true;
+}
+
+bool Transitions::resume(TransitionId id) {
+  Entry* e = find(id);
+  if (!e || !e->paused) return false;
+  e->paused = false;
+  e->startAt += clock_.nowMs() - e->pausedAt;
+  return true;
+}
+
+int Transitions::pause(const std::string& tag) {
+  int n = 0;
+  for (auto& e : entries_)
+    if (!e.finished && !tag.empty() && e.params.tag == tag) n += pause(e.id);
+  return n;
+}
+
+int Transitions::resume(const std::string& tag) {
+  int n = 0;
+  for (auto& e : entries_)
+    if (!e.finished && !tag.empty() && e.params.tag == tag) n += resume(e.id);
+  return n;
+}
+
+int Transitions::pauseAll() {
+  int n = 0;
+  for (auto& e : entries_)
+    if (!e.finished) n += pause(e.id);
+  return n;
+}
+
+int Transitions::resumeAll() {
+  int n = 0;
+  for (auto& e : entries_)
+    if (!e.finished) n += resume(e.id);
+  return n;
+}
+
+bool Transitions::isActive(TransitionId id) const { return find(id) != nullptr; }
+
+size_t Transitions::activeCount() const {
+  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; }));
+}
+
+size_t Transitions::activeCount(const std::string& tag) const {
+  return size_t(std::count_if(entries_.begin(), entries_.end(),
+                              [&](const Entry& e) { return !e.finished && e.params.tag == tag; }));
+}
+
+}  // namespace engine::tween

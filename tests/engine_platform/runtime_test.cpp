@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/app/runtime.h"
+#include "engine/input/keymap.h"
+#include "engine/input/touch_router.h"
+#include "engine/system/lifecycle.h"
+#include "support/test_support.h"
+
+using namespace engine;
+using namespace engine::app;
+
+namespace {
+
+LaunchOptions headless(const std::filesystem::path& docs) {
+  LaunchOptions o;
+  o.headless = true;
+  o.documents = docs.string();
+  return o;
+}
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Runtime, TickRunsItsStepsInOrder) {
+  Runtime rt(headless(testsupport::freshDir()));
+  ASSERT_NE(rt.manualClock(), nullptr);
+  Lines order;
+  rt.lifecycle().add([&](LifecycleEvent e) { order.push_back(lifecycleName(e)); });
+  rt.touch().addGlobalListener([&](const input::TouchEvent& e) {
+    order.push_back(std::string("touch ") + input::phaseName(e.phase) + " at " + std::to_string(e.time));
+    return true;
+  });
+  rt.addServiceHook([&] { order.push_back("service hook"); });
+  rt.timers().performWithDelay(0, [&] { order.push_back("timer"); });
+  rt.frameEvents().add([&] { order.push_back("frame " + std::to_string(rt.clock().nowMs())); });
+  input::TouchEvent t;
+  rt.queueTouch(t);
+  rt.tick();
+  rt.tick();
+  EXPECT_EQ(order, (Lines{"applicationStart", "touch began at 0", "service hook", "timer", "frame 33", "service hook",
+                          "frame 66"}));
+  rt.tick();
+  EXPECT_EQ(rt.clock().nowMs(), 100);
+  EXPECT_EQ(rt.frameCount(), 3);
+}
+
+TEST(Runtime, FramesFlagEndsThroughTheExitEvent) {
+  auto o = headless(testsupport::freshDir());
+  o.frames = 30;
+  Runtime rt(o);
+  Lines events;
+  rt.lifecycle().add([&](LifecycleEvent e) { events.push_back(lifecycleName(e) + std::string(" ") + std::to_string(rt.frameCount())); });
+  rt.runLoop();
+  EXPECT_FALSE(rt.running());
+  EXPECT_EQ(rt.frameCount(), 30);
+  EXPECT_EQ(rt.clock().nowMs(), 1000);
+  EXPECT_EQ(events, (Lines{"applicationStart 0", "applicationExit 30"}));
+  rt.tick();  // after exit nothing runs
+  EXPECT_EQ(rt.frameCount(), 30);
+}
+
+TEST(Runtime, SeedsReplayAndScriptsPlayThroughTheKeyMap) {
+  auto dir = testsupport::freshDir();
+  auto o = headless(dir);
+  o.seed = 99;
+  Runtime a(o), b(o);
+  EXPECT_EQ(a.random().game.random(1, 1000000), b.random().game.random(1, 1000000));
+  EXPECT_EQ(a.random().cosmetic.random(1, 1000000), b.random().cosmetic.random(1, 1000000));
+
+  std::ofstream(dir / "script.txt") << "0 tap 10 20\n40 keydown J\n100 keyup J\n100 key Escape\n999 bogus line\n";
+  ASSERT_TRUE(a.loadInputScript((dir / "script.txt").string()));
+  EXPECT_FALSE(a.loadInputScript((dir / "missing.txt").string()));
+  a.keys().setControl("punch", [] { return input::Point{800, 500}; });
+  a.keys().setControl("pause", [] { return input::Point{480, 30}; });
+  Lines got;
+  a.touch().addGlobalListener([&](const input::TouchEvent& e) {
+    got.push_back(std::to_string(a.frameCount()) + " " + input::phaseName(e.phase) + " " + std::to_string(e.id) + " " +
+                  std::to_string(int(e.x)));
+    return true;
+  });
+  for (int i = 0; i < 6; ++i) a.tick();
+  EXPECT_EQ(got, (Lines{"0 began 0 10", "1 ended 0 10", "1 began 1002 800", "2 ended 1002 800",
+                        "2 began 1006 480", "3 ended 1006 480"}));
+}
+
+// SDL's own events, as a window delivers them: fingers, the mouse as touch 0, keys through
+// the key map, minimise/restore as suspend/resume and quit as the exit event.
+TEST(Runtime, SdlEventsBecomeTouchesAndLifecycleEvents) {
+  Runtime rt(headless(testsupport::freshDir()));
+  Lines got;
+  rt.touch().addGlobalListener([&](const input::TouchEvent& e) {
+    got.push_back(std::string(input::phaseName(e.phase)) + " " + std::to_string(e.id) + " " + std::to_string(int(e.x)) +
+                  "," + std::to_string(int(e.y)));
+    return true;
+  });
+  rt.lifecycle().add([&](LifecycleEvent e) { got.push_back(lifecycleName(e)); });
+  rt.keys().setControl("kick", [] { return input::Point{700, 600}; });
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  auto finger = [&](Uint32 type, SDL_FingerID id, float fx, float fy) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = fx;
+    e.tfinger.y = fy;
+    push(e);
+  };
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    push(e);
+  };
+  auto key = [&](Uint32 type, SDL_Keycode sym, int repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = Uint8(repeat);
+    push(e);
+  };
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    push(e);
+  };
+  rt.tick();  // start
+  finger(SDL_FINGERDOWN, 777, 0.5f, 0.5f);
+  finger(SDL_FINGERDOWN, 555, 0.25f, 0.25f);
+  finger(SDL_FINGERMOTION, 777, 0.75f, 0.5f);
+  finger(SDL_FINGERUP, 777, 0.75f, 0.5f);
+  finger(SDL_FINGERDOWN, 999, 0.1f, 0.1f);  // takes the freed id 1
+  mouse(SDL_MOUSEMOTION, 5, 5);             // no button held: nothing
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+  mouse(SDL_MOUSEMOTION, 110, 210);
+  mouse(SDL_MOUSEBUTTONUP, 120, 220);
+  key(SDL_KEYDOWN, SDLK_k);
+  key(SDL_KEYDOWN, SDLK_k, 1);  // auto-repeat
+  key(SDL_KEYUP, SDLK_k);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_RESTORED);
+  rt.tick();
+  EXPECT_EQ(got, (Lines{"applicationStart", "applicationSuspend", "applicationResume", "began 1 480,320",
+                        "began 2 240,160", "moved 1 720,320", "ended 1 720,320", "began 1 96,64", "began 0 100,200",
+                        "moved 0 110,210", "ended 0 120,220", "began 1003 700,600", "ended 1003 700,600"}));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  rt.tick();
+  EXPECT_FALSE(rt.running());
+  EXPECT_EQ(got.back(), "applicationExit");
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Loads the hand-written skeletons beside this file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/skeleton/skeleton_json.h"
+
+namespace skeletontest {
+
+inline std::filesystem::path fixture(const std::string& name) {
+  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+}
+
+inline std::shared_ptr<const engine::skeleton::SkeletonData> loadArm(float scale = 1,
+                                                                     const engine::skeleton::PictureMaker& maker = {}) {
+  auto load = engine::skeleton::readSkeletonFile(fixture("arm.json"), scale, maker);
+  EXPECT_TRUE(load) << load.error;
+  return load.data;
+}
+
+}  // namespace skeletontest
