@@ -4,7 +4,9 @@
 
 #include "api_fixture.h"
 #include "engine/core/log.h"
+#include "FW_Modules/FW_Globals.h"
 #include "online/api_answers.h"
+#include "online/api_wiring.h"
 
 using namespace online;
 using testsupport::ApiReply;
@@ -489,4 +491,33 @@ TEST_F(ApiCall, SecretsStayOutOfTheLog) {
     sawSend |= line.find("POST") != std::string::npos && line.find("score/") != std::string::npos;
   }
   EXPECT_TRUE(sawSend);
+}
+
+// Wired to the hub, the client numbers calls with the live saved record and tells the
+// player through the hub's alert.
+TEST_F(ApiCall, HubWiringUsesTheSavedRecord) {
+  FW_Globals hub;
+  hub.platform.clock = &clock;
+  hub.platform.timers = &timers;
+  hub.constants.build.API_URL = server.baseUrl();
+  hub.constants.build.API_PRIVATEKEY = ApiTestServer::kTestKey;
+  std::vector<std::string> shown;
+  hub.showAlert = [&](const std::string& title, const std::string& message, const std::vector<std::string>&,
+                      std::function<void(int)>) { shown.push_back(title + "|" + message); };
+  api = std::make_unique<api_connection>(apiEnvironmentFor(hub, http));
+
+  hub.saveFile.call_count = 12;
+  server.pushReply("users/", ApiReply::error(406, "Please update", std::nullopt, 406));
+  Outcomes out;
+  api->users(params(registration("u"), out.sink()));
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(out.answers.size(), 1u);
+  const auto sent = server.requests("users/");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].json["call_cnt"], 12);
+  EXPECT_EQ(sent[0].signatureValid, true);
+  EXPECT_EQ(hub.saveFile.call_count, 13);
+  EXPECT_EQ(hub.saveFile.last_call_time, double(clock.epochSeconds()));
+  EXPECT_EQ(shown, std::vector<std::string>{"Attention!|Please update"});
+  api.reset();  // before the hub it reads
 }
