@@ -25,11 +25,10 @@ bool bodyInAddress(const std::string& method) { return method == "GET" || method
 // Plain http is only for a server on this machine (the tests' loopback server); anything
 // else must be https, since calls carry player ids and signatures.
 bool acceptableBase(const std::string& url) {
-  if (url.rfind("https://", 0) == 0) return url.size() > 8;
-  for (const char* local : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
-                            "http://[::1]:", "http://[::1]/"})
-    if (url.rfind(local, 0) == 0) return true;
-  return false;
+  const auto parts = engine::net::parseUrl(url);
+  if (!parts.ok) return false;
+  if (parts.scheme == "https") return true;
+  return parts.host == "127.0.0.1" || parts.host == "localhost" || parts.host == "::1";
 }
 
 int64_t timeoutMs(double seconds) {

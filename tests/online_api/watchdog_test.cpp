@@ -168,7 +168,8 @@ TEST_F(ApiWatchdog, ClientGoingAwayDropsItsCalls) {
 // Without an address (the default settings) nothing leaves the machine: no request and no
 // probe, and each caller still hears back once, on a later frame.
 TEST_F(ApiWatchdog, NoAddressSendsNothing) {
-  const char* addresses[] = {"", "http://example.com/", "ftp://127.0.0.1/", "https://", "127.0.0.1:80/"};
+  const char* addresses[] = {"",         "http://example.com/", "ftp://127.0.0.1/", "https://", "127.0.0.1:80/",
+                             "http://localhost:80@example.com/", "http://127.0.0.1.example.com/"};
   for (const char* url : addresses) {
     SCOPED_TRACE(url);
     RecordingHttp recorder;
