@@ -31,6 +31,8 @@ bool acceptableBase(const std::string& url) {
   return parts.host == "127.0.0.1" || parts.host == "localhost" || parts.host == "::1";
 }
 
+// A time-out that is not a positive number, or over an hour (a caller's slip), takes the
+// default instead of leaving a call open for good.
 int64_t timeoutMs(double seconds) {
   if (!(seconds > 0) || seconds > 3600) seconds = kDefaultTimeoutSeconds;
   return int64_t(std::llround(seconds * 1000));
