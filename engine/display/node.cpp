@@ -73,7 +73,7 @@ bool Node::isVisibleInTree() const {
   return true;
 }
 
-bool Node::containsLocal(Point p) const { return anchoredBox().contains(p); }
+bool Node::containsLocal(Point p) const { return localBounds().contains(p); }
 
 std::optional<Bounds> Node::maskWindow() const {
   if (!mask) return std::nullopt;

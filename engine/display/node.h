@@ -108,7 +108,7 @@ class Node : public std::enable_shared_from_this<Node> {
   Node() = default;
   // The box of a leaf of width_ x height_ around the anchor.
   Bounds anchoredBox() const;
-  // The leaf's own shape test, in own coordinates (default: the anchored box).
+  // The leaf's own shape test, in own coordinates (default: its localBounds).
   virtual bool containsLocal(Point p) const;
   // Ancestors' visibility, alpha and clipping (the shared part of hit tests).
   bool reachableAt(double contentX, double contentY) const;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/display/image.h"
 #include "engine/display/mask.h"
+#include "engine/display/painter.h"
 #include "engine/display/sprite.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
@@ -496,4 +497,47 @@ TEST(StageDrawing, PicturesOutsideTheResourceFolderAreReadAfresh) {
   auto b = Image::create(stage.textures(), "Images/Demo/ball.png");
   EXPECT_EQ(stage.textures().size(), cached);
   EXPECT_EQ(stage.textures().size(), 1u);
+}
+
+namespace {
+// A custom drawable as the skeleton runtime makes: a sheared textured mesh.
+class Mesh : public Node {
+ public:
+  static std::shared_ptr<Mesh> create(Picture pic) {
+    auto m = std::shared_ptr<Mesh>(new Mesh());
+    m->pic_ = std::move(pic);
+    return m;
+  }
+  Bounds localBounds() const override { return Bounds{0, 0, 60, 40, true}; }
+  void paint(Painter& painter, const Transform& world, double alpha) const override {
+    // A parallelogram: the top edge shifted 20 to the right.
+    std::vector<Vertex> v = {{20, 0, 0, 0}, {60, 0, 1, 0}, {40, 40, 1, 1}, {0, 40, 0, 1}};
+    painter.triangles(pic_.texture.get(), v, {0, 1, 2, 0, 2, 3}, world, fill, alpha, blendMode);
+    painter.triangles(pic_.texture.get(), v, {0, 1, 9}, world, fill, alpha, blendMode);  // bad index: skipped
+  }
+
+ private:
+  Mesh() = default;
+  Picture pic_;
+};
+}  // namespace
+
+TEST(StageDrawing, CustomNodesPaintShearedMeshes) {
+  auto dir = testsupport::freshDir();
+  auto file = writePicture(dir / "skin.png", 8, 8, kGreen);
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto mesh = Mesh::create(stage.textures().picture(file));
+  mesh->x = 100;
+  mesh->y = 100;
+  stage.root()->insert(mesh);
+  auto px = stage.readScreen();
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, 100 + 50, 100 + 5), {0, 255, 0}));   // under the shifted top edge
+  EXPECT_TRUE(near(rgbAt(*px, 100 + 5, 100 + 5), {0, 0, 0}));      // left of the slanted side
+  EXPECT_TRUE(near(rgbAt(*px, 100 + 10, 100 + 35), {0, 255, 0}));
+  EXPECT_EQ(stage.lastDrawCalls(), 1);
+  Bounds b = mesh->contentBounds();
+  EXPECT_DOUBLE_EQ(b.xMax, 160);
+  EXPECT_TRUE(mesh->hitTest(150, 105));  // by its own bounds
+  EXPECT_FALSE(mesh->hitTest(170, 105));
 }
