@@ -541,3 +541,24 @@ TEST(StageDrawing, CustomNodesPaintShearedMeshes) {
   EXPECT_TRUE(mesh->hitTest(150, 105));  // by its own bounds
   EXPECT_FALSE(mesh->hitTest(170, 105));
 }
+
+TEST(StageDrawing, WindowRendererFallsBackToSoftwareWithoutAcceleratedDriver) {
+  // Under the dummy video driver no accelerated renderer exists: the window still opens.
+  WindowOptions o;
+  o.width = 480;
+  o.height = 320;
+  auto r = createWindowRenderer(o);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->kind(), "window");
+  EXPECT_EQ(r->pixelWidth(), 480);
+  Stage stage(std::move(r), testsupport::resources());
+  EXPECT_DOUBLE_EQ(stage.metrics().scale, 0.5);
+  auto rect = Rect::create(100, 100);
+  rect->setFillColor(0, 1, 0);
+  rect->x = rect->y = 100;
+  stage.root()->insert(rect);
+  auto px = stage.readScreen();
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, 50, 50), {0, 255, 0}));
+  stage.draw();
+}
