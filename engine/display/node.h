@@ -154,7 +154,8 @@ class Group : public Node {
   std::vector<NodePtr> children_;
 };
 
-// A group that clips its children to its own box (width x height around its anchor).
+// A group that clips its children to its own box (width x height around its anchor). A
+// turned container clips to the upright box around it (clipping is by screen rectangles).
 class Container : public Group {
  public:
   static std::shared_ptr<Container> create(double w, double h);

@@ -276,6 +276,14 @@ TEST_F(TransitionTest, ValueTransitionsFollowTheirOwner) {
   owner.reset();
   run(50);
   EXPECT_EQ(seen.size(), 1u);
+
+  // Without an owner the value runs to its end.
+  bool done = false;
+  p.onComplete = [&] { done = true; };
+  tr.value({}, 1, 0, [&](double v) { seen.push_back(v); }, p);
+  run(100);
+  EXPECT_TRUE(done);
+  EXPECT_DOUBLE_EQ(seen.back(), 0);
 }
 
 TEST_F(TransitionTest, PausingByIdOrAllHoldsDelaysToo) {
