@@ -44,7 +44,7 @@ void FontLibrary::alias(const std::string& fontName, const std::string& fileName
 std::string FontLibrary::fileFor(const std::string& fontName) {
   if (auto it = aliases_.find(fontName); it != aliases_.end()) return it->second;
   std::error_code ec;
-  if (!fontName.empty() && fontName.find('/') == std::string::npos && std::filesystem::exists(dir_ / fontName, ec))
+  if (!fontName.empty() && fontName.find('/') == std::string::npos && std::filesystem::is_regular_file(dir_ / fontName, ec))
     return fontName;
   const bool bold = containsBold(fontName);
   if (fontName != "native.systemFont" && fontName != "native.systemFontBold" && !reported_[fontName]) {

@@ -346,6 +346,8 @@ TEST(StageDrawing, TextIsDrawnAlignedAndWrapped) {
   stage.fonts()->alias("Agency FB", FontLibrary::kBold);
   EXPECT_EQ(stage.fonts()->fileFor("Agency FB"), FontLibrary::kBold);
   EXPECT_EQ(stage.fonts()->fileFor("../../etc/passwd"), FontLibrary::kRegular);
+  EXPECT_EQ(stage.fonts()->fileFor(".."), FontLibrary::kRegular);
+  EXPECT_EQ(stage.fonts()->fileFor(FontLibrary::kBold), FontLibrary::kBold);
 }
 
 TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {
