@@ -91,8 +91,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // True when the content point falls on this object as drawn. Not hit: hidden objects
   // (self or an ancestor), objects of alpha 0 (alpha 0.01 is hit), points clipped away by
-  // an ancestor container or mask; isHitTestable overrides visibility and alpha.
-  // A group is hit where one of its children is.
+  // an ancestor container or mask. isHitTestable on an object (or an ancestor) overrides
+  // its own hiddenness and alpha. A group is hit where one of its children is.
   virtual bool hitTest(double contentX, double contentY) const;
 
   // Per-frame work (sprites); the stage calls it for objects that want it.

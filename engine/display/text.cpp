@@ -151,6 +151,7 @@ void Text::layout() {
 void Text::paint(Painter& painter, const Transform& world, double alpha) const {
   if (lines_.empty() || layoutWidth_ <= 0 || layoutHeight_ <= 0) return;
   Renderer& ren = painter.renderer();
+  if (!ren.hasPixels()) return;  // geometry only: no glyphs to make
   const int pixelSize = pixelSizeOf(options_.fontSize * painter.pixelScale);
   if (texturesDirty_ || pixelSize != texturePixelSize_ || textureOwner_ != ren.serial()) {
     lineTextures_.clear();
