@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_SaveGame.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "fighter/character_data_rows.h"
@@ -428,7 +429,7 @@ std::optional<Picture> GetAvatar(std::string_view id, std::string_view size, eng
   const bool second = index > 14;
   const Picture atlas{Picture::Source::AtlasFrame,
                       second ? "Images/Game/gameplay_data2.png" : "Images/Game/gameplay_data.png",
-                      second ? "gameplay_data2" : "gameplay_data",
+                      second ? "image_sheets.gameplay_data2" : "image_sheets.gameplay_data",
                       "UI_AvatarChara" + n,
                       0,
                       0};
@@ -471,6 +472,14 @@ int GetHighestBelt(const std::function<std::optional<int>(const CharacterId&)>& 
   for (const auto& id : CHARACTER_SELECT_LIST())
     if (auto belts = endingTotalOf(id)) best = std::max(best, *belts);
   return best;
+}
+
+int GetHighestBelt(const SavedRecord& record) {
+  return GetHighestBelt([&](const CharacterId& id) -> std::optional<int> {
+    auto it = record.charProgressData.find(id);
+    if (it == record.charProgressData.end()) return std::nullopt;
+    return it->second.endingTotal;
+  });
 }
 
 std::optional<std::string> GetSpecialMoveSound(std::string_view id) {

@@ -6,6 +6,7 @@
 #include "effects/weapon_data.h"
 #include "engine/core/random.h"
 #include "fighter/character_data.h"
+#include "image_sheets/sprite_sheet_data.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -43,4 +44,19 @@ TEST(Pictures, EveryWeaponPictureExists) {
   }
   for (const auto& [id, list] : weapon_data::CHAR_WEAPON_LIST())
     for (const auto* w : list) expectFile("spine-data/Characters/" + id + "/" + *w->FILE_NAME + ".png");
+}
+
+TEST(Pictures, EveryAvatarFrameIsOnItsSheet) {
+  image_sheets::AtlasModules modules(testsupport::resources());
+  engine::Random random(2);
+  for (const auto& [id, index] : cd::CHARACTER_ASSETS_INDEX()) {
+    for (const char* size : {"", "big"}) {
+      const auto avatar = cd::GetAvatar(id, size, random);
+      ASSERT_TRUE(avatar) << id;
+      if (avatar->source != cd::Picture::Source::AtlasFrame) continue;
+      const auto sheet = modules.require(avatar->sheet);
+      ASSERT_TRUE(sheet) << avatar->sheet;
+      EXPECT_TRUE(sheet->getFrameIndex(avatar->frame)) << id << ": " << avatar->sheet << "/" << avatar->frame;
+    }
+  }
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_SaveGame.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "fighter/character_data.h"
@@ -182,7 +183,7 @@ TEST(Roster, AvatarsBySizeAndSheet) {
     const bool second = i > 14;
     return Picture{Picture::Source::AtlasFrame,
                    second ? "Images/Game/gameplay_data2.png" : "Images/Game/gameplay_data.png",
-                   second ? "gameplay_data2" : "gameplay_data", "UI_AvatarChara" + std::to_string(i), 0, 0};
+                   second ? "image_sheets.gameplay_data2" : "image_sheets.gameplay_data", "UI_AvatarChara" + std::to_string(i), 0, 0};
   };
   const auto file = [](std::string path, int size) { return Picture{Picture::Source::File, path, "", "", size, size}; };
   struct Case {
@@ -221,7 +222,7 @@ TEST(Roster, TeamAvatarShowsEveryMemberAtRandom) {
       auto p = cd::GetAvatar("ZOV I DIVEVID", size, random);
       ASSERT_TRUE(p);
       EXPECT_EQ(p->source, Picture::Source::AtlasFrame);
-      EXPECT_EQ(p->sheet, "gameplay_data");
+      EXPECT_EQ(p->sheet, "image_sheets.gameplay_data");
       frames.insert(p->frame);
     }
     EXPECT_EQ(frames, (std::set<std::string>{"UI_AvatarChara10", "UI_AvatarChara11", "UI_AvatarChara2"}));
@@ -268,6 +269,14 @@ TEST(Roster, HighestBeltCountsOnlySelectableFighters) {
   belts["GRANT HOLLIS"] = 1;
   EXPECT_EQ(cd::GetHighestBelt(reader), 3);
   EXPECT_EQ(cd::GetHighestBelt(nullptr), 0);
+
+  // Read from the saved record's career records.
+  SavedRecord record;
+  EXPECT_EQ(cd::GetHighestBelt(record), 0);
+  record.charProgressData["ZOV I DIVEVID"].endingTotal = 5;
+  record.charProgressData["MADDOXA"].endingTotal = 4;
+  record.charProgressData["OTIS KAYE"].endingTotal = 2;
+  EXPECT_EQ(cd::GetHighestBelt(record), 4);
 }
 
 TEST(Roster, SpecialMoveSounds) {
