@@ -539,4 +539,9 @@ std::optional<std::string> bioPhotoPath(std::string_view id) {
 std::optional<std::string> posePath(std::string_view id) { return indexedPath(id, "Images/Char_Ending/big_", ".png"); }
 std::optional<std::string> sharePicturePath(std::string_view id) { return indexedPath(id, "Images/Share/", ".jpg"); }
 
+std::optional<std::string> fighterFolder(std::string_view id) {
+  if (!checkedId(id, "fighter folder", &isFighterId)) return std::nullopt;
+  return "spine-data/Characters/" + std::string(id) + "/";
+}
+
 }  // namespace character_data

@@ -199,5 +199,8 @@ std::string printableId(std::string_view id);
 std::optional<std::string> bioPhotoPath(std::string_view id);   // "Images/Char_Bio/photo_char<i>.jpg"
 std::optional<std::string> posePath(std::string_view id);       // "Images/Char_Ending/big_<i>.png"
 std::optional<std::string> sharePicturePath(std::string_view id);  // "Images/Share/<i>.jpg"
+// The skeleton folder of a fighter, "spine-data/Characters/<id>/"; nullopt (logged) for an id
+// that cannot be built as a fighter, so no path is ever made from an unchecked id.
+std::optional<std::string> fighterFolder(std::string_view id);
 
 }  // namespace character_data

@@ -480,6 +480,7 @@ TEST(Roster, OutsideIdsAreCheckedBeforeUse) {
     EXPECT_FALSE(cd::isKnownId(id));
     EXPECT_FALSE(cd::isFighterId(id));
     EXPECT_FALSE(cd::checkedId(id, "leaderboard"));
+    EXPECT_FALSE(cd::fighterFolder(id));
   }
   // Ids with pictures but no name picture, and the team, which is never built as a fighter.
   EXPECT_FALSE(cd::GetCharName("VORNEY"));
@@ -490,9 +491,13 @@ TEST(Roster, OutsideIdsAreCheckedBeforeUse) {
   EXPECT_FALSE(cd::checkedId("DEMPSEY HAWK", "saved record", &cd::isSelectable));
   EXPECT_TRUE(cd::checkedId("DEMPSEY HAWK", "leaderboard"));
 
-  // Every refusal leaves one line (four per unknown id, two more above), none with control
+  // Every refusal leaves one line (five per unknown id, four more above), none with control
   // characters from the id.
-  EXPECT_EQ(capture.lines.size(), 4u * 4 + 2);
+  EXPECT_FALSE(cd::fighterFolder("ZOV I DIVEVID"));
+  EXPECT_FALSE(cd::fighterFolder("VORNEY"));
+  EXPECT_EQ(cd::fighterFolder("JEX-O"), "spine-data/Characters/JEX-O/");
+  EXPECT_EQ(cd::fighterFolder("REX MORADO"), "spine-data/Characters/REX MORADO/");
+  EXPECT_EQ(capture.lines.size(), 5u * 4 + 2 + 2);
   for (const auto& line : capture.lines)
     EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << line;
   EXPECT_EQ(cd::printableId(hostile), "\"../../etc/passwd??ZORBO\"");
