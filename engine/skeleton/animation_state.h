@@ -70,7 +70,8 @@ struct TrackEntry {
   double startAt = 0;  // for a queued entry: the previous entry's time at which this one starts
   bool started = false;  // false while a first entry still waits out its delay
   bool fresh = true;     // not stepped yet: its first step also reports what lies at time 0
-  // The entry being crossfaded out, with the elapsed and total time of the fade.
+  // The entry being crossfaded out, with the elapsed and total time of the fade. It may itself
+  // still be fading in from another (a crossfade interrupted by the next one).
   std::shared_ptr<TrackEntry> mixingFrom;
   double mixTime = 0;
   float mixDuration = 0;
@@ -101,7 +102,8 @@ class AnimationState {
   void update(float dt);
   // Poses the skeleton: bones go to their setup pose, then every track in order puts its
   // animation over them (a crossfade blends the two animations' poses by mixAlpha). Slots
-  // follow the current entries' attachment keys.
+  // follow the current entries' attachment keys. The skeleton must be made from the same
+  // SkeletonData as this state's mixes (another is left alone, with a log line).
   void apply(Skeleton& skeleton);
 
   const TrackEntry* current(int track) const;
@@ -116,6 +118,7 @@ class AnimationState {
   std::shared_ptr<TrackEntry> makeEntry(const Animation* anim, bool loop, float delay) const;
   void makeCurrent(int track, std::shared_ptr<TrackEntry> entry);
   void advance(int track, std::shared_ptr<TrackEntry> entry, double dt);
+  static void advanceMixes(TrackEntry& entry, double dt);
   void report(int track, const TrackEntry& entry, double before, double now, bool leaving);
   static double queuedStart(const TrackEntry& previous, float delay);
   void dispatch();

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "fixture.h"
 
 using namespace engine::skeleton;
@@ -131,6 +132,29 @@ TEST(Mixing, CrossfadeWeightsFollowTheMixTime) {
   EXPECT_EQ(rig.state.current(0)->mixingFrom, nullptr);
 }
 
+TEST(Mixing, AnInterruptedCrossfadeStartsTheNextFromThePoseShown) {
+  Rig rig;
+  rig.mixes->setMix("Up", "Down", 0.2f);
+  rig.mixes->setMix("Down", "Up", 0.2f);
+  rig.state.setAnimation(0, "Up", true);
+  rig.step(0.1f);
+  rig.state.setAnimation(0, "Down", true);
+  rig.step(0.1f);
+  ASSERT_NEAR(rig.rotation("arm"), 90, 1e-3);  // halfway from Up (130) to Down (50)
+  rig.state.setAnimation(0, "Up", true);
+  struct Case {
+    float dt, arm;
+  };
+  // Without a pop: the new fade starts at 90, from Down still fading in (70 after 0.05 s, then
+  // done at 50).
+  for (const Case& c : {Case{0, 90}, Case{0.05f, 70 + (130 - 70) * 0.25f}, Case{0.05f, 50 + 80 * 0.5f},
+                        Case{0.1f, 130}}) {
+    rig.step(c.dt);
+    EXPECT_NEAR(rig.rotation("arm"), c.arm, 1e-3) << "step " << rig.steps;
+  }
+  EXPECT_EQ(rig.state.current(0)->mixingFrom, nullptr);
+}
+
 TEST(Mixing, OnlyListedPairsMixAndTheDefaultAppliesElsewhere) {
   struct Case {
     float defaultMix;
@@ -252,4 +276,22 @@ TEST(Queue, UnknownAnimationsChangeNothing) {
   EXPECT_EQ(rig.state.current(0)->name(), "Idle");
   EXPECT_EQ(rig.state.current(0)->next, nullptr);
   EXPECT_EQ(rig.state.current(3), nullptr);
+}
+
+TEST(SkeletonAnimationBundle, StepsStateSkeletonAndPicturesTogether) {
+  auto data = loadArm();
+  auto mixes = std::make_shared<AnimationStateData>(data);
+  SkeletonAnimation anim(data, mixes);
+  ASSERT_FALSE(anim.skeleton().findPicture("fist").expired()) << "setup pictures exist from the start";
+  std::vector<std::string> seen;
+  anim.state().onEvent = [&](int, const Event& e) {
+    // Reported inside update, before the step's pose is applied.
+    seen.push_back(e.name + " " + std::to_string(anim.skeleton().findBone("arm")->rotation));
+  };
+  anim.state().setAnimation(0, "Swing", false);
+  anim.update(0.5f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"egg 90.000000", "hit 90.000000"}));
+  EXPECT_NEAR(anim.skeleton().findBone("arm")->rotation, 105, 1e-3);
+  EXPECT_NEAR(anim.skeleton().findPicture("fist").lock()->rotation, -105, 1e-3);
+  EXPECT_FALSE(anim.node()->contentBounds().empty());
 }
