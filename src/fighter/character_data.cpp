@@ -245,7 +245,7 @@ const std::map<CharacterId, std::string>& CHAR_BIO() {
 
 const std::map<CharacterId, std::vector<std::string>>& CHAR_SKIN() {
   static const std::map<CharacterId, std::vector<std::string>> t = {
-      {"ZID CREWLINE", {"Drovik", "ZORBO", "Tallspin", "Qenzo", "Brannagh", "Pellmond456", "Fulvex"}}};
+      {std::string(rows::SKINNED_ID), std::vector<std::string>(rows::SKINS.begin(), rows::SKINS.end())}};
   return t;
 }
 
@@ -323,13 +323,15 @@ const std::map<CharacterId, int>& SPECIAL_MOVE_MAXIMUM_DISTANCE() {
   return t;
 }
 
-// Props held only while the special move plays; the slots are the skeletons' "prop" slot.
+// Props held only while the special move plays, in the skeletons' prop slot.
 const std::map<CharacterId, std::vector<SpecialMoveAttachment>>& SPECIAL_MOVE_ATTACHMENT() {
-  static const std::map<CharacterId, std::vector<SpecialMoveAttachment>> t = {
-      {"TEDDY QUILL", {{"chara21_quill", "prop", false}}},
-      {"FELIX BARROW", {{"chara37_pan", "prop", false}}},
-      {"BIG ROLO", {{"chara46_moneygun", "prop", true}}},
-  };
+  static const auto t = [] {
+    std::map<CharacterId, std::vector<SpecialMoveAttachment>> m;
+    for (const auto& p : rows::SPECIAL_MOVE_PROPS)
+      m[std::string(p.id)].push_back(
+          SpecialMoveAttachment{std::string(p.attachment), std::string(rows::PROP_SLOT), p.onlyInSimpleAnimation});
+    return m;
+  }();
   return t;
 }
 
@@ -338,16 +340,18 @@ const std::map<CharacterId, PartyHatAttachment>& CHAR_PARTY_HAT_ATTACHMENT() {
     std::map<CharacterId, PartyHatAttachment> m;
     for (const auto& [id, index] : CHARACTER_ASSETS_INDEX()) {
       if (!isFighterId(id) || CHAR_SKIN().count(id)) continue;
-      m[id].hat = HatPicture{"chara" + std::to_string(index) + "_partyhat", "party_hat"};
+      m[id].hat = HatPicture{rows::partyHatName(index), std::string(rows::PARTY_HAT_SLOT)};
     }
     // His own hat flies in his special move, so the party hat makes way for it.
     m["VOLKARD"].hideWhenSpecialMove = true;
-    m["VOLKARD"].hiddenStuff = {HatPicture{"chara38_18", "chara38_18"}};
+    m["VOLKARD"].hiddenStuff = {HatPicture{std::string(rows::VOLKARD_HAT), std::string(rows::VOLKARD_HAT)}};
     m["SANTA"].hideWhenSpecialMove = true;
-    PartyHatAttachment& zid = m["ZID CREWLINE"];
-    const auto& skins = CHAR_SKIN().at("ZID CREWLINE");
+    const std::string skinned(rows::SKINNED_ID);
+    PartyHatAttachment& zid = m[skinned];
+    const auto& skins = CHAR_SKIN().at(skinned);
     for (size_t i = 0; i < skins.size(); ++i)
-      zid.perSkin[skins[i]] = HatPicture{"chara23_partyhat" + std::string(1, char('a' + i)), "party_hat"};
+      zid.perSkin[skins[i]] = HatPicture{rows::partyHatName(CHARACTER_ASSETS_INDEX().at(skinned), int(i + 1)),
+                                         std::string(rows::PARTY_HAT_SLOT)};
     return m;
   }();
   return t;
