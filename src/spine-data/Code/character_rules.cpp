@@ -119,7 +119,7 @@ RuleTable buildTable() {
   // Unique moves. The three that launch objects count one try per object.
   add(Row("Variation-PixelDrops").attack().next("Idle").multiple(5));
   add(Row("Variation-Punch-Gun").attack().next("Idle"));
-  add(Row("Variation-Santa").attack().next("Idle").skipSkin());
+  add(Row("Variation-Santa").attack().next("Idle"));
   add(Row("Variation-Boulder-Attack").attack().next("Idle").heavy().freeze().hits(one(90, -200)));
   add(Row("Variation-Mad-Clown").attack().next("Idle").skipSkin().hits(one(80, -200)));
   add(Row("Variation-Maverick").attack().next("Idle").multiple(3).hits(
