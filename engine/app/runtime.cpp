@@ -338,15 +338,19 @@ namespace engine::app {
 namespace {
 
 // Objects under a content point, front first: within a group, later children before
-// earlier ones, and a group after its children. A group nothing of which is hit is skipped
-// whole.
-void collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
-  if (!node->hitTest(x, y)) return;
+// earlier ones, and a group after its children (a group is hit where a child is). Each leaf
+// is tested once; a hidden group is skipped whole, as nothing below it can be hit.
+bool collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
+  bool hit = false;
   if (node->isGroup()) {
+    if (!node->isVisible) return false;
     const auto& kids = static_cast<const display::Group&>(*node).children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) hit |= collectHits(*it, x, y, out);
+  } else {
+    hit = node->hitTest(x, y);
   }
-  out.push_back(node);
+  if (hit) out.push_back(node);
+  return hit;
 }
 
 }  // namespace
