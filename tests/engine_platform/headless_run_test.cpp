@@ -64,6 +64,8 @@ TEST(HeadlessRun, DemonstrationSceneOnScreen) {
   expectNear(*px, 250, 420, {217, 38, 38}, "red fighter");
   expectNear(*px, 710, 420, {38, 89, 230}, "blue fighter");
   expectNear(*px, 380, 540, {32, 160, 64}, "button");
+  expectNear(*px, 332, 390, {242, 191, 51}, "the panel picture's border");
+  expectNear(*px, 480, 340, {51, 64, 115}, "the panel picture's top");
   int yellow = 0;  // the title's letters
   for (int y = 40; y < 100; ++y)
     for (int x = 200; x < 760; ++x) {
