@@ -321,8 +321,9 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
   rt.files().ensureFolders();
   rt.files().emptyTemporary();
   if (!parsed.options.input.empty() && !rt.loadInputScript(parsed.options.input)) return 1;
-  if (!rt.openDisplay()) {
-    std::cerr << "starpunch: no display could be opened; try --headless\n";
+  if (!rt.displayAsAsked()) {
+    // Running on, unseen and in real time, would help no one.
+    std::cerr << "starpunch: no window could be opened; try --headless\n";
     return 1;
   }
   onStart(rt);
@@ -378,7 +379,7 @@ void Runtime::makeStage() {
   });
 }
 
-bool Runtime::openDisplay() const { return impl_->displayAsAsked; }
+bool Runtime::displayAsAsked() const { return impl_->displayAsAsked; }
 
 void Runtime::stepTransitions() { transitions().step(); }
 

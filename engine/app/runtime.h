@@ -96,7 +96,7 @@ class Runtime {
 
   // Whether the display asked for is there: headless runs draw on an off-screen software
   // surface; a windowed run that could not open its window falls back to one (false here).
-  bool openDisplay() const;
+  bool displayAsAsked() const;
   // One frame, as described above.
   void tick();
   // Ticks until exit; on the real clock each frame waits for its time.

@@ -126,7 +126,8 @@ bool Files::write(const fs::path& file, const std::string& data) {
     if (n <= 0) ok = false;
     else done += size_t(n);
   }
-  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  // mkstemp's owner-only mode stays: saves are the player's alone.
+  ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(tmpl.c_str(), file.c_str()) != 0) ok = false;
   if (!ok) {

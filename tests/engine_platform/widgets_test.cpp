@@ -249,3 +249,37 @@ TEST(ScrollView, FlickGlidesThenStops) {
   l.w.frame(5);
   EXPECT_EQ(l.view->contentPosition().y, caught);
 }
+
+TEST(ScrollView, HorizontalStripMovesOnlySideways) {
+  World w;
+  widgets::ScrollViewOptions o;
+  o.left = 144;
+  o.top = 100;
+  o.width = 672;
+  o.height = 360;
+  o.scrollWidth = 1254;
+  o.verticalScrollDisabled = true;
+  Lines phases;
+  o.listener = [&](const char* p) {
+    if (phases.empty() || phases.back() != p) phases.push_back(p);
+  };
+  auto view = widgets::ScrollView::create(w.rt->touch(), o);
+  w.rt->stage().root()->insert(view);
+  // A slow diagonal drag on the background: x follows the finger, y stays.
+  w.touch(TouchPhase::Began, 5, 600, 300);
+  w.frame();
+  for (int i = 1; i <= 20; ++i) {
+    w.touch(TouchPhase::Moved, 5, 600 - 10.0f * i, 300 + 5.0f * i);
+    w.frame();
+  }
+  w.frame(10);
+  w.touch(TouchPhase::Ended, 5, 400, 400);
+  w.frame();
+  EXPECT_EQ(view->contentPosition().x, -200);
+  EXPECT_EQ(view->contentPosition().y, 0);
+  EXPECT_EQ(phases, (Lines{"began", "moved", "ended", "stopped"}));
+  // The far end: 1254 - 672 = 582 points of travel at most.
+  view->scrollToPosition(-1000, -50);
+  EXPECT_EQ(view->contentPosition().x, -582);
+  EXPECT_EQ(view->contentPosition().y, 0);
+}
