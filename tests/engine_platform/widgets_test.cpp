@@ -283,3 +283,44 @@ TEST(ScrollView, HorizontalStripMovesOnlySideways) {
   EXPECT_EQ(view->contentPosition().x, -582);
   EXPECT_EQ(view->contentPosition().y, 0);
 }
+
+// Faces from sheet frames, stretched to the given size; what shows is checked on screen.
+TEST(Button, SheetFramesAndSize) {
+  World w;
+  display::PixelBuffer px;
+  px.width = 40;
+  px.height = 20;
+  px.argb.resize(40 * 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) px.argb[size_t(y) * 40 + x] = x < 20 ? 0xff0000ff : 0xffffff00;
+  auto dir = testsupport::freshDir("sheet");
+  ASSERT_TRUE(display::savePixels(px, dir / "sheet.png"));
+  auto sheet = display::ImageSheet::load(w.rt->stage().textures(), dir / "sheet.png",
+                                         {{0, 0, 20, 20, 0, 0, 0, 0, "UI_ButtonPunch"},
+                                          {20, 0, 20, 20, 0, 0, 0, 0, "UI_ButtonPunchOn"}});
+  widgets::ButtonOptions o;
+  o.id = "buttonAttack";
+  o.sheet = sheet;
+  o.defaultFrame = "UI_ButtonPunch";
+  o.overFrame = "UI_ButtonPunchOn";
+  o.width = 109;
+  o.height = 115;
+  auto b = widgets::Button::create(w.rt->touch(), w.rt->stage().textures(), o);
+  b->x = 500;
+  b->y = 300;
+  w.rt->stage().root()->insert(b);
+  auto colourAt = [&](int x, int y) {
+    auto shot = testsupport::freshDir("shot") / "s.png";
+    EXPECT_TRUE(w.rt->screenshot(shot.string()));
+    auto pixels = display::loadPixels(shot);
+    return pixels ? pixels->at(x, y) & 0xffffff : 0u;
+  };
+  EXPECT_EQ(colourAt(500 + 50, 300 + 55), 0x0000ffu) << "normal face, 109 x 115";
+  EXPECT_EQ(colourAt(500 + 60, 300), 0x000000u) << "outside the stretched face";
+  w.touch(TouchPhase::Began, 0, 500 - 50, 300 - 50);
+  w.frame();
+  EXPECT_EQ(colourAt(500, 300), 0xffff00u) << "pressed face";
+  w.touch(TouchPhase::Ended, 0, 500, 300);
+  w.frame();
+  EXPECT_EQ(colourAt(500, 300), 0x0000ffu);
+}
