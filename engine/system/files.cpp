@@ -96,7 +96,8 @@ fs::path Files::pathFor(const std::string& name, Folder f) const {
 }
 
 std::optional<std::string> Files::read(const fs::path& file) {
-  if (file.empty()) return std::nullopt;
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec)) return std::nullopt;  // folders read as missing
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream buf;
