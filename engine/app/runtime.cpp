@@ -10,16 +10,16 @@
 
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
-#include "engine/tween/transition.h"
 #include "engine/input/input_script.h"
 #include "engine/input/keymap.h"
 #include "engine/input/touch_event.h"
 #include "engine/input/touch_router.h"
-#include "engine/system/settings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/system/device.h"
 #include "engine/system/files.h"
 #include "engine/system/lifecycle.h"
+#include "engine/system/settings.h"
+#include "engine/tween/transition.h"
 
 #ifndef STARPUNCH_DEFAULT_RESOURCES
 #define STARPUNCH_DEFAULT_RESOURCES "resources"

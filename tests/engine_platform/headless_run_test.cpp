@@ -102,3 +102,21 @@ TEST(HeadlessRun, HelpAndBadFlags) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--frames needs N"), std::string::npos) << bad.output;
 }
+
+TEST(HeadlessRun, TemporaryFolderEmptiedAtLaunchButNeverTheSaves) {
+  auto dir = testsupport::freshDir();
+  fs::create_directories(dir / "docs");
+  fs::create_directories(dir / "t" / "old");
+  ASSERT_TRUE(engine::Files::write(dir / "docs" / "themainstate.json", "save"));
+  ASSERT_TRUE(engine::Files::write(dir / "t" / "old" / "ad.png", "ad"));
+  auto r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "t").string(),
+                   dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(fs::exists(dir / "t" / "old"));
+  // A temporary folder that is the documents folder is refused, and the save survives.
+  r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "docs").string(),
+              dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("not emptying the temporary folder"), std::string::npos) << r.output;
+  EXPECT_EQ(engine::Files::read(dir / "docs" / "themainstate.json"), "save");
+}
