@@ -324,3 +324,28 @@ TEST(Button, SheetFramesAndSize) {
   w.frame();
   EXPECT_EQ(colourAt(500, 300), 0x0000ffu);
 }
+
+TEST(ScrollView, TimedScrollMovesLinearlyAndAFingerStopsIt) {
+  List l;
+  l.view->scrollToPosition(0, -300, 100);
+  l.w.frame();  // the move starts here
+  EXPECT_EQ(l.view->contentPosition().y, 0);
+  l.w.frame();  // 33 ms of 100
+  EXPECT_NEAR(l.view->contentPosition().y, -99, 1);
+  l.w.frame(3);
+  EXPECT_EQ(l.view->contentPosition().y, -300);
+  EXPECT_FALSE(l.view->isMoving());
+  l.view->scrollToPosition(0, -5000, 1000);  // clamped target
+  l.w.frame(2);
+  l.w.touch(TouchPhase::Began, 0, 200, 200);
+  l.w.frame();
+  const double caught = l.view->contentPosition().y;
+  EXPECT_GT(caught, -800);
+  l.w.frame(5);
+  EXPECT_EQ(l.view->contentPosition().y, caught);
+  l.w.touch(TouchPhase::Ended, 0, 200, 200);
+  l.w.frame();
+  l.view->scrollToPosition(0, -5000, 100);
+  l.w.frame(6);
+  EXPECT_EQ(l.view->contentPosition().y, -800);
+}
