@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/app/runtime.h"
+#include "engine/core/random.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/input/touch_router.h"
@@ -348,4 +350,52 @@ TEST(ScrollView, TimedScrollMovesLinearlyAndAFingerStopsIt) {
   l.view->scrollToPosition(0, -5000, 100);
   l.w.frame(6);
   EXPECT_EQ(l.view->contentPosition().y, -800);
+}
+
+// Many fingers at random over buttons and a list, with buttons freed and remade in the middle
+// of touches: nothing crashes, and once every finger is up nothing stays pressed or focused.
+TEST(Widgets, RandomFingersLeaveNothingStuck) {
+  World w;
+  Lines ignored;
+  engine::Random rnd(2024);
+  widgets::ScrollViewOptions so;
+  so.left = 500;
+  so.top = 50;
+  so.width = 300;
+  so.height = 500;
+  so.scrollHeight = 1500;
+  auto list = widgets::ScrollView::create(w.rt->touch(), so);
+  w.rt->stage().root()->insert(list);
+  std::vector<std::shared_ptr<widgets::Button>> buttons;
+  for (int i = 0; i < 3; ++i) buttons.push_back(makeButton(w, ignored));
+  for (int i = 0; i < 3; ++i) buttons[size_t(i)]->x = 100 + 120 * i;
+  std::map<input::TouchId, bool> down;
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int k = 0; k < 3; ++k) {
+      const input::TouchId id = rnd.random(0, 3);
+      const float x = float(rnd.random(0, 959)), y = float(rnd.random(0, 639));
+      if (!down[id]) {
+        w.touch(TouchPhase::Began, id, x, y);
+        down[id] = true;
+      } else if (rnd.random(1, 4) == 1) {
+        w.touch(rnd.random(1, 5) == 1 ? TouchPhase::Cancelled : TouchPhase::Ended, id, x, y);
+        down[id] = false;
+      } else {
+        w.touch(TouchPhase::Moved, id, x, y);
+      }
+    }
+    if (rnd.random(1, 20) == 1) {  // a screen closes under the finger and another opens
+      auto& b = buttons[size_t(rnd.random(0, 2))];
+      b->removeSelf();
+      b = makeButton(w, ignored);
+      b->x = double(rnd.random(100, 400));
+    }
+    w.frame();
+  }
+  for (auto& [id, isDown] : down)
+    if (isDown) w.touch(TouchPhase::Ended, id, 0, 0);
+  w.frame(60);
+  EXPECT_EQ(w.rt->touch().activeTouches(), 0u);
+  for (auto& b : buttons) EXPECT_FALSE(b->isPressed());
+  EXPECT_FALSE(list->isMoving());
 }
