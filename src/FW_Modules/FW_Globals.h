@@ -1,0 +1,168 @@
+#pragma once
+// The hub: the one process-wide record every module shares. It carries the service objects,
+// the live saved record, the values the remote settings, the fight and the menus share, and
+// the hooks one module defines and others call. Nothing on it is saved; what must last goes
+// into saveFile. It is made once by start-up and passed in to whoever needs it.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_SaveGame.h"
+#include "FW_Modules/FW_Services.h"
+
+namespace engine {
+class Clock;
+class Timers;
+class Random;
+}  // namespace engine
+namespace online {
+class api_connection;
+}
+
+class FW_MultiPlayer;  // the game-centre bridge, set by the menu scene
+class InAppPurchases;  // special moves for street credits, set by the menu scene
+
+// One sponsored image of the web API's ads list.
+struct SponsoredImage {
+  std::string ID;  // as the answer gives it, in text form
+  std::string Area;
+  std::string Image_Name;
+  std::string Image_URL;
+  double Width = 0, Height = 0, X = 0, Y = 0;
+  std::string Group;
+};
+
+struct SnapchatModal {
+  std::string title;
+  std::string body;
+};
+
+struct VideoRewardFlags {
+  int64_t rewardCredits = 0;
+  int rewardFreeLife = 0;
+  int rewardFreeMove = 0;
+  std::string isVideoReward;
+  std::string SSAEvent;
+};
+
+// The platform pieces the hub's hooks work with; all owned elsewhere and outliving the hub.
+struct HubPlatform {
+  const engine::Clock* clock = nullptr;
+  engine::Timers* timers = nullptr;
+  engine::Random* random = nullptr;          // gameplay draws
+  engine::Random* cosmeticRandom = nullptr;  // draws that must not shift the gameplay ones
+  std::function<std::string()> currentScene;  // the scene manager's current scene name
+  std::function<void()> vibrate;              // the device's vibration
+  std::function<void()> setAudioSessionMixing;  // iOS: mix with other sound
+  std::shared_ptr<LocalNotifications> notifications;
+  online::api_connection* api = nullptr;      // the web API client; null keeps the game offline
+  RosterFacts roster;
+};
+
+class FW_Globals {
+ public:
+  FW_Globals();
+  ~FW_Globals();
+  FW_Globals(const FW_Globals&) = delete;
+  FW_Globals& operator=(const FW_Globals&) = delete;
+
+  HubPlatform platform;
+  FW_Constants::Evaluated constants;  // the evaluated constants (platform, screen, share texts)
+
+  // ---- services (absent when skipped) ----
+  std::function<void(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                     std::function<void(int index)> listener)>
+      showAlert;
+  std::shared_ptr<PushService> GT;
+  std::shared_ptr<AnalyticsService> analytics;
+  std::shared_ptr<HubAudio> audio;
+  std::shared_ptr<NativeAddIn> FWAddINS;
+  std::shared_ptr<RewardedVideoService> SSA;
+  std::unique_ptr<FW_SaveGame> save;
+  SavedRecord saveFile;          // the live record
+  bool hasSaveFile = false;      // set by the framework start
+  std::shared_ptr<FW_MultiPlayer> MultiPlayer;
+  std::shared_ptr<InAppPurchases> INAPP;
+
+  // ---- player identity ----
+  std::string playerID;
+  std::string playerName;
+  bool isAuthed = false;
+  std::string pushToken;
+
+  // ---- remote settings (start values until the first answer) ----
+  double currentLiveVersion = 0.5;
+  int Hide_Stuff = 1;
+  int SNAPCHATHACK_ON = 0;
+  int IG_ON = 0;
+  int FB_ON = 0;
+  int TW_ON = 0;
+  bool isAllShareHide = true;
+  std::string socialShareURL;
+  std::optional<int> ASKFORRATING = 0;  // an answer without the key leaves it without a value
+  SnapchatModal SNAPCHAT_MODAL;
+  std::optional<std::vector<std::string>> currentTIPS;
+  std::optional<std::string> currentSpecials;
+
+  // ---- rewarded video (present once the rewarded-video wrapper is loaded) ----
+  std::optional<VideoRewardFlags> videoRewards;
+
+  // ---- notification gift, sharing, sponsored images ----
+  std::optional<std::string> notifcationPrize;
+  bool isSnapChatShare = false;
+  AddInListener snapChatCallback;
+  bool snapChatReady = false;  // the add-in's Snapchat sharing is set up
+  std::vector<SponsoredImage> ADS;
+  std::optional<int> overlay_alert;  // alerts made so far; unset until the first
+
+  // ---- scene hooks: defined by a scene, called only while that scene is current ----
+  std::function<void()> SceneMenu_SettingLoaded;
+  std::function<void()> SceneMenu_CheckBackToGame;
+  std::function<void()> SceneGame_CheckBackToGame;
+
+  // ---- fight-wide values ----
+  double timeScale = 1;
+  double animSpeed = FW_Constants::ANIMSPEED;
+  bool isBigHead = false;
+  bool isPartyMode = false;
+  std::optional<double> streetY;
+  std::optional<bool> gameOverTakingPicture;
+  bool playLocalMusic = false;  // the audio service's own flag
+
+  // ---- application hooks ----
+  // Repairs the live record after the load and asks for the remote settings.
+  void AfterLoadSaveGame();
+  // Asks for the remote settings; the answer is applied when it arrives.
+  void LoadSetting();
+  void ResetPlayGameRemindLocalNotification();
+  void AddPlayGameRemindLocalNotification();
+  // Music for the current scene, then the pending gift to the current scene's hook.
+  void OnBackToGameCheck();
+  void Vibrate();
+
+  // The current scene's name ("" when unknown).
+  std::string currentScene() const { return platform.currentScene ? platform.currentScene() : std::string(); }
+  // Sends a design event when the analytics service is present.
+  void designEvent(const std::string& eventId, std::optional<std::string> area = std::string("none"));
+  // Writes the live record when the save service exists.
+  bool saveGame();
+
+  // A generated player alias; the first use seeds its random numbers from the clock.
+  std::string getFakeAlias();
+
+  // Settings requests sent so far (a test and diagnostics aid).
+  int settingsRequests() const { return settingsRequests_; }
+  void noteSettingsRequest() { ++settingsRequests_; }
+  // Guards a callback so it does nothing once the hub is gone.
+  std::weak_ptr<char> watch() const { return alive_; }
+
+ private:
+  int settingsRequests_ = 0;
+  bool aliasSeeded_ = false;
+  std::shared_ptr<char> alive_;
+};
