@@ -70,7 +70,8 @@ struct TrackEntry {
   double startAt = 0;  // for a queued entry: the previous entry's time at which this one starts
   bool started = false;  // false while a first entry still waits out its delay
   bool fresh = true;     // not stepped yet: its first step also reports what lies at time 0
-  // The entry being crossfaded out, with the elapsed and total time of the fade.
+  // The entry being crossfaded out, with the elapsed and total time of the fade. It may itself
+  // still be fading in from another (a crossfade interrupted by the next one).
   std::shared_ptr<TrackEntry> mixingFrom;
   double mixTime = 0;
   float mixDuration = 0;
@@ -117,6 +118,7 @@ class AnimationState {
   std::shared_ptr<TrackEntry> makeEntry(const Animation* anim, bool loop, float delay) const;
   void makeCurrent(int track, std::shared_ptr<TrackEntry> entry);
   void advance(int track, std::shared_ptr<TrackEntry> entry, double dt);
+  static void advanceMixes(TrackEntry& entry, double dt);
   void report(int track, const TrackEntry& entry, double before, double now, bool leaving);
   static double queuedStart(const TrackEntry& previous, float delay);
   void dispatch();

@@ -296,14 +296,14 @@ inline constexpr int coins = 5000;                    // buys a first weapon or 
 inline constexpr int PER_CHARACTER_LB_TO_SHOW = 10;   // a board screen shows a top ten
 inline constexpr int PRICE_TO_SKIP_A_BELT = 100000;   // dearer than any pack a player earns in a ladder
 inline constexpr double HEALTH_REDUCE_TUTORIAL = 0.5; // tutorial opponents fall quickly
-inline constexpr double ANIMSPEED = 1.0 / 30.0;       // one 30 fps frame of skeleton time per step (seconds)
+inline constexpr double ANIMSPEED = 1.0;              // animations play at the speed they were authored
 inline constexpr ButtonTutorialAnimation BUTTON_TUTORIAL_ANIMATION{400, 1.0, 1.2};  // a calm, visible pulse
 
-inline constexpr std::string_view DEFAULT_FONT = "fonts/AgencyFB-Bold.ttf";    // the one bold face fits every label
-inline constexpr std::string_view FONT_AGENCY_BOLD = "fonts/AgencyFB-Bold.ttf";
-inline constexpr std::string_view FONT_AGENCY_REG = "fonts/AgencyFB-Reg.ttf";
-inline constexpr std::string_view FONT_HEADER = "fonts/AgencyFB-Bold.ttf";     // headers share the bold face
-inline constexpr std::string_view FONT_TEXT = "fonts/AgencyFB-Reg.ttf";        // body text reads best regular
+inline constexpr std::string_view DEFAULT_FONT = "fonts/DejaVuSans-Bold.ttf";    // the one bold face fits every label
+inline constexpr std::string_view FONT_AGENCY_BOLD = "fonts/DejaVuSans-Bold.ttf";
+inline constexpr std::string_view FONT_AGENCY_REG = "fonts/DejaVuSans.ttf";
+inline constexpr std::string_view FONT_HEADER = "fonts/DejaVuSans-Bold.ttf";     // headers share the bold face
+inline constexpr std::string_view FONT_TEXT = "fonts/DejaVuSans.ttf";        // body text reads best regular
 inline constexpr RGB TEXT_BUTTON_ALERT_COLOR{1.0, 1.0, 1.0};       // white reads on the red alert button
 inline constexpr RGB TEXT_BUTTON_COIN_COLOR{1.0, 0.85, 0.2};       // gold, the colour of money in the game
 inline constexpr RGBA HIGHLIGHTED_CLR{1.0, 0.8, 0.0, 1.0};         // a pressed link turns gold
