@@ -81,6 +81,11 @@ class AudioEngine {
   int channelCount() const { return int(channels_.size()); }
   size_t loadedCount() const { return sounds_.size(); }
 
+  // The device's mixing with other sound: "ambient" mixes the game with what else plays.
+  // Only a phone's audio session knows it; elsewhere it is remembered and logged.
+  void setMixMode(const std::string& mode);
+  const std::string& mixMode() const { return mixMode_; }
+
   // Once per frame: collects ended plays and runs their callbacks.
   void update();
 
@@ -117,6 +122,7 @@ class AudioEngine {
   SoundId nextSound_ = 1;
   uint64_t nextPlay_ = 1;
   int reserved_ = 0;
+  std::string mixMode_;
   std::vector<std::pair<CompletionFn, AudioCompletion>> pending_;
   std::vector<SoundId> releaseAfter_;
 };

@@ -163,3 +163,35 @@ TEST(Dialogs, DrawnAlertAnswersATap) {
   for (auto phase : {input::TouchPhase::Began, input::TouchPhase::Ended}) touch.deliver({phase, 1, 20, 20});
   EXPECT_EQ(behindTouched, 2);  // the scene gets its touches back
 }
+
+TEST(Dialogs, DrawnStandInScreenHoldsTouchesUntilItEnds) {
+  ManualClock clock;
+  display::Stage stage(display::createSurfaceRenderer(960, 640), testsupport::resources());
+  input::TouchRouter touch;
+  touch.setHitTester([&](float x, float y) {
+    std::vector<input::TouchRouter::Target> out;
+    if (auto n = display::topmostAt(stage.root(), x, y)) out.push_back(n);
+    return out;
+  });
+  Dialogs d(clock);
+  d.attach(stage, touch);
+  auto behind = display::Rect::create(960, 640);  // added after attach: the screen still covers it
+  behind->x = 480;
+  behind->y = 320;
+  stage.root()->insert(behind);
+  int behindTouched = 0;
+  touch.addListener(std::weak_ptr<void>(behind), [&](const input::TouchEvent&) { return ++behindTouched, true; });
+
+  d.showStandInScreen("VIDEO", 3000);
+  clock.advance(1200);
+  d.update();
+  stage.render();
+  auto dir = testsupport::freshDir();
+  ASSERT_TRUE(stage.captureScreen(dir / "video.png"));
+  touch.deliver({input::TouchPhase::Began, 1, 480, 320});
+  EXPECT_EQ(behindTouched, 0);
+  clock.advance(1800);
+  d.update();
+  touch.deliver({input::TouchPhase::Began, 2, 480, 320});
+  EXPECT_EQ(behindTouched, 1);
+}
