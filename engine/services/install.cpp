@@ -1,10 +1,13 @@
 #include "engine/services/install.h"
 
+#include <functional>
+
 #include "engine/app/runtime.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "engine/services/services.h"
+#include "engine/system/device.h"
 #include "engine/system/dialogs.h"
 #include "engine/system/files.h"
 #include "engine/system/notifications.h"
@@ -35,7 +38,11 @@ void installPlatformServices(app::Runtime& rt) {
   so.addIn = !o.noAddin;
   so.video = !o.noVideo;
   so.acceptGameCentre = o.acceptGamecentre;
-  so.seed = o.seed ? *o.seed : 1;
+  // Made-up ids (the analytics user id becomes the local player id) must differ between
+  // installs; only headless runs take a fixed seed, so they replay.
+  so.seed = o.seed ? *o.seed
+                   : o.headless ? 1
+                                : uint64_t(rt.clock().epochSeconds()) ^ std::hash<std::string>{}(rt.device().info().deviceId);
   rt.services = std::make_shared<Services>(rt.clock(), so);
   if (auto* addIn = dynamic_cast<StandInAddIn*>(rt.services->addIn.get())) {
     std::weak_ptr<Dialogs> dialogs = rt.dialogs;
