@@ -60,6 +60,8 @@ class AudioEngine {
   void unloadAll();
 
   // Returns the channel, or 0 when nothing plays (no free channel, unknown sound, bad channel).
+  // A channel asked for by number that is still busy is stopped first (its play ends as
+  // stopped), so music can always be restarted on its channel.
   int play(SoundId sound, PlayOptions options = {});
 
   void stop(int channel);
