@@ -44,7 +44,8 @@ Dialogs::Dialogs(const Clock& clock, bool systemBrowser) : clock_(clock), system
 }
 
 Dialogs::~Dialogs() {
-  if (stage_ && layer_) stage_->root()->remove(*layer_);
+  // Only our own layer is touched: the stage may already be gone. An empty group stays.
+  if (layer_) layer_->removeAll();
 }
 
 void Dialogs::attach(display::Stage& stage, input::TouchRouter& touch) {
