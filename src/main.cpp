@@ -1,7 +1,5 @@
-// Entry point of starpunch. Start-up is replaced by the game's own once the framework lands.
-#include <cstdio>
+// Entry point of starpunch: the platform runs the game's start-up and then its frame loop.
+#include "FW_Modules/FW_Startup.h"
+#include "engine/app/runtime.h"
 
-int main(int argc, char** argv) {
-  std::printf("Starpunch Alley\n");
-  return 0;
-}
+int main(int argc, char** argv) { return engine::app::run(argc, argv, FW_Startup::launch); }

@@ -299,11 +299,12 @@ inline constexpr double HEALTH_REDUCE_TUTORIAL = 0.5; // tutorial opponents fall
 inline constexpr double ANIMSPEED = 1.0 / 30.0;       // one 30 fps frame of skeleton time per step (seconds)
 inline constexpr ButtonTutorialAnimation BUTTON_TUTORIAL_ANIMATION{400, 1.0, 1.2};  // a calm, visible pulse
 
-inline constexpr std::string_view DEFAULT_FONT = "fonts/AgencyFB-Bold.ttf";    // the one bold face fits every label
-inline constexpr std::string_view FONT_AGENCY_BOLD = "fonts/AgencyFB-Bold.ttf";
-inline constexpr std::string_view FONT_AGENCY_REG = "fonts/AgencyFB-Reg.ttf";
-inline constexpr std::string_view FONT_HEADER = "fonts/AgencyFB-Bold.ttf";     // headers share the bold face
-inline constexpr std::string_view FONT_TEXT = "fonts/AgencyFB-Reg.ttf";        // body text reads best regular
+// Font names; start-up maps them onto the font files the build ships.
+inline constexpr std::string_view DEFAULT_FONT = "AgencyFB-Bold";    // the one bold face fits every label
+inline constexpr std::string_view FONT_AGENCY_BOLD = "AgencyFB-Bold";
+inline constexpr std::string_view FONT_AGENCY_REG = "AgencyFB-Reg";
+inline constexpr std::string_view FONT_HEADER = "AgencyFB-Bold";     // headers share the bold face
+inline constexpr std::string_view FONT_TEXT = "AgencyFB-Reg";        // body text reads best regular
 inline constexpr RGB TEXT_BUTTON_ALERT_COLOR{1.0, 1.0, 1.0};       // white reads on the red alert button
 inline constexpr RGB TEXT_BUTTON_COIN_COLOR{1.0, 0.85, 0.2};       // gold, the colour of money in the game
 inline constexpr RGBA HIGHLIGHTED_CLR{1.0, 0.8, 0.0, 1.0};         // a pressed link turns gold
@@ -390,7 +391,7 @@ inline constexpr std::array<std::string_view, 3> SHARE_CONDITIONS{"gameover", "f
 // Works the platform flags and screen metrics out once, and fills the share texts.
 Evaluated evaluate(const DeviceFacts& device, const ScreenFacts& screen, BuildSettings build);
 
-// The setting keys the build settings are read from (STARPUNCH_<KEY> in the environment).
+// The setting keys the build settings are read from (the platform settings' own names).
 std::vector<std::pair<std::string, std::string BuildSettings::*>> buildSettingKeys();
 
 }  // namespace FW_Constants

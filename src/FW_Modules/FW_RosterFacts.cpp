@@ -1,0 +1,20 @@
+#include "FW_Modules/FW_RosterFacts.h"
+
+#include "engine/core/random.h"
+
+#if __has_include("fighter/character_data.h")
+#include "effects/weapon_data.h"
+#include "fighter/character_data.h"
+
+RosterFacts loadRosterFacts(engine::Random& random) {
+  character_data::load(random);
+  RosterFacts facts;
+  for (const auto& id : character_data::characterIDS()) facts.characterIDS.push_back(id);
+  for (const auto& id : character_data::CHARACTER_SELECT_LIST()) facts.CHARACTER_SELECT_LIST.push_back(id);
+  facts.currentCharacter = character_data::currentCharacter();
+  facts.weaponCount = static_cast<int>(weapon_data::WEAPONS().size());
+  return facts;
+}
+#else
+RosterFacts loadRosterFacts(engine::Random&) { return {}; }
+#endif
