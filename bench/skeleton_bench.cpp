@@ -4,7 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/display/renderer.h"
+#include "engine/display/stage.h"
 #include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/skeleton_drawable.h"
 #include "engine/skeleton/skeleton_json.h"
 
 namespace {
@@ -13,7 +16,7 @@ using namespace engine::skeleton;
 
 // A humanoid-sized tree: a spine of 10 bones with two 10-bone limbs, one region per bone, and
 // two animations that key every bone.
-std::shared_ptr<const SkeletonData> thirtyBones() {
+std::shared_ptr<const SkeletonData> thirtyBones(const PictureMaker& maker = {}) {
   nlohmann::json j;
   auto& bones = j["bones"];
   bones.push_back({{"name", "b0"}});
@@ -37,16 +40,17 @@ std::shared_ptr<const SkeletonData> thirtyBones() {
     }
     anim["events"] = {{{"time", 0.3}, {"name", "hit"}}};
   }
-  auto load = readSkeletonJson(j.dump(), 0.35f);
+  auto load = readSkeletonJson(j.dump(), 0.35f, maker);
   return load.data;
 }
 
 struct Fighter {
-  Skeleton skeleton;
+  std::shared_ptr<Skeleton> skeletonPtr;
+  Skeleton& skeleton;
   AnimationState state;
   int events = 0;
   Fighter(const std::shared_ptr<const SkeletonData>& data, const std::shared_ptr<AnimationStateData>& mixes)
-      : skeleton(data), state(mixes) {
+      : skeletonPtr(std::make_shared<Skeleton>(data)), skeleton(*skeletonPtr), state(mixes) {
     state.onEvent = [this](int, const Event&) { ++events; };
     state.setAnimation(0, "Idle", true);
   }
@@ -76,5 +80,38 @@ void BM_SkeletonStep2x1000(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_SkeletonStep2x1000)->Unit(benchmark::kMillisecond);
+
+
+// The same, drawn every frame on the "none" renderer (geometry and batching, no pixels). Every
+// part shares one texture, as a packed atlas would.
+void BM_SkeletonStepAndDraw2x1000(benchmark::State& st) {
+  engine::display::Stage stage(engine::display::createNullRenderer(960, 640), STARPUNCH_BENCH_RESOURCES);
+  engine::display::PixelBuffer px;
+  px.width = px.height = 8;
+  px.argb.assign(64, 0xffffffff);
+  auto texture = std::make_shared<TexturePicture>();
+  texture->picture.texture = stage.renderer().createTexture(px);
+  texture->picture.contentWidth = texture->picture.contentHeight = 8;
+  auto data = thirtyBones([&](const RegionAttachment&) { return texture; });
+  auto mixes = std::make_shared<AnimationStateData>(data);
+  mixes->setMix("Idle", "Punch", 0.1f);
+  Fighter a(data, mixes), b(data, mixes);
+  b.skeleton.setFlipX(true);
+  for (Fighter* f : {&a, &b}) {
+    auto node = SkeletonDrawable::create(f->skeletonPtr);
+    node->x = f == &a ? 300 : 660;
+    node->y = 500;
+    stage.root()->insert(node);
+  }
+  for (auto _ : st) {
+    for (int frame = 0; frame < 1000; ++frame) {
+      a.step(frame);
+      b.step(frame);
+      stage.render();
+    }
+    st.counters["drawCallsPerFrame"] = stage.lastDrawCalls();
+  }
+}
+BENCHMARK(BM_SkeletonStepAndDraw2x1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

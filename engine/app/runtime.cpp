@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/display/stage.h"
+#include "engine/tween/transition.h"
 #include "engine/input/input_script.h"
 #include "engine/input/keymap.h"
 #include "engine/input/touch_event.h"
@@ -41,23 +43,25 @@ FolderPaths foldersOf(const LaunchOptions& o) {
 }  // namespace
 
 struct Runtime::Impl {
-  explicit Impl(const LaunchOptions& o) : files(foldersOf(o)) {}
+  Impl(const LaunchOptions& o, const Clock& clock) : files(foldersOf(o)), transitions(clock) {}
 
   Files files;
+  std::unique_ptr<display::Stage> stage;
+  bool displayAsAsked = false;
+  tween::Transitions transitions;
   Device device;
   Lifecycle lifecycle;
+  input::TouchRouter touch;
   input::KeyMap keys;
   input::InputScript script;
-  input::TouchRouter touch;
-  // Declared last among the owners of display objects, so scenes go before the stage.
-  scene::SceneManager scenes;
+  // Scenes own display objects and call into everything above: they go first.
+  std::unique_ptr<scene::SceneManager> scenes = std::make_unique<scene::SceneManager>();
 
   std::vector<input::TouchEvent> pendingTouches;
   std::vector<std::pair<HookId, std::function<void()>>> hooks;
   HookId nextHook = 1;
 
   bool sdlEvents = false;
-  SDL_Window* window = nullptr;
   std::map<SDL_FingerID, input::TouchId> fingers;  // SDL finger -> our id, while down
   bool mouseDown = false;
 };
@@ -68,13 +72,20 @@ Runtime::Runtime(LaunchOptions options, bool manualClock)
                                               : std::unique_ptr<Clock>(new RealClock())),
       manual_(dynamic_cast<ManualClock*>(clock_.get())),
       timers_(*clock_),
-      impl_(std::make_unique<Impl>(options_)) {
+      impl_(std::make_unique<Impl>(options_, *clock_)) {
   // Headless runs replay exactly; windowed runs differ each launch unless --seed says.
   const uint64_t seed = options_.seed ? *options_.seed : (manual_ ? 1 : uint64_t(clock_->epochSeconds()));
   random_.seedAll(seed);
+  // Synthetic mouse-from-touch and touch-from-mouse events would deliver everything twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  impl_->sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  if (!impl_->sdlEvents) log("no SDL events:", SDL_GetError());
+  makeStage();
 }
 
 Runtime::~Runtime() {
+  impl_->scenes.reset();
   services.reset();
   dialogs.reset();
   notifications.reset();
@@ -82,13 +93,13 @@ Runtime::~Runtime() {
   http.reset();
   settings.reset();
   const bool quitSdl = impl_->sdlEvents;
-  SDL_Window* window = impl_->window;
   impl_.reset();
-  if (window) SDL_DestroyWindow(window);
-  if (quitSdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (quitSdl) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-scene::SceneManager& Runtime::scenes() { return impl_->scenes; }
+scene::SceneManager& Runtime::scenes() { return *impl_->scenes; }
+display::Stage& Runtime::stage() { return *impl_->stage; }
+tween::Transitions& Runtime::transitions() { return impl_->transitions; }
 input::KeyMap& Runtime::keys() { return impl_->keys; }
 input::TouchRouter& Runtime::touch() { return impl_->touch; }
 Files& Runtime::files() { return impl_->files; }
@@ -223,9 +234,9 @@ void Runtime::handleSdlEvent(const void* raw) {
         t.phase = ev.type == SDL_FINGERUP ? input::TouchPhase::Ended : input::TouchPhase::Moved;
       }
       t.id = it->second;
-      int w = options_.windowW, h = options_.windowH;
-      if (im.window) SDL_GetWindowSize(im.window, &w, &h);
-      auto p = windowToContent(ev.tfinger.x * float(w), ev.tfinger.y * float(h));
+      // Finger positions are fractions of the window; the letterbox works in output pixels.
+      const auto& m = im.stage->metrics();
+      auto p = windowToContent(ev.tfinger.x * float(m.pixelWidth), ev.tfinger.y * float(m.pixelHeight));
       t.x = p.first;
       t.y = p.second;
       if (ev.type == SDL_FINGERUP) im.fingers.erase(it);
@@ -317,6 +328,82 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
   onStart(rt);
   rt.runLoop();
   return 0;
+}
+
+}  // namespace engine::app
+
+// The display side: the stage on its renderer, hit testing for the touch router, drawing
+// and screenshots.
+namespace engine::app {
+namespace {
+
+// Objects under a content point, front first: within a group, later children before
+// earlier ones, and a group after its children. A group nothing of which is hit is skipped
+// whole.
+void collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
+  if (!node->hitTest(x, y)) return;
+  if (node->isGroup()) {
+    const auto& kids = static_cast<const display::Group&>(*node).children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
+  }
+  out.push_back(node);
+}
+
+}  // namespace
+
+void Runtime::makeStage() {
+  const auto resources = files().folder(Folder::Resources);
+  std::unique_ptr<display::Renderer> renderer;
+  if (!options_.headless) {
+    display::WindowOptions w;
+    w.width = options_.windowW;
+    w.height = options_.windowH;
+    renderer = display::createWindowRenderer(w);
+    if (!renderer) log("no window could be opened; drawing off-screen");
+  }
+  impl_->displayAsAsked = options_.headless || renderer != nullptr;
+  // Headless (or windowless) runs draw in software on a surface of the window's size.
+  if (!renderer) renderer = display::createSurfaceRenderer(options_.windowW, options_.windowH);
+  if (!renderer) renderer = display::createNullRenderer(options_.windowW, options_.windowH);
+  impl_->stage = std::make_unique<display::Stage>(std::move(renderer), resources);
+  impl_->scenes->setViewParent(impl_->stage->root());
+  touch().setHitTester([root = std::weak_ptr<display::Group>(impl_->stage->root())](float x, float y) {
+    std::vector<input::TouchRouter::Target> hits;
+    if (auto r = root.lock()) collectHits(r, x, y, hits);
+    return hits;
+  });
+}
+
+bool Runtime::openDisplay() const { return impl_->displayAsAsked; }
+
+void Runtime::stepTransitions() { transitions().step(); }
+
+void Runtime::draw() {
+  impl_->stage->update(clock_->nowMs());
+  // Headless frames are drawn only when a picture of them is asked for (see screenshot).
+  if (!options_.headless) impl_->stage->draw();
+}
+
+bool Runtime::screenshot(const std::string& file) {
+  impl_->stage->render();
+  display::Bounds content;
+  content.add({0, 0});
+  content.add({impl_->stage->config().contentWidth, impl_->stage->config().contentHeight});
+  auto pixels = impl_->stage->readRegion(content);
+  if (!pixels) {
+    log("screenshot: nothing to read", file);
+    return false;
+  }
+  if (!display::savePixels(*pixels, file)) {
+    log("screenshot: could not write", file);
+    return false;
+  }
+  return true;
+}
+
+std::pair<float, float> Runtime::windowToContent(float x, float y) const {
+  auto p = impl_->stage->metrics().pixelToContent({x, y});
+  return {float(p.x), float(p.y)};
 }
 
 }  // namespace engine::app

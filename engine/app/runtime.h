@@ -40,7 +40,7 @@ namespace audio { class AudioEngine; }
 namespace net { class HttpClient; }
 namespace services { class Services; }
 namespace display { class Stage; }
-namespace tween { class TransitionManager; }
+namespace tween { class Transitions; }
 namespace scene { class SceneManager; }
 namespace input { class TouchRouter; class KeyMap; }
 }  // namespace engine
@@ -71,7 +71,7 @@ class Runtime {
   RandomStreams& random() { return random_; }
 
   display::Stage& stage();
-  tween::TransitionManager& transitions();
+  tween::Transitions& transitions();
   scene::SceneManager& scenes();
   input::TouchRouter& touch();
   input::KeyMap& keys();
@@ -92,8 +92,9 @@ class Runtime {
   HookId addServiceHook(std::function<void()> fn);
   bool removeServiceHook(HookId id);
 
-  // Opens the window (or not, headless) and renderer; false when no display could be made.
-  bool openDisplay();
+  // Whether the display asked for is there: headless runs draw on an off-screen software
+  // surface; a windowed run that could not open its window falls back to one (false here).
+  bool openDisplay() const;
   // One frame, as described above.
   void tick();
   // Ticks until exit; on the real clock each frame waits for its time.
@@ -117,6 +118,7 @@ class Runtime {
   struct Impl;
   void pollEvents();
   void handleSdlEvent(const void* sdlEvent);
+  void makeStage();
   void stepTransitions();
   void draw();
   void dispatchExit();

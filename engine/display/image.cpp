@@ -29,16 +29,28 @@ std::filesystem::path TextureCache::chosenFile(const std::filesystem::path& file
   return std::filesystem::exists(twin, ec) ? twin : plain;
 }
 
+bool TextureCache::cacheable(const std::filesystem::path& file) const {
+  if (!file.is_absolute()) return true;
+  auto rel = file.lexically_normal().lexically_relative(resourceDir_.lexically_normal());
+  return !rel.empty() && *rel.begin() != "..";
+}
+
 Picture TextureCache::picture(const std::filesystem::path& file) {
   const std::string key = file.string();
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  Picture pic = load(file);
+  if (cacheable(file)) pictures_.emplace(key, pic);
+  return pic;
+}
 
+Picture TextureCache::load(const std::filesystem::path& file) {
   Picture pic;
   std::filesystem::path plain = resolve(file);
   std::filesystem::path chosen = chosenFile(file);
   pic.texture = renderer_.loadTexture(chosen);
   if (!pic.texture) {
-    imageLog()("missing picture", chosen.string());
+    if (!reportedMissing_[chosen.string()]) imageLog()("missing picture", chosen.string());
+    reportedMissing_[chosen.string()] = true;
   } else if (chosen != plain) {
     // The twin is mapped onto the plain picture's size; without a plain file, by the suffix scale.
     auto size = pictureSize(plain);
@@ -49,7 +61,6 @@ Picture TextureCache::picture(const std::filesystem::path& file) {
     pic.contentWidth = pic.texture->width();
     pic.contentHeight = pic.texture->height();
   }
-  pictures_.emplace(key, pic);
   return pic;
 }
 
@@ -130,6 +141,18 @@ std::shared_ptr<Image> Image::create(const std::shared_ptr<ImageSheet>& sheet, c
   if (index < 0) imageLog()("no frame named", frameName);
   auto img = create(sheet, index);
   img->name = frameName;
+  return img;
+}
+
+std::shared_ptr<Image> Image::fromPixels(Renderer& renderer, const PixelBuffer& pixels, double w, double h) {
+  auto img = std::shared_ptr<Image>(new Image());
+  img->picture_.texture = renderer.createTexture(pixels);
+  img->picture_.contentWidth = w;
+  img->picture_.contentHeight = h;
+  img->picture_.pixelRatio = w > 0 ? pixels.width / w : 1;
+  img->width_ = w;
+  img->height_ = h;
+  img->name = "capture";
   return img;
 }
 

@@ -20,7 +20,9 @@ struct Picture {
   bool missing() const { return texture == nullptr; }
 };
 
-// Loads each picture once. A relative path is taken under the resource folder. Where
+// Loads each picture of the resource folder once. A relative path is taken under the
+// resource folder; pictures elsewhere (documents, temporary folder) are files the game
+// rewrites (the final-blow picture, downloads), so they are read afresh each time. Where
 // useSuffix is on (the content shows at twice its size or more), "name@2x.ext" is loaded
 // in place of "name.ext" when it exists, and mapped onto the plain picture's size.
 class TextureCache {
@@ -35,6 +37,8 @@ class TextureCache {
   std::filesystem::path chosenFile(const std::filesystem::path& file) const;
   bool useSuffix() const { return useSuffix_; }
   void clear() { pictures_.clear(); }
+  // Drops one cached picture (objects already made keep theirs).
+  void forget(const std::filesystem::path& file) { pictures_.erase(file.string()); }
   size_t size() const { return pictures_.size(); }
 
  private:
@@ -43,7 +47,11 @@ class TextureCache {
   bool useSuffix_;
   std::string suffix_;
   double suffixScale_;
+  Picture load(const std::filesystem::path& file);
+  bool cacheable(const std::filesystem::path& file) const;
+
   std::map<std::string, Picture> pictures_;
+  std::map<std::string, bool> reportedMissing_;
 };
 
 // One frame of a sheet: its rectangle in the (1x) sheet and, when the packer trimmed it,
@@ -87,6 +95,8 @@ class Image : public Node {
   // One frame of a sheet, at its untrimmed size. A bad index draws nothing (one log line).
   static std::shared_ptr<Image> create(const std::shared_ptr<ImageSheet>& sheet, int frameIndex);
   static std::shared_ptr<Image> create(const std::shared_ptr<ImageSheet>& sheet, const std::string& frameName);
+  // Pixels made at run time (captures), shown at w x h content units.
+  static std::shared_ptr<Image> fromPixels(Renderer& renderer, const PixelBuffer& pixels, double w, double h);
 
   bool missing() const;
   void paint(Painter& painter, const Transform& world, double alpha) const override;

@@ -112,11 +112,19 @@ class SdlRenderer final : public Renderer {
     for (int i = 0; i < vertexCount; ++i)
       verts_[size_t(i)] = SDL_Vertex{{vertices[i].x, vertices[i].y}, c, {vertices[i].u, vertices[i].v}};
     SDL_BlendMode mode = blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_Texture* tex = texture ? static_cast<const SdlTexture*>(texture)->sdl() : nullptr;
-    if (tex)
-      SDL_SetTextureBlendMode(tex, mode);
-    else
-      SDL_SetRenderDrawBlendMode(ren_, mode);
+    // Plain colours go through a white texel: the software renderer ignores the draw blend
+    // mode for untextured geometry, and one path keeps every renderer alike.
+    SDL_Texture* tex = texture ? static_cast<const SdlTexture*>(texture)->sdl() : white();
+    if (!texture)
+      for (auto& v : verts_) v.tex_coord = {0.5f, 0.5f};
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    if (blend == BlendMode::Add && vertexCount == 4 && indexCount == 6) {
+      // SDL turns an upright two-triangle quad into a plain copy, whose additive path on the
+      // software renderer drops the tint; one triangle at a time keeps it geometry.
+      SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, 3);
+      SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices + 3, 3);
+      return;
+    }
     SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, indexCount);
   }
 
@@ -147,7 +155,17 @@ class SdlRenderer final : public Renderer {
     return std::make_shared<SdlTexture>(t, s->w, s->h, std::weak_ptr<void>(alive_));
   }
 
+  SDL_Texture* white() {
+    if (!white_) {
+      white_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+      const uint32_t px = 0xffffffff;
+      if (white_) SDL_UpdateTexture(white_, nullptr, &px, 4);
+    }
+    return white_;
+  }
+
   std::string kind_;
+  SDL_Texture* white_ = nullptr;  // freed with the renderer
   SDL_Window* window_;
   SDL_Surface* surface_;
   SDL_Renderer* ren_;
@@ -271,14 +289,15 @@ std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file
   return size;
 }
 
-bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jpegQuality) {
+bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jpegQuality, PictureFormat format) {
   if (px.width <= 0 || px.height <= 0 || px.argb.size() < size_t(px.width) * size_t(px.height)) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32,
                                                       px.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   std::string ext = file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(s, file.string().c_str(), std::clamp(jpegQuality, 0, 100))
+  const bool jpeg = format == PictureFormat::Jpeg || (format == PictureFormat::ByExtension && (ext == ".jpg" || ext == ".jpeg"));
+  int rc = jpeg ? IMG_SaveJPG(s, file.string().c_str(), std::clamp(jpegQuality, 0, 100))
                                              : IMG_SavePNG(s, file.string().c_str());
   if (rc != 0) displayLog()("could not write", file.string(), IMG_GetError());
   SDL_FreeSurface(s);

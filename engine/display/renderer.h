@@ -82,7 +82,10 @@ std::unique_ptr<Renderer> createNullRenderer(int width, int height);
 std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file);
 // Size of a picture file without keeping its pixels.
 std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file);
-// ".jpg"/".jpeg" writes JPEG (quality 0..100), anything else PNG.
-bool savePixels(const PixelBuffer& pixels, const std::filesystem::path& file, int jpegQuality = 90);
+enum class PictureFormat { ByExtension, Png, Jpeg };
+// ByExtension: ".jpg"/".jpeg" writes JPEG (quality 0..100), anything else PNG. The share
+// copy "finalHit.igo" is a JPEG under another name: pass Jpeg.
+bool savePixels(const PixelBuffer& pixels, const std::filesystem::path& file, int jpegQuality = 90,
+                PictureFormat format = PictureFormat::ByExtension);
 
 }  // namespace engine::display

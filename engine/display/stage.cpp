@@ -143,7 +143,7 @@ std::optional<PixelBuffer> Stage::readScreen() {
 }
 
 bool Stage::captureRegion(const Bounds& contentRegion, const std::filesystem::path& folder, const std::string& fileName,
-                          int jpegQuality) {
+                          int jpegQuality, PictureFormat format) {
   // A bare file name: the folder is the caller's choice, the name cannot leave it.
   std::filesystem::path name(fileName);
   if (fileName.empty() || name.has_parent_path() || name == "." || name == "..") {
@@ -155,7 +155,16 @@ bool Stage::captureRegion(const Bounds& contentRegion, const std::filesystem::pa
     stageLog()("capture: nothing to read for", fileName);
     return false;
   }
-  return savePixels(*px, folder / name, jpegQuality);
+  return savePixels(*px, folder / name, jpegQuality, format);
+}
+
+std::shared_ptr<Image> Stage::captureImage(const Bounds& contentRegion) {
+  auto px = readRegion(contentRegion);
+  if (!px) {
+    stageLog()("capture: nothing to read for a picture");
+    return nullptr;
+  }
+  return Image::fromPixels(*renderer_, *px, px->width / metrics_.scale, px->height / metrics_.scale);
 }
 
 bool Stage::captureScreen(const std::filesystem::path& file) {

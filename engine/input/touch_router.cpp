@@ -22,6 +22,16 @@ TouchRouter::ListenerId TouchRouter::addGlobalListener(TouchListener fn) {
   return nextId_++;
 }
 
+TouchRouter::ListenerId TouchRouter::addBeganWatcher(const Target& object, std::function<void(const TouchEvent&)> fn) {
+  Listener l{nextId_, object, false, [fn = std::move(fn)](const TouchEvent& e) {
+               fn(e);
+               return false;
+             }};
+  l.watcher = true;
+  listeners_.push_back(std::move(l));
+  return nextId_++;
+}
+
 bool TouchRouter::removeListener(ListenerId id) {
   for (auto& l : listeners_)
     if (l.id == id && !l.removed) {
@@ -40,7 +50,7 @@ void TouchRouter::removeListenersOf(const Target& object) {
 
 bool TouchRouter::hasListeners(const Target& object) const {
   return std::any_of(listeners_.begin(), listeners_.end(),
-                     [&](const Listener& l) { return !l.removed && !l.global && same(l.object, object); });
+                     [&](const Listener& l) { return !l.removed && !l.global && !l.watcher && same(l.object, object); });
 }
 
 void TouchRouter::setFocus(const Target& object, TouchId id) {
@@ -64,7 +74,8 @@ bool TouchRouter::sendTo(const Target& object, const TouchEvent& e) {
   // Index loop over the listeners present now; ones added meanwhile wait for the next event.
   const size_t n = listeners_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (listeners_[i].removed || listeners_[i].global || !same(listeners_[i].object, object)) continue;
+    if (listeners_[i].removed || listeners_[i].global || listeners_[i].watcher || !same(listeners_[i].object, object))
+      continue;
     auto fn = listeners_[i].fn;  // survives the listener removing itself
     if (fn(e)) return true;
   }
@@ -109,6 +120,15 @@ bool TouchRouter::deliver(TouchEvent e) {
     handled = sendTo(focused, e);
   } else {
     std::vector<Target> under = hitTest_ ? hitTest_(e.x, e.y) : std::vector<Target>{};
+    if (e.phase == TouchPhase::Began) {
+      const size_t n = listeners_.size();
+      for (const auto& obj : under)
+        for (size_t i = 0; i < n; ++i)
+          if (listeners_[i].watcher && !listeners_[i].removed && same(listeners_[i].object, obj)) {
+            auto fn = listeners_[i].fn;
+            fn(e);
+          }
+    }
     for (const auto& obj : under) {
       if (obj.expired()) continue;
       if (sendTo(obj, e)) {

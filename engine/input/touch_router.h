@@ -36,6 +36,9 @@ class TouchRouter {
 
   ListenerId addListener(const Target& object, TouchListener fn);
   ListenerId addGlobalListener(TouchListener fn);
+  // Sees every touch that begins on the object, before any listener hears it, and cannot
+  // handle it (a scroll view stops its glide when a finger lands on one of its rows).
+  ListenerId addBeganWatcher(const Target& object, std::function<void(const TouchEvent&)> fn);
   bool removeListener(ListenerId id);
   void removeListenersOf(const Target& object);
   bool hasListeners(const Target& object) const;
@@ -56,6 +59,7 @@ class TouchRouter {
     Target object;  // empty for global listeners
     bool global;
     TouchListener fn;
+    bool watcher = false;
     bool removed = false;
   };
   bool sendTo(const Target& object, const TouchEvent& e);

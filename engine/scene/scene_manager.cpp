@@ -16,6 +16,7 @@ SceneManager::~SceneManager() {
     if (Scene* s = find(current_)) {
       s->hide({current_, ScenePhase::Will, &none});
       s->hide({current_, ScenePhase::Did, &none});
+      if (s->view) s->view->isVisible = false;
       if (hooks_.hidden) hooks_.hidden(current_, *s);
     }
   }
@@ -23,6 +24,7 @@ SceneManager::~SceneManager() {
     auto it = live_.find(name);
     if (it == live_.end()) continue;
     it->second->destroy({name, ScenePhase::Did, &none});
+    if (it->second->view) it->second->view->removeSelf();
     if (hooks_.destroyed) hooks_.destroyed(name, *it->second);
   }
   live_.clear();
@@ -88,6 +90,12 @@ void SceneManager::doGoto(const std::string& name, const std::any& params) {
     live_[name] = std::move(made);
     createdOrder_.erase(std::remove(createdOrder_.begin(), createdOrder_.end(), name), createdOrder_.end());
     createdOrder_.push_back(name);
+    if (auto parent = viewParent_.lock()) {
+      next->view = display::Group::create();
+      next->view->name = name;
+      next->view->isVisible = false;
+      parent->insert(next->view);
+    }
     if (hooks_.created) hooks_.created(name, *next);
     next->create({name, ScenePhase::Did, &params});
   }
@@ -95,10 +103,15 @@ void SceneManager::doGoto(const std::string& name, const std::any& params) {
   currentParams_ = params;
   if (old) old->hide({from, ScenePhase::Will, &currentParams_});
   current_ = name;
+  if (next->view) {
+    next->view->isVisible = true;
+    next->view->toFront();
+  }
   if (hooks_.showing) hooks_.showing(name, *next);
   next->show({name, ScenePhase::Will, &currentParams_});
   if (old) {
     old->hide({from, ScenePhase::Did, &currentParams_});
+    if (old->view) old->view->isVisible = false;
     if (hooks_.hidden) hooks_.hidden(from, *old);
   }
   next->show({name, ScenePhase::Did, &currentParams_});
@@ -115,6 +128,7 @@ void SceneManager::doRemove(const std::string& name) {
   // The scene leaves the map only after destroy, so its own code still finds it.
   const std::any none;
   it->second->destroy({name, ScenePhase::Did, &none});
+  if (it->second->view) it->second->view->removeSelf();
   if (hooks_.destroyed) hooks_.destroyed(name, *it->second);
   live_.erase(name);
   createdOrder_.erase(std::remove(createdOrder_.begin(), createdOrder_.end(), name), createdOrder_.end());

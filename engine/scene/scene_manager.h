@@ -17,6 +17,9 @@
 //    scene does nothing.
 //  - The manager's destruction hides the current scene and destroys every scene, in the
 //    order they were created.
+//  - Each scene's view is a display group made before its create, shown (and brought to the
+//    front of the other scenes) at its show will, hidden after its hide did and removed after
+//    its destroy (when the manager has a parent group for views).
 #include <any>
 #include <deque>
 #include <functional>
@@ -24,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/display/node.h"
 
 namespace engine::scene {
 
@@ -38,6 +43,9 @@ struct SceneEvent {
 class Scene {
  public:
   virtual ~Scene() = default;
+  // Everything the scene shows goes in here; null without a parent group for views.
+  std::shared_ptr<display::Group> view;
+
   virtual void create(const SceneEvent&) {}
   virtual void show(const SceneEvent&) {}
   virtual void hide(const SceneEvent&) {}
@@ -61,6 +69,8 @@ class SceneManager {
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
+  // Scenes' views go into this group (held weakly).
+  void setViewParent(const std::shared_ptr<display::Group>& parent) { viewParent_ = parent; }
   void setViewHooks(SceneViewHooks hooks) { hooks_ = std::move(hooks); }
   void registerScene(const std::string& name, Factory factory);
 
@@ -95,6 +105,7 @@ class SceneManager {
   std::deque<Op> queue_;
   bool busy_ = false;
   SceneViewHooks hooks_;
+  std::weak_ptr<display::Group> viewParent_;
 };
 
 }  // namespace engine::scene

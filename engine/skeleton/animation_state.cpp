@@ -278,6 +278,10 @@ void AnimationState::dispatch() {
 }
 
 void AnimationState::apply(Skeleton& skeleton) {
+  if (&skeleton.data() != &data_->skeletonData()) {
+    kLog("apply: the skeleton was made from other data");  // its bone indices would not match
+    return;
+  }
   skeleton.setBonesToSetupPose();
   // Slots keyed by an entry that left the track go back to their setup attachment first; the
   // entry now current may key them again below.

@@ -101,7 +101,8 @@ class AnimationState {
   void update(float dt);
   // Poses the skeleton: bones go to their setup pose, then every track in order puts its
   // animation over them (a crossfade blends the two animations' poses by mixAlpha). Slots
-  // follow the current entries' attachment keys.
+  // follow the current entries' attachment keys. The skeleton must be made from the same
+  // SkeletonData as this state's mixes (another is left alone, with a log line).
   void apply(Skeleton& skeleton);
 
   const TrackEntry* current(int track) const;

@@ -78,6 +78,11 @@ struct Slot {
 class Skeleton {
  public:
   explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+  // A copy would share its pictures with the original.
+  Skeleton(const Skeleton&) = delete;
+  Skeleton& operator=(const Skeleton&) = delete;
+  Skeleton(Skeleton&&) = default;
+  Skeleton& operator=(Skeleton&&) = default;
 
   const SkeletonData& data() const { return *data_; }
 

@@ -34,6 +34,7 @@ TransitionId Transitions::add(Entry e) {
   if (!e.params.easing) e.params.easing = easing::linear;
   e.params.time = std::max<int64_t>(0, e.params.time);
   e.startAt = clock_.nowMs() + std::max<int64_t>(0, e.params.delay);
+  if (e.params.delay <= 0) begin(e);
   TransitionId id = e.id;
   entries_.push_back(std::move(e));
   return id;
@@ -140,8 +141,9 @@ void Transitions::step() {
         continue;
       }
       if (now < e.startAt) continue;
-      if (!e.started) {
-        begin(e);
+      if (!e.started) begin(e);
+      if (!e.announced) {
+        e.announced = true;
         if (e.params.onStart) {
           auto fn = e.params.onStart;
           fn();  // may add transitions: entries_ can move, so e is not used past here

@@ -4,8 +4,9 @@
 // a completion callback.
 //
 // Rules of this manager (the phone engine's where it has one):
-// - Start values are taken when a transition starts (after its delay), so a chain of
-//   delayed transitions on one object continues from wherever the previous one ended.
+// - Start values are taken when a transition starts: at once without a delay, else when
+//   the delay has passed, so a chain of delayed transitions on one object continues from
+//   wherever the previous one ended.
 // - Two transitions on the same property both run; transitions are stepped in the order
 //   they were made, so the later-made one wins each frame.
 // - A transition reaching its end sets the exact end values, then runs onComplete.
@@ -99,7 +100,8 @@ class Transitions {
     std::function<void(double)> apply;
     double valueFrom = 0, valueTo = 0;
     int64_t startAt = 0;   // clock time of the start (end of delay)
-    bool started = false;
+    bool started = false;    // start values taken
+    bool announced = false;  // onStart has run
     bool finished = false;  // done or cancelled
     bool paused = false;
     int64_t pausedAt = 0;

@@ -63,6 +63,20 @@ inline bool byteLess(std::string_view a, std::string_view b) {
   });
 }
 
+// Positions, in number order, of a family `prefix` + first..last (no leading zeros) whose
+// first name by bytes stands at position p: byte order puts 10 before 2, so number order is
+// 1, 10.., 2.. read back. For 1..10 at 1: 1, 3..10, 2.
+inline std::vector<int> numberOrder(std::string_view prefix, int first, int last, int p) {
+  std::vector<std::string> names;
+  for (int i = first; i <= last; ++i) names.push_back(std::string(prefix) + std::to_string(i));
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) { return byteLess(a, b); });
+  std::vector<int> out;
+  for (const std::string& n : names)
+    out.push_back(p + static_cast<int>(std::find(sorted.begin(), sorted.end(), n) - sorted.begin()));
+  return out;
+}
+
 // The scale between an atlas and its twin as a fraction.
 struct Scale {
   int num = 2;

@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/system/files.h"
+
 namespace image_sheets {
 
 namespace {
@@ -272,7 +274,7 @@ std::vector<std::string> validateAtlases(const std::filesystem::path& root) {
     append(checkTable(*single, a, false));
     checkImage(a.module, a.image, a.content);
     if (!a.hasTwin) {
-      if (std::filesystem::exists(root / twinImage(a.image)))
+      if (engine::Files::exists(root / twinImage(a.image)))
         all.push_back(a.module + ": has a twin image but should have none");
       continue;
     }

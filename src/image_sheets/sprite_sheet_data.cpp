@@ -1,10 +1,10 @@
 #include "image_sheets/sprite_sheet_data.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/system/files.h"
 #include "image_sheets/atlas_catalogue.h"
 
 namespace image_sheets {
@@ -93,13 +93,7 @@ std::optional<FrameTable> parseFrameTable(std::string_view text, std::string* er
   return t;
 }
 
-std::optional<std::string> readResourceFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::optional<std::string> readResourceFile(const std::filesystem::path& path) { return engine::Files::read(path); }
 
 AtlasModules::AtlasModules(std::filesystem::path resourceRoot) : root_(std::move(resourceRoot)) {}
 

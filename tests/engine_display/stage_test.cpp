@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/display/image.h"
+#include "engine/display/mask.h"
+#include "engine/display/sprite.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"
@@ -13,15 +17,37 @@ using namespace engine::display;
 
 namespace {
 
-// A picture file of one colour with an optional differently coloured square in its middle.
-std::filesystem::path writePicture(const std::filesystem::path& file, int w, int h, uint32_t argb) {
+// A picture file of one colour, with an optional second colour on its left half.
+std::filesystem::path writePicture(const std::filesystem::path& file, int w, int h, uint32_t argb,
+                                   uint32_t leftHalf = 0) {
   PixelBuffer px;
   px.width = w;
   px.height = h;
   px.argb.assign(size_t(w) * size_t(h), argb);
+  if (leftHalf)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w / 2; ++x) px.argb[size_t(y * w + x)] = leftHalf;
   EXPECT_TRUE(savePixels(px, file));
   return file;
 }
+
+// Collects log lines while alive.
+struct LogCapture {
+  std::vector<std::string> lines;
+  LogCapture() {
+    engine::setLogSink([this](std::string_view tag, std::string_view text) {
+      lines.push_back(std::string(tag) + ": " + std::string(text));
+    });
+  }
+  ~LogCapture() { engine::resetLogSink(); }
+  int count(const std::string& part) const {
+    int n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+};
+
+constexpr uint32_t kRed = 0xffff0000, kGreen = 0xff00ff00, kBlue = 0xff0000ff;
 
 struct Rgb {
   int r, g, b;
@@ -97,4 +123,377 @@ TEST(StageDrawing, FilledRectOnSoftwareRendererIncludingLetterboxStrips) {
   EXPECT_TRUE(near(rgbAt(*px, 88 + 148, 100), {0, 0, 0}));
   EXPECT_TRUE(near(rgbAt(*px, 88 + 200, 128), {0, 0, 0}));
   EXPECT_TRUE(near(rgbAt(*px, 10, 10), {0, 0, 255}));
+}
+
+TEST(StageDrawing, ImagesTwinsAndMissingFiles) {
+  auto dir = testsupport::freshDir();
+  auto plain = writePicture(dir / "ball.png", 10, 10, kRed);
+  writePicture(dir / "ball@2x.png", 20, 20, kGreen);
+  writePicture(dir / "solo.png", 8, 4, kBlue);
+
+  struct Case {
+    int w, h;
+    bool twin;
+  } cases[] = {{960, 640, false}, {1024, 768, false}, {2048, 1536, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w));
+    Stage stage(createSurfaceRenderer(c.w, c.h), testsupport::resources());
+    auto img = Image::create(stage.textures(), plain);
+    // The twin is mapped onto the plain picture's size: layouts do not change.
+    EXPECT_EQ(img->width(), 10);
+    EXPECT_EQ(img->height(), 10);
+    EXPECT_EQ(stage.textures().chosenFile(plain).filename(), c.twin ? "ball@2x.png" : "ball.png");
+    img->x = 100;
+    img->y = 100;
+    stage.root()->insert(img);
+    auto px = stage.readRegion(Bounds{96, 96, 104, 104, true});
+    ASSERT_TRUE(px);
+    EXPECT_TRUE(near(rgbAt(*px, px->width / 2, px->height / 2), c.twin ? Rgb{0, 255, 0} : Rgb{255, 0, 0}));
+    // A picture without a twin stays itself everywhere.
+    EXPECT_EQ(stage.textures().chosenFile(dir / "solo.png").filename(), "solo.png");
+  }
+
+  LogCapture logs;
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto lost = Image::create(stage.textures(), "Images/no/such.png");
+  auto again = Image::create(stage.textures(), "Images/no/such.png");
+  EXPECT_TRUE(lost->missing());
+  EXPECT_EQ(lost->width(), 0);
+  auto sized = Image::create(stage.textures(), "Images/no/such.png", 30, 20);
+  EXPECT_EQ(sized->width(), 30);  // a given size still lays out
+  stage.root()->insert(lost);
+  stage.root()->insert(sized);
+  stage.draw();  // draws nothing for them, never crashes
+  EXPECT_EQ(logs.count("missing picture"), 1);  // once per file
+}
+
+TEST(StageDrawing, TintAlphaAndAdditiveBlending) {
+  auto dir = testsupport::freshDir();
+  auto white = writePicture(dir / "white.png", 20, 20, 0xffffffff);
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto base = Rect::create(100, 100);
+  base->setFillColor(1, 0, 0);
+  base->x = base->y = 50;
+  auto glow = Rect::create(20, 20);
+  glow->setFillColor(0, 1, 0);
+  glow->blendMode = BlendMode::Add;
+  glow->x = glow->y = 50;
+  auto half = Rect::create(20, 20);
+  half->setFillColor(0, 0, 1);
+  half->alpha = 0.5;
+  half->x = 20;
+  half->y = 50;
+  auto tinted = Image::create(stage.textures(), white);
+  tinted->setFillColor(0, 0, 1);
+  tinted->x = 300;
+  tinted->y = 300;
+  for (auto n : std::initializer_list<NodePtr>{base, glow, half, tinted}) stage.root()->insert(n);
+  auto px = stage.readScreen();
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, 50, 50), {255, 255, 0}));  // red + green added
+  EXPECT_TRUE(near(rgbAt(*px, 20, 50), {128, 0, 127}));   // half blue over red
+  EXPECT_TRUE(near(rgbAt(*px, 300, 300), {0, 0, 255}));   // white picture tinted blue
+}
+
+TEST(StageDrawing, ContainersAndMasksClip) {
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto box = Container::create(40, 40);
+  box->x = box->y = 100;
+  auto wide = Rect::create(200, 200);
+  wide->setFillColor(1, 1, 1);
+  box->insert(wide);
+  stage.root()->insert(box);
+
+  auto bar = Rect::create(100, 20);
+  bar->setFillColor(0, 1, 0);
+  bar->x = 400;
+  bar->y = 100;
+  bar->mask = Mask::rect(50, 100);
+  bar->maskX = 25;  // only the right half of the bar shows
+  stage.root()->insert(bar);
+
+  auto px = stage.readScreen();
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, 100, 100), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(*px, 118, 118), {255, 255, 255}));
+  EXPECT_TRUE(near(rgbAt(*px, 123, 100), {0, 0, 0}));
+  EXPECT_TRUE(near(rgbAt(*px, 100, 150), {0, 0, 0}));
+  EXPECT_TRUE(near(rgbAt(*px, 420, 100), {0, 255, 0}));
+  EXPECT_TRUE(near(rgbAt(*px, 380, 100), {0, 0, 0}));
+
+  // Sliding the mask (as a health bar does) moves the visible part.
+  bar->maskX = -25;
+  px = stage.readScreen();
+  EXPECT_TRUE(near(rgbAt(*px, 380, 100), {0, 255, 0}));
+  EXPECT_TRUE(near(rgbAt(*px, 420, 100), {0, 0, 0}));
+}
+
+TEST(StageDrawing, PictureMaskWindowIsItsLightArea) {
+  auto dir = testsupport::freshDir();
+  // 40 x 20: black left half, white right half -> window x 0..20 around the centre.
+  auto maskFile = writePicture(dir / "mask.png", 40, 20, 0xffffffff, 0xff000000);
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto m = Mask::fromPicture(stage.textures(), maskFile);
+  EXPECT_NEAR(m->window().xMin, 0, 1e-9);
+  EXPECT_NEAR(m->window().xMax, 20, 1e-9);
+  EXPECT_NEAR(m->window().yMin, -10, 1e-9);
+
+  LogCapture logs;
+  auto lost = Mask::fromPicture(stage.textures(), dir / "none.png");
+  EXPECT_TRUE(lost->window().empty());
+  EXPECT_EQ(logs.count("missing mask"), 1);
+  auto r = Rect::create(10, 10);
+  r->mask = lost;  // hides everything rather than nothing
+  EXPECT_FALSE(r->hitTest(0, 0));
+}
+
+TEST(StageDrawing, TrimmedSheetFramesDrawAtTheirUntrimmedSize) {
+  auto dir = testsupport::freshDir();
+  // Sheet 32 x 16: left 16 px red, right 16 px green.
+  auto sheetFile = writePicture(dir / "sheet.png", 32, 16, kGreen, kRed);
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  std::vector<SheetFrame> frames(2);
+  frames[0] = {0, 0, 16, 16, 0, 0, 0, 0, "plain"};
+  // Trimmed: the green 16 x 16 piece sat at (24, 4) in a 40 x 30 source.
+  frames[1] = {16, 0, 16, 16, 24, 4, 40, 30, "trimmed"};
+  auto sheet = ImageSheet::load(stage.textures(), sheetFile, frames);
+  EXPECT_EQ(sheet->indexOf("trimmed"), 1);
+  EXPECT_EQ(sheet->indexOf("nope"), -1);
+  auto img = Image::create(sheet, "trimmed");
+  EXPECT_EQ(img->width(), 40);
+  EXPECT_EQ(img->height(), 30);
+  img->anchorX = img->anchorY = 0;
+  img->x = 100;
+  img->y = 100;
+  stage.root()->insert(img);
+  auto plain = Image::create(sheet, 0);
+  plain->x = 300;
+  plain->y = 300;
+  stage.root()->insert(plain);
+  auto px = stage.readScreen();
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, 100 + 24 + 8, 100 + 4 + 8), {0, 255, 0}));
+  EXPECT_TRUE(near(rgbAt(*px, 100 + 10, 100 + 10), {0, 0, 0}));  // trimmed-away area
+  EXPECT_TRUE(near(rgbAt(*px, 300, 300), {255, 0, 0}));
+  EXPECT_TRUE(Image::create(sheet, 5)->missing());
+}
+
+TEST(StageDrawing, TwinSheetMapsOntoTheSingleResolutionTable) {
+  auto dir = testsupport::freshDir();
+  writePicture(dir / "atlas.png", 32, 16, kGreen, kRed);
+  // A twin 20/7 times the size, as some special-move atlases have: mapping goes by the ratio.
+  writePicture(dir / "atlas@2x.png", 91, 46, kBlue, kRed);
+  Stage stage(createSurfaceRenderer(2048, 1536), testsupport::resources());
+  std::vector<SheetFrame> frames = {{0, 0, 16, 16, 0, 0, 0, 0, "left"}, {16, 0, 16, 16, 0, 0, 0, 0, "right"}};
+  auto sheet = ImageSheet::load(stage.textures(), dir / "atlas.png", frames);
+  EXPECT_NEAR(sheet->picture().pixelRatio, 91.0 / 32, 1e-9);
+  auto right = Image::create(sheet, "right");
+  EXPECT_EQ(right->width(), 16);
+  right->x = right->y = 200;
+  stage.root()->insert(right);
+  auto px = stage.readRegion(Bounds{196, 196, 204, 204, true});
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, px->width / 2, px->height / 2), {0, 0, 255}));
+}
+
+TEST(StageDrawing, TextIsDrawnAlignedAndWrapped) {
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  TextOptions o;
+  o.text = "Starpunch";
+  o.fontSize = 40;
+  o.font = "FONT_HEADER_BOLD";
+  auto t = Text::create(stage.fonts(), o);
+  EXPECT_GT(t->width(), 100);
+  EXPECT_GT(t->height(), 40);
+  t->x = 480;
+  t->y = 100;
+  stage.root()->insert(t);
+
+  TextOptions w;
+  w.text = "one two three four five six seven";
+  w.fontSize = 20;
+  w.width = 120;
+  w.align = TextAlign::Right;
+  auto para = Text::create(stage.fonts(), w);
+  EXPECT_GT(para->lines().size(), 2u);
+  EXPECT_EQ(para->width(), 120);
+  para->anchorX = para->anchorY = 0;
+  para->x = 100;
+  para->y = 300;
+  para->setFillColor(1, 1, 0);
+  stage.root()->insert(para);
+
+  auto px = stage.readScreen();
+  ASSERT_TRUE(px);
+  auto lit = [&](const Bounds& b) {
+    int n = 0;
+    for (int y = int(b.yMin); y < int(b.yMax); ++y)
+      for (int x = int(b.xMin); x < int(b.xMax); ++x) n += rgbAt(*px, x, y).r > 128;
+    return n;
+  };
+  EXPECT_GT(lit(t->contentBounds()), 200);
+  EXPECT_EQ(lit(Bounds{0, 0, 200, 60, true}), 0);
+  // Right-aligned: every line reaches the right edge, the left edge stays partly empty.
+  Bounds rightStrip{100 + 100, 300, 100 + 120, 300 + para->height(), true};
+  Bounds leftStrip{100, 300, 100 + 20, 300 + para->height(), true};
+  EXPECT_GT(lit(rightStrip), lit(leftStrip));
+  EXPECT_TRUE(near(rgbAt(*px, 0, 0), {0, 0, 0}));
+
+  // Unknown names stand in with the bundled faces; explicit names map by alias.
+  EXPECT_EQ(stage.fonts()->fileFor("FONT_HEADER_BOLD"), FontLibrary::kBold);
+  EXPECT_EQ(stage.fonts()->fileFor("Agency FB"), FontLibrary::kRegular);
+  stage.fonts()->alias("Agency FB", FontLibrary::kBold);
+  EXPECT_EQ(stage.fonts()->fileFor("Agency FB"), FontLibrary::kBold);
+  EXPECT_EQ(stage.fonts()->fileFor("../../etc/passwd"), FontLibrary::kRegular);
+}
+
+TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {
+  auto out = testsupport::freshDir();
+  Stage stage(createSurfaceRenderer(1136, 640), testsupport::resources());
+  auto r = Rect::create(100, 100);
+  r->setFillColor(0, 0, 1);
+  r->x = 306;
+  r->y = 306;  // a 612-point square around the blow, as the KO picture takes
+  stage.root()->insert(r);
+  Bounds region{0, 0, 612, 612, true};
+  ASSERT_TRUE(stage.captureRegion(region, out, "finalHit.png"));
+  ASSERT_TRUE(stage.captureRegion(region, out, "finalHit.jpg", 80));
+  for (const char* name : {"finalHit.png", "finalHit.jpg"}) {
+    SCOPED_TRACE(name);
+    auto back = loadPixels(out / name);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 612);
+    EXPECT_EQ(back->height, 612);
+    EXPECT_TRUE(near(rgbAt(*back, 306, 306), {0, 0, 255}, 20));
+    EXPECT_TRUE(near(rgbAt(*back, 10, 10), {0, 0, 0}, 20));
+  }
+  // The share copy: the same JPEG under its own extension.
+  ASSERT_TRUE(stage.captureRegion(region, out, "finalHit.igo", 80, PictureFormat::Jpeg));
+  auto jpg = loadPixels(out / "finalHit.igo");
+  ASSERT_TRUE(jpg);
+  EXPECT_EQ(jpg->width, 612);
+  {
+    std::ifstream f(out / "finalHit.igo", std::ios::binary);
+    unsigned char magic[2] = {};
+    f.read(reinterpret_cast<char*>(magic), 2);
+    EXPECT_EQ(magic[0], 0xff);  // JPEG start-of-image
+    EXPECT_EQ(magic[1], 0xd8);
+  }
+  // As a picture object, shown at the region's content size.
+  auto shot = stage.captureImage(region);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 612);
+  EXPECT_FALSE(shot->missing());
+  ASSERT_TRUE(stage.captureScreen(out / "screen.png"));
+  EXPECT_EQ(pictureSize(out / "screen.png"), std::make_pair(1136, 640));
+
+  LogCapture logs;
+  EXPECT_FALSE(stage.captureRegion(region, out, "../escape.png"));
+  EXPECT_FALSE(stage.captureRegion(Bounds{2000, 2000, 2100, 2100, true}, out, "off.png"));
+  Stage none(createNullRenderer(960, 640), testsupport::resources());
+  EXPECT_FALSE(none.captureRegion(region, out, "none.png"));
+  EXPECT_FALSE(std::filesystem::exists(out / "none.png"));
+  EXPECT_EQ(logs.count("capture"), 3);
+}
+
+TEST(StageDrawing, DemoPicturesComposeIntoAScreenshot) {
+  auto out = testsupport::freshDir();
+  for (auto [w, h] : {std::pair{1136, 640}, std::pair{2048, 1536}}) {
+    SCOPED_TRACE(w);
+    Stage stage(createSurfaceRenderer(w, h), testsupport::resources());
+    const auto& m = stage.metrics();
+    auto bg = Rect::create(m.screenWidth, m.screenHeight);
+    bg->x = m.screenCenterX;
+    bg->y = m.screenCenterY;
+    bg->setFillColor(0.15, 0.1, 0.2);
+    stage.root()->insert(bg);
+    auto frame = Rect::create(960, 640);
+    frame->anchorX = frame->anchorY = 0;
+    frame->fill = {0, 0, 0, 0};
+    frame->setStrokeColor(1, 1, 1);
+    frame->strokeWidth = 2;
+    stage.root()->insert(frame);
+
+    auto panel = Image::create(stage.textures(), "Images/Demo/panel.png");
+    EXPECT_EQ(panel->width(), 300);
+    panel->x = 480;
+    panel->y = 120;
+    stage.root()->insert(panel);
+    TextOptions o;
+    o.text = "Starpunch Alley";
+    o.font = "FONT_HEADER";
+    o.fontSize = 36;
+    auto title = Text::create(stage.fonts(), o);
+    title->x = 480;
+    title->y = 120;
+    stage.root()->insert(title);
+
+    auto turned = Group::create();
+    turned->x = 250;
+    turned->y = 400;
+    turned->rotation = 20;
+    for (int i = 0; i < 3; ++i) {
+      auto ball = Image::create(stage.textures(), "Images/Demo/ball.png");
+      ball->x = i * 80.0;
+      ball->alpha = 1 - i * 0.3;
+      turned->insert(ball);
+    }
+    stage.root()->insert(turned);
+
+    std::vector<SheetFrame> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back({32 * i, 0, 32, 32, 0, 0, 0, 0, "spark" + std::to_string(i + 1)});
+    auto sheet = ImageSheet::load(stage.textures(), "Images/Demo/spark_sheet.png", frames);
+    for (int i = 0; i < 4; ++i) {
+      auto s = Image::create(sheet, i);
+      s->x = 650 + 50.0 * i;
+      s->y = 400;
+      s->xScale = s->yScale = 1.5;
+      s->blendMode = BlendMode::Add;
+      stage.root()->insert(s);
+    }
+    auto pill = Rect::create(200, 60);
+    pill->cornerRadius = 30;
+    pill->setFillColor(0.2, 0.7, 0.3);
+    pill->setStrokeColor(1, 1, 1);
+    pill->strokeWidth = 3;
+    pill->x = 480;
+    pill->y = 560;
+    stage.root()->insert(pill);
+    auto ring = Circle::create(40);
+    ring->fill = {0, 0, 0, 0};
+    ring->setStrokeColor(1, 0.5, 0);
+    ring->strokeWidth = 6;
+    ring->x = m.screenLeftX + 50;
+    ring->y = 560;
+    stage.root()->insert(ring);
+
+    auto file = out / ("demo_" + std::to_string(w) + ".png");
+    ASSERT_TRUE(stage.captureScreen(file));
+    auto px = loadPixels(file);
+    ASSERT_TRUE(px);
+    // The panel's gold border shows at its top edge; the ball's red at its rim.
+    Point edge = m.contentToPixel({480, 120 - 59});
+    Rgb gold = rgbAt(*px, int(edge.x), int(edge.y));
+    EXPECT_GT(gold.r, 150);
+    EXPECT_GT(gold.g, 100);
+    Point ball = m.contentToPixel({250, 400 + 20});
+    EXPECT_GT(rgbAt(*px, int(ball.x), int(ball.y)).r, 150);
+  }
+}
+
+TEST(StageDrawing, PicturesOutsideTheResourceFolderAreReadAfresh) {
+  auto docs = testsupport::freshDir();
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto file = writePicture(docs / "finalHit.png", 10, 10, kRed);
+  auto first = Image::create(stage.textures(), file);
+  writePicture(file, 20, 10, kGreen);  // the next KO rewrites it
+  auto second = Image::create(stage.textures(), file);
+  EXPECT_EQ(first->width(), 10);
+  EXPECT_EQ(second->width(), 20);
+  // Resource pictures load once.
+  auto a = Image::create(stage.textures(), "Images/Demo/ball.png");
+  size_t cached = stage.textures().size();
+  auto b = Image::create(stage.textures(), "Images/Demo/ball.png");
+  EXPECT_EQ(stage.textures().size(), cached);
+  EXPECT_EQ(stage.textures().size(), 1u);
 }

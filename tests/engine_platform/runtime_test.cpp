@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/app/runtime.h"
 #include "engine/input/keymap.h"
 #include "engine/input/touch_router.h"
@@ -86,4 +88,78 @@ TEST(Runtime, SeedsReplayAndScriptsPlayThroughTheKeyMap) {
   for (int i = 0; i < 6; ++i) a.tick();
   EXPECT_EQ(got, (Lines{"0 began 0 10", "1 ended 0 10", "1 began 1002 800", "2 ended 1002 800",
                         "2 began 1006 480", "3 ended 1006 480"}));
+}
+
+// SDL's own events, as a window delivers them: fingers, the mouse as touch 0, keys through
+// the key map, minimise/restore as suspend/resume and quit as the exit event.
+TEST(Runtime, SdlEventsBecomeTouchesAndLifecycleEvents) {
+  Runtime rt(headless(testsupport::freshDir()));
+  Lines got;
+  rt.touch().addGlobalListener([&](const input::TouchEvent& e) {
+    got.push_back(std::string(input::phaseName(e.phase)) + " " + std::to_string(e.id) + " " + std::to_string(int(e.x)) +
+                  "," + std::to_string(int(e.y)));
+    return true;
+  });
+  rt.lifecycle().add([&](LifecycleEvent e) { got.push_back(lifecycleName(e)); });
+  rt.keys().setControl("kick", [] { return input::Point{700, 600}; });
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  auto finger = [&](Uint32 type, SDL_FingerID id, float fx, float fy) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = fx;
+    e.tfinger.y = fy;
+    push(e);
+  };
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    push(e);
+  };
+  auto key = [&](Uint32 type, SDL_Keycode sym, int repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = Uint8(repeat);
+    push(e);
+  };
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    push(e);
+  };
+  rt.tick();  // start
+  finger(SDL_FINGERDOWN, 777, 0.5f, 0.5f);
+  finger(SDL_FINGERDOWN, 555, 0.25f, 0.25f);
+  finger(SDL_FINGERMOTION, 777, 0.75f, 0.5f);
+  finger(SDL_FINGERUP, 777, 0.75f, 0.5f);
+  finger(SDL_FINGERDOWN, 999, 0.1f, 0.1f);  // takes the freed id 1
+  mouse(SDL_MOUSEMOTION, 5, 5);             // no button held: nothing
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+  mouse(SDL_MOUSEMOTION, 110, 210);
+  mouse(SDL_MOUSEBUTTONUP, 120, 220);
+  key(SDL_KEYDOWN, SDLK_k);
+  key(SDL_KEYDOWN, SDLK_k, 1);  // auto-repeat
+  key(SDL_KEYUP, SDLK_k);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_RESTORED);
+  rt.tick();
+  EXPECT_EQ(got, (Lines{"applicationStart", "applicationSuspend", "applicationResume", "began 1 480,320",
+                        "began 2 240,160", "moved 1 720,320", "ended 1 720,320", "began 1 96,64", "began 0 100,200",
+                        "moved 0 110,210", "ended 0 120,220", "began 1003 700,600", "ended 1003 700,600"}));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  rt.tick();
+  EXPECT_FALSE(rt.running());
+  EXPECT_EQ(got.back(), "applicationExit");
 }

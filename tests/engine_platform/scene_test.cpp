@@ -140,3 +140,27 @@ TEST(Scenes, DestructionHidesThenDestroysInCreationOrder) {
   EXPECT_EQ(f.journal.lines,
             (Lines{"scene_menu:hide will", "scene_menu:hide did", "scene_game:destroy", "scene_menu:destroy"}));
 }
+
+TEST(Scenes, ViewsFollowThePhases) {
+  Fixture f;
+  auto layer = engine::display::Group::create();
+  f.scenes->setViewParent(layer);
+  std::vector<std::string> seen;
+  f.journal.onLine = [&](const std::string& line) {
+    std::string state;
+    for (const auto& c : layer->children()) state += c->name + (c->isVisible ? "+" : "-") + " ";
+    seen.push_back(line + ": " + state);
+  };
+  f.scenes->gotoScene("scene_menu");
+  f.scenes->gotoScene("scene_game");
+  f.scenes->removeScene("scene_menu");
+  EXPECT_EQ(seen, (Lines{"scene_menu:create: scene_menu- ", "scene_menu:show will: scene_menu+ ",
+                         "scene_menu:show did: scene_menu+ ", "scene_game:create: scene_menu+ scene_game- ",
+                         "scene_menu:hide will: scene_menu+ scene_game- ",
+                         "scene_game:show will: scene_menu+ scene_game+ ",
+                         "scene_menu:hide did: scene_menu+ scene_game+ ", "scene_game:show did: scene_menu- scene_game+ ",
+                         "scene_menu:destroy: scene_menu- scene_game+ "}));
+  EXPECT_EQ(layer->numChildren(), 1u);
+  f.scenes.reset();
+  EXPECT_EQ(layer->numChildren(), 0u);
+}

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/runtime.h"
+#include "engine/display/shapes.h"
+#include "engine/display/stage.h"
 #include "engine/input/touch_router.h"
+#include "support/test_support.h"
 
 using namespace engine::input;
 
@@ -138,4 +142,56 @@ TEST(Touch, FocusedObjectGoneOrClearedAndListenersChangingMidway) {
   s.router.setFocus(a, 4);
   s.router.setFocus({}, 4);
   EXPECT_FALSE(s.router.hasFocus(a, 4));
+}
+
+// The same rules on the real display tree, through the runtime's hit testing.
+TEST(Touch, DisplayTreeHitRules) {
+  struct Case {
+    const char* what;
+    double shieldAlpha;
+    bool shieldVisible, shieldHitTestable, groupVisible;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"alpha 0.01 shield swallows", 0.01, true, false, true, {"shield"}},
+      {"alpha 0 shield is not hit", 0.0, true, false, true, {"child", "group", "global"}},
+      {"alpha 0 but hit-testable", 0.0, true, true, true, {"shield"}},
+      {"hidden shield is not hit", 1.0, false, false, true, {"child", "group", "global"}},
+      {"hidden group hides its child", 0.0, true, false, false, {"global"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::app::LaunchOptions o;
+    o.headless = true;
+    o.documents = testsupport::freshDir().string();
+    engine::app::Runtime rt(o);
+    auto group = engine::display::Group::create();
+    auto child = engine::display::Rect::create(100, 100);
+    child->x = child->y = 100;
+    group->insert(child);
+    group->isVisible = c.groupVisible;
+    auto shield = engine::display::Rect::create(960, 180);
+    shield->anchorX = shield->anchorY = 0;
+    shield->alpha = c.shieldAlpha;
+    shield->isVisible = c.shieldVisible;
+    shield->isHitTestable = c.shieldHitTestable;
+    rt.stage().root()->insert(group);
+    rt.stage().root()->insert(shield);
+    Lines log;
+    auto rec = [&log](const char* n, bool handles) {
+      return [&log, n, handles](const TouchEvent&) {
+        log.push_back(n);
+        return handles;
+      };
+    };
+    rt.touch().addListener(shield, rec("shield", true));
+    rt.touch().addListener(group, rec("group", false));
+    rt.touch().addListener(child, rec("child", false));  // the child is in front of its group
+    rt.touch().addGlobalListener(rec("global", false));
+    TouchEvent e;
+    e.x = e.y = 110;
+    rt.queueTouch(e);
+    rt.tick();
+    EXPECT_EQ(log, c.expected);
+  }
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "fixture.h"
 
 using namespace engine::skeleton;
@@ -252,4 +253,22 @@ TEST(Queue, UnknownAnimationsChangeNothing) {
   EXPECT_EQ(rig.state.current(0)->name(), "Idle");
   EXPECT_EQ(rig.state.current(0)->next, nullptr);
   EXPECT_EQ(rig.state.current(3), nullptr);
+}
+
+TEST(SkeletonAnimationBundle, StepsStateSkeletonAndPicturesTogether) {
+  auto data = loadArm();
+  auto mixes = std::make_shared<AnimationStateData>(data);
+  SkeletonAnimation anim(data, mixes);
+  ASSERT_FALSE(anim.skeleton().findPicture("fist").expired()) << "setup pictures exist from the start";
+  std::vector<std::string> seen;
+  anim.state().onEvent = [&](int, const Event& e) {
+    // Reported inside update, before the step's pose is applied.
+    seen.push_back(e.name + " " + std::to_string(anim.skeleton().findBone("arm")->rotation));
+  };
+  anim.state().setAnimation(0, "Swing", false);
+  anim.update(0.5f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"egg 90.000000", "hit 90.000000"}));
+  EXPECT_NEAR(anim.skeleton().findBone("arm")->rotation, 105, 1e-3);
+  EXPECT_NEAR(anim.skeleton().findPicture("fist").lock()->rotation, -105, 1e-3);
+  EXPECT_FALSE(anim.node()->contentBounds().empty());
 }

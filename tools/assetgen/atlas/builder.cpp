@@ -138,7 +138,10 @@ void drawPicture(cairo_t* cr, const Placement& p) {
     centredText(cr, std::to_string(pic.step), x + w / 2, y + h * 0.55, std::min(h * 0.35, w * 0.45));
   }
   const std::string label = p.label2.empty() ? pic.name : pic.name + " = " + p.label2;
-  double size = std::min(h * 0.14, w * 1.7 / std::max<size_t>(label.size(), 1));
+  cairo_set_font_size(cr, 10);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, label.c_str(), &e);
+  double size = std::min(h * (pic.steps > 0 ? 0.14 : 0.4), e.width > 0 ? 10 * 0.92 * w / e.width : h);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   centredText(cr, label, x + w / 2, pic.steps > 0 ? y + h * 0.86 : y + h / 2, std::max(size, 2.0));
 }

@@ -1,0 +1,30 @@
+#pragma once
+// What users do with an atlas module on screen: open an image sheet over the atlas image, make
+// still pictures from a frame position, and turn a sequence into the sprite's form. The engine's
+// sheet draws a trimmed frame at its untrimmed size and picks the "@2x" image on screens of
+// scale 2 or more, mapping this single-resolution table onto it.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display/image.h"
+#include "engine/display/sprite.h"
+#include "image_sheets/atlas_catalogue.h"
+#include "image_sheets/sprite_sheet_data.h"
+
+namespace image_sheets {
+
+// An image sheet from an atlas image path and a module's getSheet().
+std::shared_ptr<engine::display::ImageSheet> openSheet(engine::display::TextureCache& textures,
+                                                       const std::string& imagePath, const Sheet& sheet);
+
+// A still picture of the frame at `position` (1-based, as getFrameIndex answers). With no
+// position the engine logs one line and the picture draws nothing.
+std::shared_ptr<engine::display::Image> newFrameImage(const std::shared_ptr<engine::display::ImageSheet>& sheet,
+                                                      std::optional<int> position);
+
+// A sequence over positions, for a sprite; `sheet` when the sequence lies on a sheet of its own.
+engine::display::SequenceDef toSequenceDef(const SequenceInfo& sequence,
+                                           std::shared_ptr<engine::display::ImageSheet> sheet = nullptr);
+
+}  // namespace image_sheets

@@ -1,0 +1,102 @@
+// The game binary run headless, as CI and `make run` without a display do.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/display/renderer.h"
+#include "engine/system/files.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using engine::display::PixelBuffer;
+
+namespace {
+
+struct Run {
+  int status = -1;
+  std::string output;
+};
+
+Run runGame(const std::string& args, const fs::path& dir) {
+  const auto out = dir / "output.txt";
+  const std::string cmd = testsupport::gameBinary().string() + " " + args + " > " + out.string() + " 2>&1";
+  Run r;
+  int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.output = engine::Files::read(out).value_or("");
+  return r;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb at(const PixelBuffer& px, int x, int y) {
+  auto p = px.at(x, y);
+  return {PixelBuffer::redOf(p), PixelBuffer::greenOf(p), PixelBuffer::blueOf(p)};
+}
+
+void expectNear(const PixelBuffer& px, int x, int y, Rgb want, const char* what) {
+  Rgb got = at(px, x, y);
+  EXPECT_TRUE(std::abs(got.r - want.r) < 12 && std::abs(got.g - want.g) < 12 && std::abs(got.b - want.b) < 12)
+      << what << " at " << x << "," << y << ": " << got.r << " " << got.g << " " << got.b;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, DemonstrationSceneOnScreen) {
+  auto dir = testsupport::freshDir();
+  const auto shot = dir / "shot.png";
+  auto r = runGame("--headless --frames 30 --documents " + (dir / "docs").string() + " --screenshot " + shot.string(),
+                   dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("applicationStart"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("applicationExit"), std::string::npos) << r.output;
+  auto px = engine::display::loadPixels(shot);
+  ASSERT_TRUE(px) << "no screenshot";
+  ASSERT_EQ(px->width, 960);
+  ASSERT_EQ(px->height, 640);
+  expectNear(*px, 20, 200, {26, 31, 77}, "sky");
+  expectNear(*px, 20, 600, {64, 56, 56}, "street");
+  expectNear(*px, 250, 420, {217, 38, 38}, "red fighter");
+  expectNear(*px, 710, 420, {38, 89, 230}, "blue fighter");
+  expectNear(*px, 380, 540, {32, 160, 64}, "button");
+  int yellow = 0;  // the title's letters
+  for (int y = 40; y < 100; ++y)
+    for (int x = 200; x < 760; ++x) {
+      Rgb c = at(*px, x, y);
+      yellow += c.r > 200 && c.g > 170 && c.b < 120;
+    }
+  EXPECT_GT(yellow, 500);
+  // The temporary folder lives inside the documents folder, and the documents exist.
+  EXPECT_TRUE(fs::is_directory(dir / "docs" / "tmp"));
+}
+
+TEST(HeadlessRun, ScriptedKeyPressesTheButtonAndSeriesAreWritten) {
+  auto dir = testsupport::freshDir();
+  std::ofstream(dir / "script.txt") << "# hold Punch, which the demo maps onto its button\n100 keydown J\n";
+  const auto shot = dir / "shot.png";
+  auto r = runGame("--headless --frames 12 --seed 3 --documents " + (dir / "docs").string() + " --input " +
+                       (dir / "script.txt").string() + " --screenshot " + shot.string() + " --screenshot-every 5 " +
+                       (dir / "series").string(),
+                   dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto px = engine::display::loadPixels(shot);
+  ASSERT_TRUE(px);
+  expectNear(*px, 380, 540, {96, 224, 128}, "pressed button");
+  EXPECT_EQ(engine::Files::list(dir / "series"), (std::vector<std::string>{"frame_000005.png", "frame_000010.png"}));
+}
+
+TEST(HeadlessRun, HelpAndBadFlags) {
+  auto dir = testsupport::freshDir();
+  auto help = runGame("--help", dir);
+  EXPECT_EQ(help.status, 0);
+  for (const char* flag : {"--headless", "--frames N", "--screenshot-every K DIR", "--no-audio"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+  auto bad = runGame("--frames", dir);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("--frames needs N"), std::string::npos) << bad.output;
+}
