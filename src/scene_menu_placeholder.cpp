@@ -3,6 +3,9 @@
 #include <sstream>
 
 #include "FW_Modules/FW_Globals.h"
+#include "engine/display/node.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
 #include "engine/core/log.h"
 #include "utils.h"
 
@@ -58,4 +61,33 @@ void SceneMenuPlaceholder::hide(const engine::scene::SceneEvent& e) {
   if (e.phase != engine::scene::ScenePhase::Did) return;
   showing_ = false;
   if (present_) present_({});
+}
+
+void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::FontLibrary>& fonts,
+                                     const std::vector<std::string>& lines) {
+  namespace d = engine::display;
+  if (!view) return;
+  if (panel_) panel_->removeSelf();
+  panel_ = d::Group::create();
+  view->insert(panel_);
+  auto back = d::Rect::create(960, 640);
+  back->x = 480;
+  back->y = 320;
+  back->setFillColor(0.08, 0.08, 0.14);
+  panel_->insert(back);
+  double y = 200;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    d::TextOptions o;
+    o.text = lines[i];
+    o.font = std::string(i == 0 ? FW_Constants::FONT_HEADER : FW_Constants::FONT_TEXT);
+    o.fontSize = i == 0 ? 48 : 24;
+    o.align = d::TextAlign::Center;
+    auto t = d::Text::create(fonts, o);
+    t->x = 480;
+    t->y = y;
+    if (i == 0) t->setFillColor(1.0, 0.85, 0.2);
+    else t->setFillColor(1, 1, 1);
+    panel_->insert(t);
+    y += i == 0 ? 80 : 40;
+  }
 }

@@ -10,6 +10,10 @@
 #include "engine/scene/scene_manager.h"
 
 class FW_Globals;
+namespace engine::display {
+class FontLibrary;
+class Group;
+}  // namespace engine::display
 
 class SceneMenuPlaceholder : public engine::scene::Scene {
  public:
@@ -19,6 +23,10 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   // present puts the lines on screen (and may be empty headless); the hub must outlive the
   // scene or be watched through its lifetime token.
   SceneMenuPlaceholder(FW_Globals& hub, Present present);
+
+  void setPresent(Present present) { present_ = std::move(present); }
+  // Draws the lines into the scene's view (a plain panel, centred).
+  void drawLines(const std::shared_ptr<engine::display::FontLibrary>& fonts, const std::vector<std::string>& lines);
 
   void show(const engine::scene::SceneEvent& e) override;
   void hide(const engine::scene::SceneEvent& e) override;
@@ -36,6 +44,7 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   std::weak_ptr<char> alive_;
   Present present_;
   std::vector<std::string> shown_;
+  std::shared_ptr<engine::display::Group> panel_;
   bool showing_ = false;
   engine::Lifetime life_;  // the hub's hooks stop with the scene
 };

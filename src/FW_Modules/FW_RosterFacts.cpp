@@ -1,9 +1,7 @@
 #include "FW_Modules/FW_RosterFacts.h"
 
-#include "engine/core/random.h"
-
-#if __has_include("fighter/character_data.h")
 #include "effects/weapon_data.h"
+#include "engine/core/random.h"
 #include "fighter/character_data.h"
 
 RosterFacts loadRosterFacts(engine::Random& random) {
@@ -15,6 +13,3 @@ RosterFacts loadRosterFacts(engine::Random& random) {
   facts.weaponCount = static_cast<int>(weapon_data::WEAPONS().size());
   return facts;
 }
-#else
-RosterFacts loadRosterFacts(engine::Random&) { return {}; }
-#endif

@@ -4,6 +4,7 @@
 
 #include "FW_Modules/FW_Globals.h"
 #include "FW_Modules/FW_Main.h"
+#include "FW_Modules/FW_OutsideServices.h"
 #include "FW_Modules/FW_Reminders.h"
 #include "FW_Modules/FW_RosterFacts.h"
 #include "FW_Modules/sponsored_levels.h"
@@ -11,7 +12,9 @@
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
+#include "engine/display/stage.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/services.h"
 #include "engine/system/device.h"
 #include "engine/system/files.h"
 #include "engine/system/lifecycle.h"
@@ -86,8 +89,11 @@ void launch(engine::app::Runtime& rt) {
   FW_Constants::ScreenFacts screen;
   screen.contentWidth = config::landscapeWidth();
   screen.contentHeight = config::landscapeHeight();
-  screen.width = screen.contentWidth;
-  screen.height = screen.contentHeight;
+  const auto& m = rt.stage().metrics();
+  screen.leftX = m.screenLeftX;
+  screen.topY = m.screenTopY;
+  screen.width = m.screenWidth > 0 ? m.screenWidth : screen.contentWidth;
+  screen.height = m.screenHeight > 0 ? m.screenHeight : screen.contentHeight;
   hub.constants = FW_Constants::evaluate({info.platformName, info.model, info.deviceId, info.environment}, screen,
                                          buildSettings(*rt.settings));
 
@@ -118,7 +124,33 @@ void launch(engine::app::Runtime& rt) {
   game.api = std::make_unique<online::api_connection>(std::move(env));
   hub.platform.api = game.api.get();
 
+  // The outside services' stand-ins (a real SDK may have filled the slot already).
+  if (!rt.services) {
+    engine::services::ServicesOptions so;
+    so.documentsDir = rt.files().folder(engine::Folder::Documents).string();
+    so.addIn = !rt.options().noAddin;
+    so.video = !rt.options().noVideo;
+    so.acceptGameCentre = rt.options().acceptGamecentre;
+    so.seed = rt.options().seed.value_or(1);
+    rt.services = std::make_shared<engine::services::Services>(rt.clock(), so);
+    std::weak_ptr<engine::services::Services> s = rt.services;
+    rt.addServiceHook([s] {
+      if (auto p = s.lock()) p->update();
+    });
+  }
+  std::shared_ptr<engine::services::Services> outside = rt.services;
+  if (outside->analytics) {
+    std::weak_ptr<engine::services::Analytics> a = outside->analytics;
+    rt.frameEvents().add([a] {
+      if (auto p = a.lock()) p->frame();
+    });
+  }
+
   // 3. The hub's start values (the rest start as the hub's own defaults).
+  for (auto name : {FW_Constants::DEFAULT_FONT, FW_Constants::FONT_AGENCY_BOLD, FW_Constants::FONT_HEADER})
+    rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kBold);
+  for (auto name : {FW_Constants::FONT_AGENCY_REG, FW_Constants::FONT_TEXT})
+    rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kRegular);
   hub.showAlert = [](const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                      std::function<void(int)>) {
     kLog("alert", title, "-", message, "(", buttons.size(), "buttons )");
@@ -161,8 +193,12 @@ void launch(engine::app::Runtime& rt) {
     s->setParams(splashParams->afterSplashScene, splashParams->appType, splashParams->orientation);
     return s;
   });
-  rt.scenes().registerScene(SceneMenuPlaceholder::kName, [&hub] {
-    return std::make_unique<SceneMenuPlaceholder>(hub, nullptr);
+  rt.scenes().registerScene(SceneMenuPlaceholder::kName, [&hub, &rt] {
+    auto fonts = rt.stage().fonts();
+    auto menu = std::make_unique<SceneMenuPlaceholder>(hub, nullptr);
+    SceneMenuPlaceholder* self = menu.get();
+    menu->setPresent([self, fonts](const std::vector<std::string>& lines) { self->drawLines(fonts, lines); });
+    return menu;
   });
 
   // 10. The framework start.
@@ -175,7 +211,13 @@ void launch(engine::app::Runtime& rt) {
   options.afterSplashScene = std::string("scene_menu");
 
   FW_Main::StartServices services;
-  services.facebookInstallPing = [](const std::string&) { kLog("facebook install ping (no network on this platform)"); };
+  services.facebookInstallPing = [outside](const std::string& id) {
+    if (outside->social) outside->social->publishInstall(id);
+  };
+  services.makePush = [outside](FW_Globals& h) { return FW_GameThrive::init(h, outside->push); };
+  services.makeAnalytics = [outside](FW_Globals& h) { return FW_GA_Analytics::init(h, outside->analytics); };
+  services.loadAddIn = [outside] { return FW_AddIn::wrap(outside->addIn); };
+  services.makeSSA = [](FW_Globals& h) { return FW_SSA::load(h); };
   services.documentsFolder = rt.files().folder(engine::Folder::Documents).string();
   services.storage = std::make_shared<PlatformSaveStorage>();
   services.gotoStartScene = [&rt, splashParams](const FW_Main::InitOptions& o) {
