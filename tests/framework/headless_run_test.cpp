@@ -19,9 +19,10 @@ struct RunResult {
   std::string output;
 };
 
-RunResult runGame(const fs::path& documents, const std::string& env = "", int frames = 90) {
+RunResult runGame(const fs::path& documents, const std::string& env = "", int frames = 90,
+                  const std::string& extra = "") {
   std::string cmd = env + " " + testsupport::gameBinary().string() + " --headless --frames " + std::to_string(frames) +
-                    " --documents " + documents.string() + " 2>&1";
+                    " --documents " + documents.string() + " " + extra + " 2>&1";
   RunResult r{0, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {-1, "popen failed"};
@@ -86,4 +87,20 @@ TEST(HeadlessRun, AppliesTheLoopbackServersSettings) {
   ASSERT_TRUE(record.is_object()) << run.output;
   EXPECT_EQ(record["hideChar"], false) << run.output;
   EXPECT_EQ(run.output.find(testsupport::ApiTestServer::kTestKey), std::string::npos);  // never logged
+}
+
+TEST(HeadlessRun, LaunchedByATappedReminder) {
+  struct Case { const char* key; bool handedOver; };
+  for (auto c : {Case{"weapon2", true}, Case{"free_everything", false}}) {
+    SCOPED_TRACE(c.key);
+    fs::path docs = testsupport::freshDir();
+    ASSERT_EQ(runGame(docs, kOffline, 30).status, 0);  // a first run: the reminder taps a known install
+    RunResult run = runGame(docs, kOffline, 30, std::string("--notification ") + c.key);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    std::ifstream in(docs / "analytics.jsonl");
+    std::string events((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(events.find(std::string("NotificationClicked:") + c.key) != std::string::npos, c.handedOver) << events;
+    EXPECT_EQ(out.find("ignored a notification with an unknown gift key") != std::string::npos, !c.handedOver) << out;
+  }
 }
