@@ -60,6 +60,27 @@ void poseBones(const Animation& anim, float t, const std::vector<Bone>& bones, s
   }
 }
 
+void blend(const std::vector<LocalPose>& from, std::vector<LocalPose>& to, float alpha) {
+  for (size_t i = 0; i < to.size(); ++i) {
+    LocalPose& t = to[i];
+    const LocalPose& f = from[i];
+    t.x = f.x + (t.x - f.x) * alpha;
+    t.y = f.y + (t.y - f.y) * alpha;
+    t.rotation = f.rotation + wrapDegrees(t.rotation - f.rotation) * alpha;
+    t.scaleX = f.scaleX + (t.scaleX - f.scaleX) * alpha;
+    t.scaleY = f.scaleY + (t.scaleY - f.scaleY) * alpha;
+  }
+}
+
+// The pose an entry shows over `base`: its animation, blended over what it fades in from.
+std::vector<LocalPose> poseOf(const TrackEntry& entry, const std::vector<Bone>& bones, const std::vector<LocalPose>& base) {
+  std::vector<LocalPose> pose = base;
+  poseBones(*entry.animation, entry.animationTime(), bones, pose);
+  const float alpha = entry.mixAlpha();
+  if (entry.mixingFrom && alpha < 1) blend(poseOf(*entry.mixingFrom, bones, base), pose, alpha);
+  return pose;
+}
+
 void readPose(const std::vector<Bone>& bones, std::vector<LocalPose>& pose) {
   pose.resize(bones.size());
   for (size_t i = 0; i < bones.size(); ++i) pose[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
@@ -161,7 +182,9 @@ void AnimationState::makeCurrent(int track, std::shared_ptr<TrackEntry> entry) {
     for (const auto& st : old->animation->slots) slotsToRestore_.push_back(st.slot);
     const float mix = old->started ? data_->getMix(old->name(), entry->name()) : 0.0f;
     old->next.reset();
-    old->mixingFrom.reset();  // an interrupted crossfade ends where it stands
+    // An interrupted crossfade keeps fading underneath, so the new one starts from the pose
+    // on screen; without a mix the whole chain goes.
+    if (mix <= 0) old->mixingFrom.reset();
     if (mix > 0) {
       entry->mixingFrom = old;
       entry->mixDuration = mix;
@@ -202,14 +225,21 @@ void AnimationState::update(float dtIn) {
       entry->delay = 0;
       entry->started = true;
     }
-    if (entry->mixingFrom) {
-      entry->mixingFrom->time += step;
-      entry->mixTime += step;
-      if (entry->mixTime + kTimeSlack >= entry->mixDuration) entry->mixingFrom.reset();
-    }
+    advanceMixes(*entry, step);
     advance(static_cast<int>(i), std::move(entry), step);
   }
   dispatch();
+}
+
+void AnimationState::advanceMixes(TrackEntry& entry, double dt) {
+  for (TrackEntry* e = &entry; e->mixingFrom; e = e->mixingFrom.get()) {
+    e->mixingFrom->time += dt;
+    e->mixTime += dt;
+    if (e->mixTime + kTimeSlack >= e->mixDuration) {
+      e->mixingFrom.reset();  // faded out, and so is everything beneath it
+      break;
+    }
+  }
 }
 
 void AnimationState::advance(int track, std::shared_ptr<TrackEntry> entry, double dt) {
@@ -289,26 +319,11 @@ void AnimationState::apply(Skeleton& skeleton) {
   slotsToRestore_.clear();
 
   auto& bones = skeleton.bones();
-  std::vector<LocalPose> to, from;
+  std::vector<LocalPose> base;
   for (const auto& entry : tracks_) {
     if (!entry || !entry->started) continue;
-    readPose(bones, to);
-    poseBones(*entry->animation, entry->animationTime(), bones, to);
-    const float alpha = entry->mixAlpha();
-    if (entry->mixingFrom && alpha < 1) {
-      readPose(bones, from);
-      poseBones(*entry->mixingFrom->animation, entry->mixingFrom->animationTime(), bones, from);
-      for (size_t i = 0; i < to.size(); ++i) {
-        LocalPose& t = to[i];
-        const LocalPose& f = from[i];
-        t.x = f.x + (t.x - f.x) * alpha;
-        t.y = f.y + (t.y - f.y) * alpha;
-        t.rotation = f.rotation + wrapDegrees(t.rotation - f.rotation) * alpha;
-        t.scaleX = f.scaleX + (t.scaleX - f.scaleX) * alpha;
-        t.scaleY = f.scaleY + (t.scaleY - f.scaleY) * alpha;
-      }
-    }
-    writePose(to, bones);
+    readPose(bones, base);
+    writePose(poseOf(*entry, bones, base), bones);
 
     const float t = entry->animationTime();
     for (const auto& st : entry->animation->slots) {

@@ -296,15 +296,15 @@ inline constexpr int coins = 5000;                    // buys a first weapon or 
 inline constexpr int PER_CHARACTER_LB_TO_SHOW = 10;   // a board screen shows a top ten
 inline constexpr int PRICE_TO_SKIP_A_BELT = 100000;   // dearer than any pack a player earns in a ladder
 inline constexpr double HEALTH_REDUCE_TUTORIAL = 0.5; // tutorial opponents fall quickly
-inline constexpr double ANIMSPEED = 1.0 / 30.0;       // one 30 fps frame of skeleton time per step (seconds)
+inline constexpr double ANIMSPEED = 1.0;              // animations play at the speed they were authored
 inline constexpr ButtonTutorialAnimation BUTTON_TUTORIAL_ANIMATION{400, 1.0, 1.2};  // a calm, visible pulse
 
-// Font names; start-up maps them onto the font files the build ships.
-inline constexpr std::string_view DEFAULT_FONT = "AgencyFB-Bold";    // the one bold face fits every label
-inline constexpr std::string_view FONT_AGENCY_BOLD = "AgencyFB-Bold";
-inline constexpr std::string_view FONT_AGENCY_REG = "AgencyFB-Reg";
-inline constexpr std::string_view FONT_HEADER = "AgencyFB-Bold";     // headers share the bold face
-inline constexpr std::string_view FONT_TEXT = "AgencyFB-Reg";        // body text reads best regular
+// Font names: the bundled faces, which start-up registers with the font library.
+inline constexpr std::string_view DEFAULT_FONT = "fonts/DejaVuSans-Bold.ttf";    // the one bold face fits every label
+inline constexpr std::string_view FONT_AGENCY_BOLD = "fonts/DejaVuSans-Bold.ttf";
+inline constexpr std::string_view FONT_AGENCY_REG = "fonts/DejaVuSans.ttf";
+inline constexpr std::string_view FONT_HEADER = "fonts/DejaVuSans-Bold.ttf";     // headers share the bold face
+inline constexpr std::string_view FONT_TEXT = "fonts/DejaVuSans.ttf";        // body text reads best regular
 inline constexpr RGB TEXT_BUTTON_ALERT_COLOR{1.0, 1.0, 1.0};       // white reads on the red alert button
 inline constexpr RGB TEXT_BUTTON_COIN_COLOR{1.0, 0.85, 0.2};       // gold, the colour of money in the game
 inline constexpr RGBA HIGHLIGHTED_CLR{1.0, 0.8, 0.0, 1.0};         // a pressed link turns gold

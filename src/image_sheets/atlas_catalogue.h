@@ -3,6 +3,7 @@
 // shared pictures and the rows that must stand exactly as listed. Plain data over the standard
 // library only, so the stand-in generator and the game read the same list.
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -379,7 +380,9 @@ inline const AtlasInfo* findAtlas(std::string_view module) {
   return nullptr;
 }
 
-// Every module name the game may require: each atlas and each twin (61).
+// Every module name the game may require: each atlas and each twin (61). The twin modules are
+// carried as the layout record of the "@2x" images (the validator reads them); nothing draws
+// from them.
 inline std::vector<std::string> allModuleNames() {
   std::vector<std::string> out;
   for (const AtlasInfo& a : atlasCatalogue()) {
@@ -417,9 +420,10 @@ struct AtlasSequence {
   SequenceInfo sequence;
 };
 
-inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+inline std::vector<int> concat(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
 }
 
 inline const std::vector<AtlasSequence>& atlasSequences() {
@@ -433,16 +437,16 @@ inline const std::vector<AtlasSequence>& atlasSequences() {
     };
     v.push_back({"image_sheets.effect_data", run("dustEffect", 6, 8, 400, 1)});
     v.push_back({"image_sheets.effect_data3", list("hitEffect", positionRun(17, 7), 150, 1)});
-    v.push_back({"image_sheets.effect_data5", list("puffEffect", std::vector<int>{1} + positionRun(3, 8) + std::vector<int>{2}, 400, 1)});
-    v.push_back({"image_sheets.effect_explode", list("explodeEffect", std::vector<int>{1} + positionRun(3, 8) + std::vector<int>{2}, 450, 1)});
-    auto aura = std::vector<int>{1} + positionRun(5, 8) + std::vector<int>{2, 3, 4};
+    v.push_back({"image_sheets.effect_data5", list("puffEffect", concat({{1}, positionRun(3, 8), {2}}), 400, 1)});
+    v.push_back({"image_sheets.effect_explode", list("explodeEffect", concat({{1}, positionRun(3, 8), {2}}), 450, 1)});
+    auto aura = concat({{1}, positionRun(5, 8), {2, 3, 4}});
     v.push_back({"image_sheets.effect_aura_front", list("auraSequence", aura, 700, 0)});
     v.push_back({"image_sheets.effect_aura_back", list("auraSequence", aura, 700, 0)});
     v.push_back({"image_sheets.effect_EarthExplosion", list("explode", positionRun(1, 8), 450, 1)});
     v.push_back({"image_sheets.effect_btmeteor", list("meteor", positionRun(1, 4), 200, 0)});
     v.push_back({"image_sheets.leaderboards_screen", list("loading", positionRun(2, 8), 500, 0)});
     v.push_back({crewlineLandModule("drovik"), list("kidsJump", {1, 6, 10, 11, 12, 13, 2, 3, 4, 5}, 400, 1)});
-    v.push_back({crewlineRunModule("drovik"), list("kidsRun", std::vector<int>{1, 2} + positionRun(10, 8) + positionRun(3, 7), 400, 0)});
+    v.push_back({crewlineRunModule("drovik"), list("kidsRun", concat({{1, 2}, positionRun(10, 8), positionRun(3, 7)}), 400, 0)});
     v.push_back({sledModule(), run("santa", 1, 16, 1000, 0)});
     return v;
   }();

@@ -40,4 +40,17 @@ display::SequenceDef toSequenceDef(const SequenceInfo& sequence, std::shared_ptr
   return d;
 }
 
+std::shared_ptr<display::Image> OpenedAtlas::image(std::string_view frameName) const {
+  return newFrameImage(sheet, module ? module->getFrameIndex(frameName) : std::nullopt);
+}
+
+OpenedAtlas openAtlas(AtlasModules& modules, display::TextureCache& textures, std::string_view module) {
+  OpenedAtlas a;
+  const AtlasInfo* info = findAtlas(module);
+  a.module = modules.require(module);
+  if (!a.module || !info) return {};
+  a.sheet = openSheet(textures, info->image, a.module->getSheet());
+  return a;
+}
+
 }  // namespace image_sheets

@@ -14,7 +14,9 @@
 
 namespace image_sheets {
 
-// An image sheet from an atlas image path and a module's getSheet().
+// An image sheet from an atlas image path and a module's getSheet(). A kept rectangle that
+// reaches past its untrimmed picture (the group's atlases) is drawn whole: those pixels are
+// part of the picture, only the frame's measured size stays the untrimmed one.
 std::shared_ptr<engine::display::ImageSheet> openSheet(engine::display::TextureCache& textures,
                                                        const std::string& imagePath, const Sheet& sheet);
 
@@ -26,5 +28,18 @@ std::shared_ptr<engine::display::Image> newFrameImage(const std::shared_ptr<engi
 // A sequence over positions, for a sprite; `sheet` when the sequence lies on a sheet of its own.
 engine::display::SequenceDef toSequenceDef(const SequenceInfo& sequence,
                                            std::shared_ptr<engine::display::ImageSheet> sheet = nullptr);
+
+// A catalogued atlas ready to draw: its module and an image sheet over its image.
+struct OpenedAtlas {
+  std::shared_ptr<const SpriteSheetData> module;
+  std::shared_ptr<engine::display::ImageSheet> sheet;
+  explicit operator bool() const { return module && sheet; }
+  // A still picture of a named frame; a missing name or atlas logs one line and draws nothing.
+  std::shared_ptr<engine::display::Image> image(std::string_view frameName) const;
+};
+
+// Requires a module by name and opens its sheet on the image the catalogue gives it. Empty
+// (the require logged why) when the module cannot be loaded.
+OpenedAtlas openAtlas(AtlasModules& modules, engine::display::TextureCache& textures, std::string_view module);
 
 }  // namespace image_sheets

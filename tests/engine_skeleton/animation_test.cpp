@@ -132,6 +132,29 @@ TEST(Mixing, CrossfadeWeightsFollowTheMixTime) {
   EXPECT_EQ(rig.state.current(0)->mixingFrom, nullptr);
 }
 
+TEST(Mixing, AnInterruptedCrossfadeStartsTheNextFromThePoseShown) {
+  Rig rig;
+  rig.mixes->setMix("Up", "Down", 0.2f);
+  rig.mixes->setMix("Down", "Up", 0.2f);
+  rig.state.setAnimation(0, "Up", true);
+  rig.step(0.1f);
+  rig.state.setAnimation(0, "Down", true);
+  rig.step(0.1f);
+  ASSERT_NEAR(rig.rotation("arm"), 90, 1e-3);  // halfway from Up (130) to Down (50)
+  rig.state.setAnimation(0, "Up", true);
+  struct Case {
+    float dt, arm;
+  };
+  // Without a pop: the new fade starts at 90, from Down still fading in (70 after 0.05 s, then
+  // done at 50).
+  for (const Case& c : {Case{0, 90}, Case{0.05f, 70 + (130 - 70) * 0.25f}, Case{0.05f, 50 + 80 * 0.5f},
+                        Case{0.1f, 130}}) {
+    rig.step(c.dt);
+    EXPECT_NEAR(rig.rotation("arm"), c.arm, 1e-3) << "step " << rig.steps;
+  }
+  EXPECT_EQ(rig.state.current(0)->mixingFrom, nullptr);
+}
+
 TEST(Mixing, OnlyListedPairsMixAndTheDefaultAppliesElsewhere) {
   struct Case {
     float defaultMix;

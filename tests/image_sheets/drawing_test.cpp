@@ -125,6 +125,19 @@ TEST(SheetDrawing, AFrameThatIsNotThereLogsOnceAndDrawsNothing) {
   EXPECT_EQ(lit, 0);
 }
 
+TEST(SheetDrawing, OpenAtlasByModuleName) {
+  Screen s(960, 640);
+  auto kid = openAtlas(s.modules, s.stage.textures(), crewlineRunModule("pellmond456"));
+  ASSERT_TRUE(kid);
+  EXPECT_EQ(kid.sheet->frameCount(), 17u);
+  EXPECT_EQ(kid.image("CREWLINEMINI-Pellmond456-Run_3")->width(), 124);
+  LogCapture cap;
+  EXPECT_FALSE(openAtlas(s.modules, s.stage.textures(), "image_sheets.no_such_atlas"));
+  auto none = OpenedAtlas{}.image("UI_ButtonPause");
+  EXPECT_TRUE(none->missing());
+  EXPECT_EQ(cap.lines.size(), 2u);  // the refused module, the missing frame
+}
+
 TEST(SheetDrawing, ScaleTwoOpensTheTwinAndMapsTheSingleTableOntoIt) {
   struct Case { std::string module, name; double ratio; };
   const Case cases[] = {

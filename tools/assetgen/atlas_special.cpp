@@ -15,7 +15,7 @@ std::vector<AtlasDesc> specialAtlases() {
     AtlasDesc sled{image_sheets::sledModule(), {}};
     for (int n = 0; n <= 14; ++n) {
       Pic p = trimmedPic("SANTA-Variation-Santa_" + std::to_string(n), 199, 108, 0, 0);
-      p.step = n + 1, p.steps = 16;
+      p.step = n + 1, p.steps = 16, p.number = n;
       sled.pics.push_back(p);
     }
     d.push_back(sled);
@@ -31,7 +31,7 @@ std::vector<AtlasDesc> specialAtlases() {
       if (n <= 8)
         p.top = tops[n - 1];
       else
-        p.bottom = true;
+        p.bottom = p.keepHeight = true;
       p.step = n, p.steps = 13;
       land.pics.push_back(p);
     }
@@ -43,7 +43,7 @@ std::vector<AtlasDesc> specialAtlases() {
       Pic p = trimmedPic("CREWLINEMINI-" + m.frameWord + "-Run_" + std::to_string(n), m.runUntrimmed.width,
                          m.runUntrimmed.height, 98, 154, 0.25 + 0.5 * (n % 4) / 3.0, 0.0);
       p.top = runTops[n % 4];
-      p.step = n + 1, p.steps = 16;
+      p.step = n + 1, p.steps = 16, p.number = n;
       run.pics.push_back(p);
     }
     d.push_back(run);

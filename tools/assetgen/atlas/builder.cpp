@@ -135,7 +135,7 @@ void drawPicture(cairo_t* cr, const Placement& p) {
     cairo_set_source_rgba(cr, 1, 1, 0.85, 0.95);
     cairo_fill(cr);
     cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.95);
-    centredText(cr, std::to_string(pic.step), x + w / 2, y + h * 0.55, std::min(h * 0.35, w * 0.45));
+    centredText(cr, std::to_string(pic.number >= 0 ? pic.number : pic.step), x + w / 2, y + h * 0.55, std::min(h * 0.35, w * 0.45));
   }
   const std::string label = p.label2.empty() ? pic.name : pic.name + " = " + p.label2;
   cairo_set_font_size(cr, 10);
@@ -226,7 +226,7 @@ void buildAtlas(const Context& ctx, const AtlasDesc& desc) {
         items.push_back({p.name, pl.w, pl.h, r.x, r.y});
       } else {
         pl.w = p.trimmed ? std::max(grid, floorTo(int(p.kw * s), grid)) : p.kw;
-        pl.h = p.trimmed ? std::max(grid, floorTo(int(p.kh * s), grid)) : p.kh;
+        pl.h = p.trimmed && !p.keepHeight ? std::max(grid, floorTo(int(p.kh * s), grid)) : p.kh;
         pl.w = std::min(pl.w, floorTo(p.uw, grid));
         pl.h = std::min(pl.h, floorTo(bottomLimit(p), grid));
         pl.sx = floorTo(int(p.ax * (p.uw - pl.w)), grid);

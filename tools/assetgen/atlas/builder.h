@@ -18,7 +18,9 @@ struct Pic {
   double ax = 0.5, ay = 0.5;  // where the kept part sits inside the picture (0 left/top, 1 right/bottom)
   std::optional<int> top;     // an exact top offset instead of ay
   bool bottom = false;        // stands on the picture's bottom, reaching past it as far as allowed
+  bool keepHeight = false;    // only the width may shrink to fit
   int step = 0, steps = 0;    // position in its animation (1-based); 0 for a still picture
+  int number = -1;            // the frame number written on it, where not the step
 };
 
 struct AtlasDesc {
