@@ -15,6 +15,8 @@ namespace FW_Constants {
 // ---- Action and movement codes -------------------------------------------------------
 
 // Action codes of a fighter command. -1 is none of them (the controls' "no action").
+// Chosen: IDLE 0 so a cleared command is idle; the four buttons next, in the order of the
+// controls' button pictures (which fixes PUNCH at 2); the variants after, in table order.
 struct AttackCodes {
   int IDLE = 0;
   int SPECIAL = 1;  // the controls' button pictures are listed special, punch, kick, guard
@@ -37,6 +39,7 @@ inline constexpr AttackCodes ATTACKS{};
 inline constexpr int NO_ACTION = -1;
 
 // Movement codes; the ten directions index the controls' movement table (1 to 10).
+// Chosen: IDLE 0 (outside the table); the four diagonals 7 to 10 in the order listed.
 struct MoveCodes {
   int IDLE = 0;
   int LEFT = 1;
@@ -109,6 +112,7 @@ inline constexpr Range RAGE{1000, 0};
 inline constexpr int IS_FACING_RIGHT = 0;
 inline constexpr int IS_FACING_LEFT = 1;
 
+// Results and scene states start at 1, so a zeroed value is never mistaken for one.
 inline constexpr int IS_WIN = 1;
 inline constexpr int IS_LOSE = 2;
 inline constexpr int IS_DRAW = 3;

@@ -97,6 +97,7 @@ void launch(engine::app::Runtime& rt) {
   hub.constants = FW_Constants::evaluate({info.platformName, info.model, info.deviceId, info.environment}, screen,
                                          buildSettings(*rt.settings));
 
+  hub.platform.runtime = &rt;
   hub.platform.clock = &rt.clock();
   hub.platform.timers = &rt.timers();
   hub.platform.random = &rt.random().game;
