@@ -98,3 +98,26 @@ TEST(HeadlessRun, HelpAndBadFlags) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--frames needs N"), std::string::npos) << bad.output;
 }
+
+TEST(HeadlessRun, TemporaryFolderEmptiedAtLaunchButNeverTheSaves) {
+  auto dir = testsupport::freshDir();
+  fs::create_directories(dir / "docs");
+  fs::create_directories(dir / "t" / "old");
+  ASSERT_TRUE(engine::Files::write(dir / "docs" / "themainstate.json", "save"));
+  ASSERT_TRUE(engine::Files::write(dir / "t" / "old" / "ad.png", "ad"));
+  auto r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "t").string(),
+                   dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(fs::exists(dir / "t" / "old"));
+  // A temporary folder that is the documents folder is refused, and the save survives.
+  r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "docs").string(),
+              dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("not emptying the temporary folder"), std::string::npos) << r.output;
+  // The game keeps a save it cannot read beside the new one rather than in place: the
+  // bytes must survive somewhere in the documents folder.
+  bool kept = false;
+  for (const auto& name : engine::Files::list(dir / "docs"))
+    if (name.rfind("themainstate.json", 0) == 0 && engine::Files::read(dir / "docs" / name) == "save") kept = true;
+  EXPECT_TRUE(kept);
+}
