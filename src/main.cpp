@@ -23,25 +23,7 @@ namespace {
 using namespace engine;
 namespace d = engine::display;
 
-// Plain pictures made at start-up, so the scene needs no art of its own.
-std::string writeStrip(const Files& files, const std::string& name, int frames, int size) {
-  d::PixelBuffer px;
-  px.width = frames * size;
-  px.height = size;
-  px.argb.assign(size_t(px.width) * size_t(px.height), 0);
-  for (int f = 0; f < frames; ++f) {
-    const int r = size / 2 - 2 - f * (size / 10);  // a disc that shrinks frame by frame
-    for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x) {
-        const int dx = x - size / 2, dy = y - size / 2;
-        if (dx * dx + dy * dy <= r * r) px.argb[size_t(y) * px.width + f * size + x] = 0xffffd040;
-      }
-  }
-  auto path = files.folder(Folder::Temporary) / name;
-  d::savePixels(px, path);
-  return path.string();
-}
-
+// The button's two faces, made at start-up: the stand-in art has no button.
 std::string writePlain(const Files& files, const std::string& name, int w, int h, uint32_t argb) {
   d::PixelBuffer px;
   px.width = w;
@@ -102,28 +84,30 @@ class DemoScene : public scene::Scene {
     hintText->y = 130;
     view->insert(hintText);
 
-    // The sprite: a spark that shrinks and grows between the fighters.
-    const auto strip = writeStrip(rt_.files(), "demo_spark.png", 4, 80);
+    // Pictures: a panel between the fighters, with the sprite (a turning spark) on it.
+    auto panel = d::Image::create(stage.textures(), "Images/Demo/panel.png");
+    panel->x = 480;
+    panel->y = 390;
+    view->insert(panel);
     std::vector<d::SheetFrame> frames;
-    for (int i = 0; i < 4; ++i) frames.push_back({i * 80, 0, 80, 80, 0, 0, 0, 0, "spark_" + std::to_string(i)});
-    auto sheet = d::ImageSheet::load(stage.textures(), strip, frames);
+    for (int i = 0; i < 4; ++i) frames.push_back({i * 32, 0, 32, 32, 0, 0, 0, 0, "spark" + std::to_string(i + 1)});
+    auto sheet = d::ImageSheet::load(stage.textures(), "Images/Demo/spark_sheet.png", frames);
     d::SequenceDef seq;
-    seq.name = "pulse";
+    seq.name = "turn";
     seq.start = 0;
     seq.count = 4;
     seq.time = 400;
-    seq.bounce = true;
     auto spark = d::Sprite::create(sheet, {seq});
     spark->x = 480;
-    spark->y = 330;
+    spark->y = 390;
+    spark->xScale = spark->yScale = 2;
     spark->play();
     view->insert(spark);
 
     // The tween: a ball that swings between the fighters, again and again.
-    ball_ = d::Circle::create(18);
+    ball_ = d::Image::create(stage.textures(), "Images/Demo/ball.png");
     ball_->x = 330;
-    ball_->y = 300;
-    ball_->fill = {1, 1, 1, 1};
+    ball_->y = 260;
     view->insert(ball_);
     swing(630);
 
@@ -176,7 +160,7 @@ class DemoScene : public scene::Scene {
 
   app::Runtime& rt_;
   Lifetime lifetime_;
-  std::shared_ptr<d::Circle> ball_;
+  std::shared_ptr<d::Image> ball_;
   std::shared_ptr<widgets::Button> button_;
   std::shared_ptr<d::Text> label_;
   int presses_ = 0;

@@ -64,6 +64,8 @@ TEST(HeadlessRun, DemonstrationSceneOnScreen) {
   expectNear(*px, 250, 420, {217, 38, 38}, "red fighter");
   expectNear(*px, 710, 420, {38, 89, 230}, "blue fighter");
   expectNear(*px, 380, 540, {32, 160, 64}, "button");
+  expectNear(*px, 332, 390, {242, 191, 51}, "the panel picture's border");
+  expectNear(*px, 480, 340, {51, 64, 115}, "the panel picture's top");
   int yellow = 0;  // the title's letters
   for (int y = 40; y < 100; ++y)
     for (int x = 200; x < 760; ++x) {
@@ -99,4 +101,22 @@ TEST(HeadlessRun, HelpAndBadFlags) {
   auto bad = runGame("--frames", dir);
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--frames needs N"), std::string::npos) << bad.output;
+}
+
+TEST(HeadlessRun, TemporaryFolderEmptiedAtLaunchButNeverTheSaves) {
+  auto dir = testsupport::freshDir();
+  fs::create_directories(dir / "docs");
+  fs::create_directories(dir / "t" / "old");
+  ASSERT_TRUE(engine::Files::write(dir / "docs" / "themainstate.json", "save"));
+  ASSERT_TRUE(engine::Files::write(dir / "t" / "old" / "ad.png", "ad"));
+  auto r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "t").string(),
+                   dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(fs::exists(dir / "t" / "old"));
+  // A temporary folder that is the documents folder is refused, and the save survives.
+  r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "docs").string(),
+              dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("not emptying the temporary folder"), std::string::npos) << r.output;
+  EXPECT_EQ(engine::Files::read(dir / "docs" / "themainstate.json"), "save");
 }
