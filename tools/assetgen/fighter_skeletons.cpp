@@ -550,7 +550,8 @@ json skeletonJson(CharacterFiles& cf, bool simple) {
   const character_rules::BodyPartNames* firstParts =
       skinList.empty() ? character_rules::getBodyParts(id) : character_rules::getBodyParts(id, skinList.front());
   if (!firstParts) throw std::runtime_error("no body parts for " + id);
-  for (auto& [slotName, atts] : bodyPartAttachments(*firstParts).items()) def[slotName] = atts;
+  const json firstSkin = bodyPartAttachments(*firstParts);
+  for (const auto& [slotName, atts] : firstSkin.items()) def[slotName] = atts;
   if (!simple && skinList.empty()) addBodyPictures(cf, *firstParts, pal);
   // Weapons, props, hats: one attachment per name, keyed by the name.
   for (const auto& [slotName, names] : contract.slotAttachments)
