@@ -5,6 +5,7 @@
 
 #include "FW_Modules/FW_Globals.h"
 #include "spine-data/Code/FighterSkeleton.h"
+#include "spine-data/Code/skeleton_contract.h"
 #include "support/test_support.h"
 
 namespace {
