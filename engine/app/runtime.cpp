@@ -10,16 +10,16 @@
 
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
-#include "engine/tween/transition.h"
 #include "engine/input/input_script.h"
 #include "engine/input/keymap.h"
 #include "engine/input/touch_event.h"
 #include "engine/input/touch_router.h"
-#include "engine/system/settings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/system/device.h"
 #include "engine/system/files.h"
 #include "engine/system/lifecycle.h"
+#include "engine/system/settings.h"
+#include "engine/tween/transition.h"
 
 #ifndef STARPUNCH_DEFAULT_RESOURCES
 #define STARPUNCH_DEFAULT_RESOURCES "resources"
@@ -321,8 +321,9 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
   rt.files().ensureFolders();
   rt.files().emptyTemporary();
   if (!parsed.options.input.empty() && !rt.loadInputScript(parsed.options.input)) return 1;
-  if (!rt.openDisplay()) {
-    std::cerr << "starpunch: no display could be opened; try --headless\n";
+  if (!rt.displayAsAsked()) {
+    // Running on, unseen and in real time, would help no one.
+    std::cerr << "starpunch: no window could be opened; try --headless\n";
     return 1;
   }
   onStart(rt);
@@ -338,15 +339,19 @@ namespace engine::app {
 namespace {
 
 // Objects under a content point, front first: within a group, later children before
-// earlier ones, and a group after its children. A group nothing of which is hit is skipped
-// whole.
-void collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
-  if (!node->hitTest(x, y)) return;
+// earlier ones, and a group after its children (a group is hit where a child is). Each leaf
+// is tested once; a hidden group is skipped whole, as nothing below it can be hit.
+bool collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
+  bool hit = false;
   if (node->isGroup()) {
+    if (!node->isVisible) return false;
     const auto& kids = static_cast<const display::Group&>(*node).children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) hit |= collectHits(*it, x, y, out);
+  } else {
+    hit = node->hitTest(x, y);
   }
-  out.push_back(node);
+  if (hit) out.push_back(node);
+  return hit;
 }
 
 }  // namespace
@@ -374,7 +379,7 @@ void Runtime::makeStage() {
   });
 }
 
-bool Runtime::openDisplay() const { return impl_->displayAsAsked; }
+bool Runtime::displayAsAsked() const { return impl_->displayAsAsked; }
 
 void Runtime::stepTransitions() { transitions().step(); }
 

@@ -23,7 +23,11 @@
 // - update(dt) reports, in the order they happen: each event whose time the current entry's
 //   time passes (an event at 0 on the first step included, and again on every pass of a
 //   loop), and a completion at the end of every pass of a looping animation and at the end of
-//   a non-looping one. Entries being mixed out report nothing.
+//   a non-looping one. Entries being mixed out report nothing, and an entry that gives way
+//   to a queued one reports nothing past the moment it does (a loop leaving at the end of a
+//   pass reports that completion, not the events at the start of a pass it does not play).
+// - A key less than 10 microseconds ahead counts as reached, so keys on frame boundaries fall
+//   in their frame despite rounding in the sum of 1/30 s steps.
 // - Reports are delivered at the end of update, before it returns. By then a queued entry that
 //   was due has already become current; the name a completion carries is always that of the
 //   animation that completed (the one current on the track when it completed).

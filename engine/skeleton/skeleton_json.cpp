@@ -5,9 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/log.h"
+
 namespace engine::skeleton {
 
 namespace {
+
+const TaggedLog kLog("skeleton");
 
 using nlohmann::json;
 
@@ -317,8 +321,8 @@ void checkSetupAttachments(const SkeletonData& data, const std::string& src) {
 
 }  // namespace
 
-SkeletonLoad readSkeletonJson(std::string_view textIn, float scale, const PictureMaker& maker,
-                              std::string_view sourceName) {
+static SkeletonLoad readSkeletonJsonQuietly(std::string_view textIn, float scale, const PictureMaker& maker,
+                                     std::string_view sourceName) {
   const std::string src(sourceName);
   SkeletonLoad out;
   if (!(scale > 0)) {
@@ -354,9 +358,20 @@ SkeletonLoad readSkeletonJson(std::string_view textIn, float scale, const Pictur
   return out;
 }
 
+SkeletonLoad readSkeletonJson(std::string_view text, float scale, const PictureMaker& maker,
+                              std::string_view sourceName) {
+  SkeletonLoad load = readSkeletonJsonQuietly(text, scale, maker, sourceName);
+  if (!load) kLog("rejected", load.error);
+  return load;
+}
+
 SkeletonLoad readSkeletonFile(const std::filesystem::path& path, float scale, const PictureMaker& maker) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return SkeletonLoad{nullptr, path.string() + ": cannot be opened"};
+  if (!in) {
+    SkeletonLoad load{nullptr, path.string() + ": cannot be opened"};
+    kLog("rejected", load.error);
+    return load;
+  }
   std::ostringstream buf;
   buf << in.rdbuf();
   return readSkeletonJson(buf.str(), scale, maker, path.string());

@@ -2,13 +2,14 @@
 // Reads skeleton data from our JSON format (docs/skeleton-format.md).
 //
 //   auto load = engine::skeleton::readSkeletonFile(path, 0.35f, maker);
-//   if (!load) log("cannot load", load.error);
+//   if (!load) ...;   // load.error says why (already logged)
 //
 // Lengths are multiplied by `scale`. Once the file has passed every check, the picture maker
 // is called for every region attachment of every skin (default skin first, then by slot and
 // key); it may answer null (no picture: geometry only).
 // A file that is missing, not JSON, or names something it does not define is rejected as a
-// whole with a message naming the file and the faulty item; nothing half-read is returned.
+// whole with a message naming the file and the faulty item (also logged, under "skeleton");
+// nothing half-read is returned.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -16,6 +16,9 @@
 #include "FW_Modules/FW_Services.h"
 
 namespace engine {
+namespace app {
+class Runtime;
+}
 class Clock;
 class Timers;
 class Random;
@@ -52,6 +55,7 @@ struct VideoRewardFlags {
 
 // The platform pieces the hub's hooks work with; all owned elsewhere and outliving the hub.
 struct HubPlatform {
+  engine::app::Runtime* runtime = nullptr;   // the running platform (stage, scenes, transitions)
   const engine::Clock* clock = nullptr;
   engine::Timers* timers = nullptr;
   engine::Random* random = nullptr;          // gameplay draws

@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "engine/json/json.h"
 #include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
 using nlohmann::json;
+
+namespace {
+// Outside text (a file, a server answer) parsed without throwing and with a nesting limit;
+// a value that is discarded when it does not parse.
+json parseText(std::string_view text) {
+  json v;
+  if (!engine::json::parse(text, v)) return json(json::value_t::discarded);
+  return v;
+}
+}  // namespace
 
 namespace {
 
@@ -250,7 +262,7 @@ template <class Row>
 json rowJson(const Row& r) {
   json o = json::object();
   for (const auto& [name, text] : r.unknown) {
-    json parsed = json::parse(text, nullptr, false);
+    json parsed = parseText(text);
     if (!parsed.is_discarded()) o[name] = std::move(parsed);
   }
   visitFields(r, [&](const char* name, const auto& member) {
@@ -329,7 +341,7 @@ std::string toJsonText(const SavedRecord& record) {
 }
 
 bool mergeJsonText(SavedRecord& record, const std::string& text) {
-  json v = json::parse(text, nullptr, false);
+  json v = parseText(text);
   if (v.is_discarded() || !v.is_object()) return false;
   readObject(v, record, "saveFile");
   return true;
@@ -398,7 +410,7 @@ std::optional<std::string> FW_SaveGame::decodeFile(const std::string& bytes) con
   if (bytes.empty()) return std::nullopt;
   auto text = scramble::decode(bytes);
   if (!text) return std::nullopt;
-  json v = json::parse(*text, nullptr, false);
+  json v = parseText(*text);
   if (v.is_discarded() || !v.is_object()) return std::nullopt;
   return text;
 }

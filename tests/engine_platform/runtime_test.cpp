@@ -163,3 +163,14 @@ TEST(Runtime, SdlEventsBecomeTouchesAndLifecycleEvents) {
   EXPECT_FALSE(rt.running());
   EXPECT_EQ(got.back(), "applicationExit");
 }
+
+// A wider screen letterboxes the content: window pixels map back onto content points.
+TEST(Runtime, PointerPositionsThroughTheLetterbox) {
+  auto o = headless(testsupport::freshDir());
+  o.windowW = 2272;  // twice 1136 x 640: scale 2, content starts 176 pixels in
+  o.windowH = 1280;
+  Runtime rt(o);
+  EXPECT_EQ(rt.windowToContent(176, 0), (std::pair<float, float>{0, 0}));
+  EXPECT_EQ(rt.windowToContent(2272 - 176, 1280), (std::pair<float, float>{960, 640}));
+  EXPECT_EQ(rt.windowToContent(0, 640), (std::pair<float, float>{-88, 320})) << "the strips lie outside";
+}

@@ -172,3 +172,18 @@ TEST(SkeletonSkins, SetupPoseTakesTheSkinsAttachments) {
   sk.updateWorldTransform();
   EXPECT_EQ(pictureNames(sk), (std::vector<std::string>{"blue_body", "blue_fist"}));
 }
+
+TEST(SkeletonPose, SkeletonsSharingDataKeepTheirOwnSetupPose) {
+  auto data = loadArm();
+  Skeleton big(data), normal(data);
+  big.findBone("hand")->setupScaleX = 2.7f;
+  for (Skeleton* sk : {&big, &normal}) {
+    sk->setBonesToSetupPose();
+    sk->updateWorldTransform();
+  }
+  EXPECT_FLOAT_EQ(big.findBone("hand")->scaleX, 2.7f);
+  EXPECT_FLOAT_EQ(normal.findBone("hand")->scaleX, 2);
+  EXPECT_FLOAT_EQ(data->bones[3].scaleX, 2);
+  EXPECT_NEAR(picture(big, "fist").scaleX, 2.7f, 1e-5);
+  EXPECT_NEAR(picture(normal, "fist").scaleX, 2, 1e-5);
+}

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_SaveGame.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "fighter/character_data.h"
@@ -182,7 +183,7 @@ TEST(Roster, AvatarsBySizeAndSheet) {
     const bool second = i > 14;
     return Picture{Picture::Source::AtlasFrame,
                    second ? "Images/Game/gameplay_data2.png" : "Images/Game/gameplay_data.png",
-                   second ? "gameplay_data2" : "gameplay_data", "UI_AvatarChara" + std::to_string(i), 0, 0};
+                   second ? "image_sheets.gameplay_data2" : "image_sheets.gameplay_data", "UI_AvatarChara" + std::to_string(i), 0, 0};
   };
   const auto file = [](std::string path, int size) { return Picture{Picture::Source::File, path, "", "", size, size}; };
   struct Case {
@@ -221,7 +222,7 @@ TEST(Roster, TeamAvatarShowsEveryMemberAtRandom) {
       auto p = cd::GetAvatar("ZOV I DIVEVID", size, random);
       ASSERT_TRUE(p);
       EXPECT_EQ(p->source, Picture::Source::AtlasFrame);
-      EXPECT_EQ(p->sheet, "gameplay_data");
+      EXPECT_EQ(p->sheet, "image_sheets.gameplay_data");
       frames.insert(p->frame);
     }
     EXPECT_EQ(frames, (std::set<std::string>{"UI_AvatarChara10", "UI_AvatarChara11", "UI_AvatarChara2"}));
@@ -268,6 +269,14 @@ TEST(Roster, HighestBeltCountsOnlySelectableFighters) {
   belts["GRANT HOLLIS"] = 1;
   EXPECT_EQ(cd::GetHighestBelt(reader), 3);
   EXPECT_EQ(cd::GetHighestBelt(nullptr), 0);
+
+  // Read from the saved record's career records.
+  SavedRecord record;
+  EXPECT_EQ(cd::GetHighestBelt(record), 0);
+  record.charProgressData["ZOV I DIVEVID"].endingTotal = 5;
+  record.charProgressData["MADDOXA"].endingTotal = 4;
+  record.charProgressData["OTIS KAYE"].endingTotal = 2;
+  EXPECT_EQ(cd::GetHighestBelt(record), 4);
 }
 
 TEST(Roster, SpecialMoveSounds) {
@@ -471,6 +480,7 @@ TEST(Roster, OutsideIdsAreCheckedBeforeUse) {
     EXPECT_FALSE(cd::isKnownId(id));
     EXPECT_FALSE(cd::isFighterId(id));
     EXPECT_FALSE(cd::checkedId(id, "leaderboard"));
+    EXPECT_FALSE(cd::fighterFolder(id));
   }
   // Ids with pictures but no name picture, and the team, which is never built as a fighter.
   EXPECT_FALSE(cd::GetCharName("VORNEY"));
@@ -481,9 +491,13 @@ TEST(Roster, OutsideIdsAreCheckedBeforeUse) {
   EXPECT_FALSE(cd::checkedId("DEMPSEY HAWK", "saved record", &cd::isSelectable));
   EXPECT_TRUE(cd::checkedId("DEMPSEY HAWK", "leaderboard"));
 
-  // Every refusal leaves one line (four per unknown id, two more above), none with control
+  // Every refusal leaves one line (five per unknown id, four more above), none with control
   // characters from the id.
-  EXPECT_EQ(capture.lines.size(), 4u * 4 + 2);
+  EXPECT_FALSE(cd::fighterFolder("ZOV I DIVEVID"));
+  EXPECT_FALSE(cd::fighterFolder("VORNEY"));
+  EXPECT_EQ(cd::fighterFolder("JEX-O"), "spine-data/Characters/JEX-O/");
+  EXPECT_EQ(cd::fighterFolder("REX MORADO"), "spine-data/Characters/REX MORADO/");
+  EXPECT_EQ(capture.lines.size(), 5u * 4 + 2 + 2);
   for (const auto& line : capture.lines)
     EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << line;
   EXPECT_EQ(cd::printableId(hostile), "\"../../etc/passwd??ZORBO\"");

@@ -216,8 +216,9 @@ TEST_F(SaveFixture, UnreadableFileIsKeptAsideAndTheBackupUsed) {
   ASSERT_TRUE(save->saveGame(second));  // the 111 file becomes the backup
   ASSERT_TRUE(fs::exists(save->backupPath()));
 
+  const std::string deep = "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
   for (std::string garbage : {std::string("not digits at all"), std::string(""), scramble::encode("[1,2]"),
-                              scramble::encode("{\"coins\": 3")}) {
+                              scramble::encode("{\"coins\": 3"), scramble::encode(deep)}) {
     SCOPED_TRACE(garbage);
     spit(file(), garbage);
     SavedRecord r = buildDefaultRecord(roster);
@@ -228,6 +229,12 @@ TEST_F(SaveFixture, UnreadableFileIsKeptAsideAndTheBackupUsed) {
     EXPECT_EQ(slurp(aside[0]), garbage);  // kept byte for byte
     fs::remove(aside[0]);
   }
+  // A main file that is gone (a crash between moving it aside and the next write) falls
+  // back to the backup too.
+  fs::remove(file());
+  SavedRecord r = buildDefaultRecord(roster);
+  EXPECT_EQ(save->loadGame(r), FW_SaveGame::LoadResult::LoadedBackup);
+  EXPECT_EQ(r.coins, 111);
 }
 
 TEST_F(SaveFixture, DefaultsNeverOverwriteAnUnreadableFile) {
