@@ -368,6 +368,20 @@ TEST_F(UpdateFixture, RootMotionBackwardsInALightPunchIsScaled) {
   }
 }
 
+TEST_F(UpdateFixture, TheLosingPoseHoldsTwoSecondsBeforeItsNextState) {
+  p->CheckReadyToGameover("loser");
+  const auto opp = q->get_data_for_AI();
+  step(*p, p->determine_move(MOVES.IDLE, -1, &opp));
+  ASSERT_EQ(p->lastAnimationState, "Lose");
+  live(*p, 20);  // the animation has ended
+  EXPECT_EQ(p->lastAnimationState, "Lose");
+  EXPECT_FALSE(p->animationFinished());
+  live(*p, 60);
+  EXPECT_EQ(p->lastAnimationState, "Lose-Idle");
+  live(*p, 10);
+  EXPECT_EQ(p->determine_move(MOVES.IDLE, FW_Constants::ATTACKS.PUNCH, &opp), "Lose-Idle") << "locked";
+}
+
 TEST_F(UpdateFixture, ResetPreparesANewMatch) {
   p->health = 3;
   p->UpdateRage(500);
