@@ -294,3 +294,21 @@ TEST(SavedRecordDefaults, NewPlayer) {
   EXPECT_EQ(j["lastLeaderboardLoaded"]["ZORBO"].size(), static_cast<size_t>(FW_Constants::PER_CHARACTER_LB_TO_SHOW));
   EXPECT_FALSE(j["lastLeaderboardLoaded"]["ZORBO"][0].contains("ID"));
 }
+
+#include "FW_Modules/FW_RosterFacts.h"
+
+TEST(SavedRecordDefaults, WithTheGamesRoster) {
+  engine::Random random(5);
+  RosterFacts roster = loadRosterFacts(random);
+  ASSERT_EQ(roster.characterIDS.size(), 19u);
+  ASSERT_EQ(roster.CHARACTER_SELECT_LIST.size(), 18u);
+  SavedRecord r = buildDefaultRecord(roster);
+  EXPECT_EQ(r.lastWorldwide.size(), 19u);
+  EXPECT_EQ(r.charProgressData.size(), 19u);
+  EXPECT_EQ(r.weapondata.size(), static_cast<size_t>(roster.weaponCount));
+  auto first10 = std::vector<std::string>(roster.CHARACTER_SELECT_LIST.begin(), roster.CHARACTER_SELECT_LIST.begin() + 10);
+  EXPECT_NE(std::find(first10.begin(), first10.end(), r.lastChar), first10.end()) << r.lastChar;
+  EXPECT_EQ(r.charProgressData.count("ZOV I DIVEVID"), 1u);
+  repairRecord(r, roster, random);
+  EXPECT_TRUE(r.charProgressData["ZOV I DIVEVID"].unlockSpecialMove);
+}
