@@ -97,6 +97,7 @@ class CurlHttpClient final : public HttpClient {
     std::string problem = check(req, t->finalPath);
     if (problem.empty()) problem = start(*t, req);
     if (!problem.empty()) {
+      release(*t);
       kLog(req.method, origin(req.url), "refused:", problem);
       HttpResponse r;
       r.isError = true;

@@ -65,7 +65,8 @@ UrlParts parseUrl(const std::string& url);
 // True for a file name without any folder part that names a file ("", ".", ".." do not).
 bool isPlainFileName(const std::string& name);
 
-// The real client on libcurl's multi interface, pumped by poll(); no threads of its own.
+// The real client on libcurl's multi interface, pumped by poll(): transfers advance and
+// callbacks run only there (curl may resolve names on a helper thread of its own).
 std::unique_ptr<HttpClient> makeCurlHttpClient();
 
 }  // namespace engine::net

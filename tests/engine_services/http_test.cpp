@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/net/fake_http.h"
 #include "engine/net/http.h"
 #include "loopback_server.h"
 #include "support/test_support.h"
@@ -330,4 +331,46 @@ TEST(Url, Parts) {
     EXPECT_EQ(p.host, c.host) << c.url;
     EXPECT_EQ(p.port, c.port) << c.url;
   }
+}
+
+TEST(FakeHttp, ScriptedAnswersArriveOnPoll) {
+  FakeHttpClient fake;
+  HttpResponse settings;
+  settings.status = 200;
+  settings.body = "{}";
+  fake.respond("http://api/settings/", settings);
+  HttpResponse refused;
+  refused.status = 409;
+  refused.body = R"({"error":{"code":409,"call_count":57}})";
+  fake.respond("http://api/score/", refused);
+
+  std::vector<std::string> got;
+  auto note = [&](const HttpResponse& r) { got.push_back(std::to_string(r.status) + (r.isError ? " error" : " ok") + (r.cancelled ? " cancelled" : "")); };
+  HttpRequest a, b, c;
+  a.url = "http://api/settings/?";
+  b.url = "http://api/score/";
+  b.method = "POST";
+  c.url = "http://api/leaders/";
+  fake.request(a, note);
+  fake.request(b, note);
+  RequestId open = fake.request(c, note);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(fake.openCount(), 1u);
+  fake.poll();
+  EXPECT_EQ(got, (std::vector<std::string>{"200 ok", "409 error"}));
+  EXPECT_TRUE(fake.cancel(open));
+  EXPECT_FALSE(fake.cancel(open));
+  fake.poll();
+  EXPECT_EQ(got.back(), "0 error cancelled");
+  ASSERT_EQ(fake.sent().size(), 3u);
+  EXPECT_EQ(fake.sent()[1].request.method, "POST");
+
+  std::optional<bool> probed;
+  EXPECT_EQ(fake.probe("", 80, 100, [&](bool ok) { probed = ok; }), 0u);
+  fake.probe("api", 80, 100, [&](bool ok) { probed = ok; });  // no result set: never answers
+  fake.setProbeResult(false);
+  fake.probe("api", 80, 100, [&](bool ok) { probed = ok; });
+  fake.poll();
+  EXPECT_EQ(probed, false);
+  EXPECT_EQ(fake.probes(), 2);
 }

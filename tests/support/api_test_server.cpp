@@ -280,10 +280,13 @@ ApiTestServer::ApiTestServer(std::string privateKey, std::string appName) : impl
   svr.Put(".*", handler);
   svr.Delete(".*", handler);
   svr.Options(".*", handler);
-  svr.set_keep_alive_timeout(1);
+  // One request per connection: a kept-alive connection would hold the stop for a second.
+  svr.set_keep_alive_max_count(1);
   port_ = svr.bind_to_any_port("127.0.0.1");
   // Already listening: requests wait in the backlog until the thread accepts them.
   impl_->thread = std::thread([this] { impl_->svr.listen_after_bind(); });
+  // stop() does nothing to a server whose loop has not started yet, so wait for the loop.
+  while (port_ > 0 && !impl_->svr.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 ApiTestServer::~ApiTestServer() {
@@ -386,13 +389,4 @@ size_t ApiTestServer::probeCount() const {
   std::lock_guard lock(impl_->mu);
   return size_t(std::count_if(impl_->log.begin(), impl_->log.end(), [](const ApiRequest& r) { return r.method == "HEAD"; }));
 }
-bool ApiTestServer::waitFor(const std::string& path, size_t n, std::chrono::milliseconds limit) const {
-  std::unique_lock lock(impl_->mu);
-  return impl_->cv.wait_for(lock, limit, [&] {
-    return size_t(std::count_if(impl_->log.begin(), impl_->log.end(), [&](const ApiRequest& r) {
-             return r.path == path && r.method != "HEAD";
-           })) >= n;
-  });
-}
-
 }  // namespace testsupport

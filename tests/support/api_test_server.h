@@ -89,8 +89,6 @@ class ApiTestServer {
   std::vector<ApiRequest> requests(const std::string& path) const;
   size_t count(const std::string& path) const;
   size_t probeCount() const;
-  // Waits (real time) until at least n requests of the path have arrived.
-  bool waitFor(const std::string& path, size_t n, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
  private:
   struct Impl;
