@@ -10,6 +10,7 @@
 #include "FW_Modules/sponsored_levels.h"
 #include "config.h"
 #include "engine/app/runtime.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "engine/display/stage.h"
@@ -124,6 +125,24 @@ void launch(engine::app::Runtime& rt) {
   env.writeLastCallTime = [&hub](int64_t t) { hub.saveFile.last_call_time = static_cast<double>(t); };
   game.api = std::make_unique<online::api_connection>(std::move(env));
   hub.platform.api = game.api.get();
+
+  // The sound device (none in headless runs, which replay without sound).
+  if (!rt.audio) {
+    const std::string resources = rt.files().folder(engine::Folder::Resources).string();
+    rt.audio = rt.options().headless || rt.options().noAudio ? engine::audio::AudioEngine::openSilent(rt.clock(), resources)
+                                                             : engine::audio::AudioEngine::openDevice(rt.clock(), resources);
+    std::weak_ptr<engine::audio::AudioEngine> a = rt.audio;
+    rt.addServiceHook([a] {
+      if (auto p = a.lock()) p->update();
+    });
+  }
+
+  {
+    std::weak_ptr<engine::audio::AudioEngine> a = rt.audio;
+    hub.platform.setAudioSessionMixing = [a] {
+      if (auto p = a.lock()) p->setMixMode("ambient");
+    };
+  }
 
   // The outside services' stand-ins (a real SDK may have filled the slot already).
   if (!rt.services) {
