@@ -60,10 +60,11 @@ FW_Reminders::IncomingNotification incoming(const engine::NotificationEvent& e) 
 }
 
 // Everything the game owns for the run.
+// The hub is declared first so it goes last: the client's callbacks write into its record.
 struct Game {
+  FW_Globals hub;
   std::shared_ptr<engine::net::HttpClient> http;  // kept alive as long as the client using it
   std::unique_ptr<online::api_connection> api;
-  FW_Globals hub;
 };
 
 FW_Constants::BuildSettings buildSettings(const engine::Settings& settings) {
