@@ -122,6 +122,7 @@ struct SavedRecord {
 struct RosterFacts {
   std::vector<std::string> characterIDS;           // every character, in roster order
   std::vector<std::string> CHARACTER_SELECT_LIST;  // the selectable ones
+  std::vector<std::string> serverControlled;       // hidden while the saved hideChar is true
   std::string currentCharacter;                    // the default last character
   int weaponCount = 0;                             // entries of the weapon catalogue
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "FW_Modules/FW_SaveGame.h"
 #include "engine/core/random.h"
@@ -88,7 +89,7 @@ TEST(Scramble, ShortLastGroupAndBadFiles) {
   // "13002": group "130" gives '{', the short group "02" the number 2 spells, shifted back.
   EXPECT_EQ(scramble::decode("13002", 7), std::string("{\t"));
   EXPECT_EQ(scramble::decode("1", 7), std::string(1, static_cast<char>(249)));
-  for (std::string bad : {"13002x", "abc", " 130", "130-27", "999999"})
+  for (std::string bad : {"13002x", "abc", " 130", "130-27", "999999", "130256"})
     EXPECT_FALSE(scramble::decode(bad, 7).has_value()) << bad;
 }
 
@@ -311,4 +312,22 @@ TEST(SavedRecordDefaults, WithTheGamesRoster) {
   EXPECT_EQ(r.charProgressData.count("ZOV I DIVEVID"), 1u);
   repairRecord(r, roster, random);
   EXPECT_TRUE(r.charProgressData["ZOV I DIVEVID"].unlockSpecialMove);
+}
+
+TEST(SavedRecordRepair, ReplacementCharacterIsOneTheGridShows) {
+  RosterFacts roster = smallRoster();
+  roster.serverControlled = {"ZORBO", "VOLKARD"};
+  for (bool hidden : {true, false}) {
+    std::set<std::string> drawn;
+    engine::Random random(9);
+    for (int i = 0; i < 60; ++i) {
+      SavedRecord r = buildDefaultRecord(roster);
+      r.hideChar = hidden;
+      r.lastChar = "NOBODY";
+      repairRecord(r, roster, random);
+      drawn.insert(r.lastChar);
+    }
+    if (hidden) EXPECT_EQ(drawn, (std::set<std::string>{"CAL BLOCKTON"}));
+    else EXPECT_EQ(drawn, (std::set<std::string>{"ZORBO", "CAL BLOCKTON", "VOLKARD"}));
+  }
 }
