@@ -201,8 +201,9 @@ const Pose kBlockArms = arms(-60, -115, -55, -120) + torso(-5);
 // Knees forward, hips lowered so the ankles stay on the ground.
 const Pose kDuckLegs = root(0, 0, -152.5) + legs(-60, 120, -60, 120);
 const Pose kTuck = legs(-70, 110, -60, 100) + arms(-60, -90, -50, -100);
-const Pose kLyingBack = root(-90, 60, -305) + legs(0, 0, 10, 0) + arms(40, 0, 60, 0);
-const Pose kLyingFront = root(90, -60, -305) + legs(0, 0, -10, 0) + arms(-40, 0, -60, 0);
+// Lying, the body rests on its side of the ground and the arms lie along it.
+const Pose kLyingBack = root(-90, 60, -235) + legs(0, 0, 10, 0) + arms(-20, 0, -30, 0);
+const Pose kLyingFront = root(90, -60, -235) + legs(0, 0, -10, 0) + arms(20, 0, 30, 0);
 const Pose kCrouch = root(0, 0, -40) + legs(-25, 50, -25, 50);
 Pose punch(double level) { return arms(level, 0, -30, -110) + torso(8) + legs(-10, 10, 10, 0); }
 Pose kick(double level) { return legs(level, 0, 12, 0) + torso(-10) + arms(-40, -100, -30, -110); }
