@@ -17,6 +17,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/system/device.h"
+#include "engine/system/dialogs.h"
 #include "engine/system/files.h"
 #include "engine/system/lifecycle.h"
 #include "engine/system/notifications.h"
@@ -108,6 +109,17 @@ void launch(engine::app::Runtime& rt) {
   hub.platform.vibrate = [&rt] { rt.device().vibrate(); };
   hub.platform.roster = loadRosterFacts(rt.random().game);
 
+  // The native dialogs: alerts, the activity indicator and the stand-in screens.
+  if (!rt.dialogs) {
+    rt.dialogs = std::make_shared<engine::Dialogs>(rt.clock());
+    rt.dialogs->attach(rt.stage(), rt.touch());
+    std::weak_ptr<engine::Dialogs> d = rt.dialogs;
+    rt.addServiceHook([d] {
+      if (auto p = d.lock()) p->update();
+    });
+  }
+  std::shared_ptr<engine::Dialogs> dialogs = rt.dialogs;
+
   if (!rt.http) {
     rt.http = std::shared_ptr<engine::net::HttpClient>(engine::net::makeCurlHttpClient());
     std::weak_ptr<engine::net::HttpClient> http = rt.http;
@@ -124,6 +136,10 @@ void launch(engine::app::Runtime& rt) {
   env.readCallCount = [&hub] { return hub.saveFile.call_count; };
   env.writeCallCount = [&hub](int64_t n) { hub.saveFile.call_count = n; };
   env.writeLastCallTime = [&hub](int64_t t) { hub.saveFile.last_call_time = static_cast<double>(t); };
+  env.activityIndicator = [dialogs](bool on) { dialogs->setActivityIndicator(on); };
+  env.nativeAlert = [&hub](const std::string& title, const std::string& message, const std::vector<std::string>& buttons) {
+    hub.nativeAlert(title, message, buttons, nullptr);
+  };
   game.api = std::make_unique<online::api_connection>(std::move(env));
   hub.platform.api = game.api.get();
 
@@ -160,6 +176,8 @@ void launch(engine::app::Runtime& rt) {
     });
   }
   std::shared_ptr<engine::services::Services> outside = rt.services;
+  if (auto standIn = std::dynamic_pointer_cast<engine::services::StandInAddIn>(outside->addIn))
+    standIn->setScreen([dialogs](const std::string& title, int64_t ms) { dialogs->showStandInScreen(title, ms); });
   if (outside->analytics) {
     std::weak_ptr<engine::services::Analytics> a = outside->analytics;
     rt.frameEvents().add([a] {
@@ -172,10 +190,16 @@ void launch(engine::app::Runtime& rt) {
     rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kBold);
   for (auto name : {FW_Constants::FONT_AGENCY_REG, FW_Constants::FONT_TEXT})
     rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kRegular);
-  hub.showAlert = [](const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                     std::function<void(int)>) {
-    kLog("alert", title, "-", message, "(", buttons.size(), "buttons )");
+  // The native alert, through the wrapper that gives a missing listener an empty one.
+  hub.nativeAlert = [dialogs](const std::string& title, const std::string& message,
+                              const std::vector<std::string>& buttons, std::function<void(int)> listener) {
+    if (!listener) listener = [](int) {};
+    dialogs->showAlert(title, message, buttons, [listener](const engine::AlertEvent& e) {
+      if (e.action == "clicked") listener(e.index);
+    });
   };
+  // Until the game's own modal alert is built, alerts show as native ones.
+  hub.showAlert = hub.nativeAlert;
   hub.socialShareURL = hub.constants.build.DEFAULT_LINK;
 
   // 4. The sponsored images.
