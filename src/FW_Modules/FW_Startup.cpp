@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Globals.h"
 #include "FW_Modules/FW_Main.h"
 #include "FW_Modules/FW_OutsideServices.h"
@@ -263,6 +264,10 @@ void launch(engine::app::Runtime& rt) {
   services.makeAnalytics = [outside](FW_Globals& h) { return FW_GA_Analytics::init(h, outside->analytics); };
   services.loadAddIn = [outside] { return FW_AddIn::wrap(outside->addIn); };
   services.makeSSA = [](FW_Globals& h) { return FW_SSA::load(h); };
+  {
+    std::shared_ptr<engine::audio::AudioEngine> sound = rt.audio;
+    services.makeAudio = [sound](FW_Globals& h) { return std::shared_ptr<HubAudio>(FW_Audio::init(h, sound)); };
+  }
   services.documentsFolder = rt.files().folder(engine::Folder::Documents).string();
   services.storage = std::make_shared<PlatformSaveStorage>();
   services.gotoStartScene = [&rt, splashParams](const FW_Main::InitOptions& o) {
