@@ -100,19 +100,26 @@ void AlertSkeleton::click(std::variant<int, std::string> index) {
   hide(AlertEvent{"clicked", std::move(index)});
 }
 
-std::shared_ptr<FW_Button> AlertSkeleton::addButton(FW_ButtonParams params, double x, double y,
-                                                    std::variant<int, std::string> index) {
+FW_PressFn AlertSkeleton::pressFor(std::variant<int, std::string> index) {
   std::weak_ptr<AlertSkeleton> w = std::static_pointer_cast<AlertSkeleton>(shared_from_this());
-  params.onPress = [w, index](const engine::input::TouchEvent&) {
+  return [w, index](const engine::input::TouchEvent&) {
     if (auto self = w.lock()) self->click(index);
   };
-  auto b = FW_Button::create(ui_, std::move(params));
+}
+
+std::shared_ptr<FW_Button> AlertSkeleton::adopt(std::shared_ptr<FW_Button> b, double x, double y) {
   if (!b) return nullptr;  // the button logged why
   b->x = x;
   b->y = y;
   content_->insert(b);
   buttons_.push_back(b);
   return b;
+}
+
+std::shared_ptr<FW_Button> AlertSkeleton::addButton(FW_ButtonParams params, double x, double y,
+                                                    std::variant<int, std::string> index) {
+  params.onPress = pressFor(std::move(index));
+  return adopt(FW_Button::create(ui_, std::move(params)), x, y);
 }
 
 std::shared_ptr<FW_Button> AlertSkeleton::addGoldButton(const std::string& label, double w, double h, double x,

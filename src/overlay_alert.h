@@ -92,6 +92,10 @@ class AlertSkeleton : public engine::display::Group {
                                               double x, double y, std::variant<int, std::string> index,
                                               const std::string& buttonId = "alertButton");
   std::shared_ptr<engine::display::Image> addImage(const std::string& file, double w, double h, double x, double y);
+  // The press handler of a button made elsewhere: click, then hide with `index`.
+  FW_PressFn pressFor(std::variant<int, std::string> index);
+  // Takes a button made elsewhere (with pressFor) into the content and the clean-up.
+  std::shared_ptr<FW_Button> adopt(std::shared_ptr<FW_Button> button, double x, double y);
   // Invisible, then show().
   void finish();
   // Runs when the shrinking ends, before the listener (the credit alert stops its burst).
