@@ -125,6 +125,7 @@ class FW_Globals {
   bool snapChatReady = false;  // the add-in's Snapchat sharing is set up
   std::vector<SponsoredImage> ADS;
   std::optional<int> overlay_alert;  // alerts made so far; unset until the first
+  std::map<std::string, int> alertCounters;  // the other alert kinds, by their log tag; absent until the first
 
   // ---- scene hooks: defined by a scene, called only while that scene is current ----
   std::function<void()> SceneMenu_SettingLoaded;
