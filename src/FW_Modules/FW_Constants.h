@@ -103,11 +103,6 @@ struct Range {
   int MAX;
   int MIN;
 };
-// Table blows take 35 to 60 points: a full bar lasts some twenty clean blows.
-inline constexpr Range HEALTH{1000, 0};
-// Rage gains three points per point of damage and decays 30 a second: six to eight quick
-// blows fill it, a lull empties it.
-inline constexpr Range RAGE{1000, 0};
 
 inline constexpr int IS_FACING_RIGHT = 0;
 inline constexpr int IS_FACING_LEFT = 1;
@@ -293,7 +288,17 @@ std::string GC_LeaderBoards(const std::string& characterId);
 std::string LeaderBoards_Key(const std::string& characterId);
 
 // ---- Values left open, chosen once ---------------------------------------------------
-// Every value below is a choice of this build; the reason stands beside it.
+// Every value below is a choice of this build; the reason stands beside it. The code
+// numbering of ATTACKS, MOVES, results and states is chosen where they are defined above;
+// the data tables (TUTORIAL, stageIDS, BG_SPEC, CARD_DETAIL, LIVE_PACKS, the board ids)
+// are in FW_Constants.cpp, each with its reason.
+
+// Table blows take 35 to 60 points: a full bar lasts some twenty clean blows.
+inline constexpr Range HEALTH{1000, 0};
+// Rage gains three points per point of damage and decays 30 a second: six to eight quick
+// blows fill it, a lull empties it.
+inline constexpr Range RAGE{1000, 0};
+inline constexpr int SAVE_FILE_SHIFT = 73;            // any of 1..254; an odd shift moves every letter off its code
 
 inline constexpr int INITIAL_LIVES = 5;               // a ladder of 12 leaves room for a few losses
 inline constexpr int coins = 5000;                    // buys a first weapon or a life pack at once

@@ -9,6 +9,7 @@ RosterFacts loadRosterFacts(engine::Random& random) {
   RosterFacts facts;
   for (const auto& id : character_data::characterIDS()) facts.characterIDS.push_back(id);
   for (const auto& id : character_data::CHARACTER_SELECT_LIST()) facts.CHARACTER_SELECT_LIST.push_back(id);
+  for (const auto& id : character_data::IS_VISIBILITY_CONTROLED_BY_SERVER()) facts.serverControlled.push_back(id);
   facts.currentCharacter = character_data::currentCharacter();
   facts.weaponCount = static_cast<int>(weapon_data::WEAPONS().size());
   return facts;

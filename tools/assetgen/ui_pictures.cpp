@@ -1,0 +1,238 @@
+// Stand-in pictures of the framework's alerts and buttons: panels, the gold label button,
+// the picture buttons (each pressed twin darker, shifted and marked "ON"), the stars,
+// badge, close button, credit card, burst and the shop icons. Each is drawn at its size in
+// points with an "@2x" twin, and labelled with what it stands for.
+#include <cairo.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "atlas/builder.h"
+#include "family.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Rgb {
+  double r, g, b;
+};
+
+void writePng(const fs::path& file, int w, int h, double scale, const std::function<void(cairo_t*)>& draw) {
+  fs::create_directories(file.parent_path());
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::lround(w * scale)), int(std::lround(h * scale)));
+  cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, scale, scale);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  cairo_status_t st = cairo_surface_write_to_png(s, file.string().c_str());
+  cairo_surface_destroy(s);
+  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + file.string());
+}
+
+// "dir/name.png" and its "@2x" twin.
+void writeBoth(const fs::path& root, const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw) {
+  fs::path p = root / path;
+  writePng(p, w, h, 1, draw);
+  fs::path twin = p.parent_path() / (p.stem().string() + "@2x" + p.extension().string());
+  writePng(twin, w, h, 2, draw);
+}
+
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
+
+// Centred text, shrunk until it fits maxW.
+void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Rgb c) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_text_extents_t e;
+  for (;;) {
+    cairo_set_font_size(cr, size);
+    cairo_text_extents(cr, text.c_str(), &e);
+    if (e.width <= maxW || size <= 6) break;
+    size -= 1;
+  }
+  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  cairo_set_source_rgb(cr, c.r, c.g, c.b);
+  cairo_show_text(cr, text.c_str());
+}
+
+Rgb shade(Rgb c, double f) { return {c.r * f, c.g * f, c.b * f}; }
+
+// A rounded button face; the pressed twin is darker, its highlight gone, marked "ON".
+void buttonFace(cairo_t* cr, int w, int h, Rgb c, const std::string& text, bool pressed) {
+  const double r = std::min(w, h) * 0.3;
+  roundRect(cr, 1, 1, w - 2, h - 2, r);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  Rgb top = pressed ? shade(c, 0.6) : Rgb{std::min(1.0, c.r * 1.25), std::min(1.0, c.g * 1.25), std::min(1.0, c.b * 1.25)};
+  Rgb bottom = pressed ? shade(c, 0.45) : shade(c, 0.8);
+  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  cairo_set_line_width(cr, 2);
+  Rgb edge = shade(c, 0.35);
+  cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
+  cairo_stroke(cr);
+  if (!text.empty()) {
+    double size = std::min(h * 0.42, 30.0);
+    label(cr, text, w / 2.0 + (pressed ? 1 : 0), h / 2.0 + (pressed ? 1 : 0), size, w * 0.86, {1, 1, 1});
+  }
+  if (pressed) label(cr, "ON", w - 14, 10, 9, 24, {1, 1, 0.6});
+}
+
+void pictureButton(const fs::path& root, const std::string& normal, const std::string& pressed, int w, int h, Rgb c,
+                   const std::string& text) {
+  writeBoth(root, normal, w, h, [&](cairo_t* cr) { buttonFace(cr, w, h, c, text, false); });
+  writeBoth(root, pressed, w, h, [&](cairo_t* cr) { buttonFace(cr, w, h, c, text, true); });
+}
+
+void panel(cairo_t* cr, int w, int h, const std::string& name) {
+  roundRect(cr, 3, 3, w - 6, h - 6, 28);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.98, 0.96, 0.90);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.86, 0.82, 0.72);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  cairo_set_line_width(cr, 6);
+  cairo_set_source_rgb(cr, 0.55, 0.35, 0.08);
+  cairo_stroke(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 11);
+  cairo_set_source_rgba(cr, 0.4, 0.3, 0.2, 0.6);
+  cairo_move_to(cr, 18, h - 14);
+  cairo_show_text(cr, name.c_str());
+}
+
+void star(cairo_t* cr, double cx, double cy, double outer, double inner) {
+  cairo_new_path(cr);
+  for (int i = 0; i < 10; ++i) {
+    double a = -kPi / 2 + i * kPi / 5;
+    double r = i % 2 ? inner : outer;
+    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+}
+
+void icon(cairo_t* cr, int w, int h, Rgb c, const std::string& text) {
+  cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 2, 0, 2 * kPi);
+  cairo_set_source_rgb(cr, c.r, c.g, c.b);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 3);
+  Rgb e = shade(c, 0.5);
+  cairo_set_source_rgb(cr, e.r, e.g, e.b);
+  cairo_stroke(cr);
+  label(cr, text, w / 2.0, h / 2.0, 14, w * 0.8, {1, 1, 1});
+}
+
+}  // namespace
+
+static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ctx) {
+  const fs::path& out = ctx.out;
+  const Rgb gold{0.93, 0.68, 0.12}, red{0.85, 0.18, 0.15}, green{0.2, 0.65, 0.25}, blue{0.2, 0.45, 0.85},
+      purple{0.55, 0.3, 0.8}, yellow{0.98, 0.85, 0.1};
+
+  writeBoth(out, "Images/Menu/modal_background_large.png", 697, 637,
+            [](cairo_t* cr) { panel(cr, 697, 637, "large panel 697 x 637"); });
+  writeBoth(out, "Images/Menu/modal_background.png", 693, 453,
+            [](cairo_t* cr) { panel(cr, 693, 453, "modal_background 693 x 453"); });
+
+  // The gold label button carries no text: the alert writes its label on it.
+  writeBoth(out, "Images/Menu/UI_Gold_Btn.png", 280, 106, [&](cairo_t* cr) { buttonFace(cr, 280, 106, gold, "", false); });
+
+  pictureButton(out, "Images/Menu/button_iloveit.png", "Images/Menu/button_iloveitClick.png", 239, 65, red, "I LOVE IT");
+  pictureButton(out, "Images/Shop/button_moreCredits.png", "Images/Shop/button_moreCreditsClick.png", 239, 65, green,
+                "MORE CREDITS");
+  pictureButton(out, "Images/Game/button_SendSnap.png", "Images/Game/button_SendSnapOn.png", 239, 65, yellow,
+                "SEND A SNAP");
+  pictureButton(out, "Images/Menu/button_freespecialmove.png", "Images/Menu/button_freespecialmoveClick.png", 239, 65,
+                purple, "FREE SPECIAL MOVE");
+  pictureButton(out, "Images/Menu/button_submit.png", "Images/Menu/button_submitClick.png", 239, 65, green, "SUBMIT");
+  pictureButton(out, "Images/Menu/button_enablenotifs.png", "Images/Menu/button_enablenotifsClick.png", 239, 65, blue,
+                "ENABLE NOTIF");
+
+  auto close = [](bool pressed) {
+    return [pressed](cairo_t* cr) {
+      cairo_arc(cr, 37.5, 37.5, 34, 0, 2 * kPi);
+      cairo_set_source_rgb(cr, pressed ? 0.5 : 0.85, 0.12, 0.1);
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, 4);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, 8);
+      cairo_move_to(cr, 24, 24), cairo_line_to(cr, 51, 51);
+      cairo_move_to(cr, 51, 24), cairo_line_to(cr, 24, 51);
+      cairo_stroke(cr);
+      if (pressed) label(cr, "ON", 60, 10, 9, 20, {1, 1, 0.6});
+    };
+  };
+  writeBoth(out, "Images/Menu/buttonClose.png", 75, 75, close(false));
+  writeBoth(out, "Images/Menu/buttonCloseOn.png", 75, 75, close(true));
+
+  writeBoth(out, "Images/Menu/rating-star.png", 61, 58, [](cairo_t* cr) {
+    star(cr, 30.5, 31, 28, 12);
+    cairo_set_source_rgb(cr, 1, 0.8, 0.1);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    cairo_set_source_rgb(cr, 0.6, 0.4, 0);
+    cairo_stroke(cr);
+  });
+  writeBoth(out, "Images/Menu/badge_plusone.png", 48, 48, [](cairo_t* cr) {
+    cairo_arc(cr, 24, 24, 22, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+    cairo_fill(cr);
+    label(cr, "+1", 24, 24, 20, 40, {1, 1, 1});
+  });
+  writeBoth(out, "Images/Menu/rewards_image.png", 176, 176, [](cairo_t* cr) {
+    roundRect(cr, 20, 60, 136, 100, 10);
+    cairo_set_source_rgb(cr, 0.85, 0.2, 0.25);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 80, 60, 16, 100);
+    cairo_rectangle(cr, 20, 100, 136, 16);
+    cairo_set_source_rgb(cr, 1, 0.85, 0.2);
+    cairo_fill(cr);
+    label(cr, "REWARDS", 88, 30, 22, 160, {0.3, 0.15, 0.05});
+  });
+  writeBoth(out, "Images/Game/Card_streetcredit_blank.png", 362, 234, [](cairo_t* cr) {
+    roundRect(cr, 4, 4, 354, 226, 22);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 362, 234);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.15, 0.5, 0.25);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.05, 0.25, 0.12);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 5);
+    cairo_set_source_rgb(cr, 0.9, 0.8, 0.3);
+    cairo_stroke(cr);
+    label(cr, "STREET CREDITS", 181, 50, 26, 320, {0.95, 0.9, 0.5});
+  });
+  writeBoth(out, "Images/Game/small_rotato.png", 182, 169, [](cairo_t* cr) {
+    for (int i = 0; i < 12; ++i) {
+      double a0 = i * kPi / 6, a1 = a0 + kPi / 12;
+      cairo_move_to(cr, 91, 84.5);
+      cairo_arc(cr, 91, 84.5, 84, a0, a1);
+      cairo_close_path(cr);
+    }
+    cairo_set_source_rgba(cr, 1, 0.9, 0.3, 0.8);
+    cairo_fill(cr);
+  });
+  writeBoth(out, "Images/Menu/icon_weapons.png", 112, 120, [&](cairo_t* cr) { icon(cr, 112, 120, red, "WEAPONS"); });
+  writeBoth(out, "Images/Menu/icon_equip.png", 110, 116, [&](cairo_t* cr) { icon(cr, 110, 116, purple, "MOVES"); });
+  writeBoth(out, "Images/Menu/icon_lives.png", 82, 82, [&](cairo_t* cr) { icon(cr, 82, 82, green, "LIVES"); });
+
+  assetgen::atlas::releaseFontCaches();
+});
