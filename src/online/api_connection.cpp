@@ -304,10 +304,9 @@ void api_connection::finish(const ApiCallParams& params, const ApiAnswer& answer
     params.onFinish(answer);
     return;
   }
-  if (answer.error)
-    log_("[" + params.func_name + "]API done, error", answer.error->code, answer.error->message);
-  else
-    log_("[" + params.func_name + "]API done");
+  // The line is the same for every call; the call's name goes on the error line before it.
+  if (answer.error) log_(params.func_name, "error", answer.error->code, answer.error->message);
+  log_("[api_call]API done");
 }
 
 void api_connection::indicatorOn() {

@@ -521,3 +521,41 @@ TEST_F(ApiCall, HubWiringUsesTheSavedRecord) {
   EXPECT_EQ(shown, std::vector<std::string>{"Attention!|Please update"});
   api.reset();  // before the hub it reads
 }
+
+// A caller without onFinish hears nothing: the outcome ends in one fixed console line, an
+// error with its code and message on the line before.
+TEST_F(ApiCall, OutcomeWithoutOnFinishIsLogged) {
+  struct Case {
+    const char* name;
+    Endpoint endpoint;
+    ApiPayload payload;
+    std::optional<ApiReply> reply;  // for "settings/"
+    std::string errorLine;          // empty: none expected
+  } cases[] = {
+      {"registration", &api_connection::users, registration("u"), std::nullopt, ""},
+      {"impression", &api_connection::adimpression, {{"ID", "4"}}, std::nullopt, ""},
+      {"refused score", &api_connection::add_new_score, scoreOf("ghost", 3), std::nullopt,
+       "api_connection: add_new_score error 404 Person not found"},
+      {"server error", &api_connection::get_settings, {}, ApiReply::error(500, "database down", std::nullopt, 500),
+       "api_connection: get_settings error 500 database down"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reply) server.pushReply("settings/", *c.reply);
+    std::vector<std::string> lines;
+    engine::setLogSink([&](std::string_view tag, std::string_view text) {
+      lines.push_back(std::string(tag) + ": " + std::string(text));
+    });
+    ((*api).*c.endpoint)(params(c.payload));
+    bool ok = settle();
+    engine::resetLogSink();
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "api_connection: [api_call]API done");
+    const bool sawError = std::find(lines.begin(), lines.end(), c.errorLine) != lines.end();
+    EXPECT_EQ(sawError, !c.errorLine.empty());
+    if (!c.errorLine.empty()) {
+      EXPECT_EQ(lines[lines.size() - 2], c.errorLine);
+    }
+  }
+}
