@@ -219,7 +219,8 @@ void api_connection::onAnswer(ApiCallId id, uint64_t serial, const engine::net::
   if (call.holdsIndicator) indicatorOffLater();
   const ApiCallParams& params = call.params;
 
-  if (res.status == 0 || res.timedOut || res.cancelled) {
+  // A status with a body cut short is no answer either: what arrived may even parse.
+  if (res.status == 0 || res.transportFailed || res.timedOut || res.cancelled) {
     log_(params.func_name, "failed:", res.timedOut ? "timed out" : res.errorMessage);
     finish(params, ApiAnswer::networkError());
     return;
