@@ -340,11 +340,12 @@ namespace {
 
 // Objects under a content point, front first: within a group, later children before
 // earlier ones, and a group after its children (a group is hit where a child is). Each leaf
-// is tested once; a hidden group is skipped whole, as nothing below it can be hit.
+// is tested once; a hidden group is skipped whole, as nothing below it can be hit, unless it
+// is hit-testable (then its children still are, as the node's own hit test says).
 bool collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
   bool hit = false;
   if (node->isGroup()) {
-    if (!node->isVisible) return false;
+    if (!node->isVisible && !node->isHitTestable) return false;
     const auto& kids = static_cast<const display::Group&>(*node).children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) hit |= collectHits(*it, x, y, out);
   } else {
