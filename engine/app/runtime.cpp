@@ -372,7 +372,13 @@ void Runtime::makeStage() {
   if (!renderer) renderer = display::createSurfaceRenderer(options_.windowW, options_.windowH);
   if (!renderer) renderer = display::createNullRenderer(options_.windowW, options_.windowH);
   impl_->stage = std::make_unique<display::Stage>(std::move(renderer), resources);
-  impl_->scenes->setViewParent(impl_->stage->root());
+  // Scenes' views share one group at the bottom of the root, so that bringing a scene to the
+  // front keeps it among scenes: overlays put straight on the root (alerts, dialogs, covers)
+  // stay above whichever scene shows next.
+  auto scenesLayer = display::Group::create();
+  scenesLayer->name = "scenes";
+  impl_->stage->root()->insert(0, scenesLayer);
+  impl_->scenes->setViewParent(scenesLayer);
   touch().setHitTester([root = std::weak_ptr<display::Group>(impl_->stage->root())](float x, float y) {
     std::vector<input::TouchRouter::Target> hits;
     if (auto r = root.lock()) collectHits(r, x, y, hits);
