@@ -9,6 +9,7 @@
 #include "FW_Modules/FW_Reminders.h"
 #include "FW_Modules/FW_RosterFacts.h"
 #include "FW_Modules/sponsored_levels.h"
+#include "FW_UIContext.h"
 #include "config.h"
 #include "engine/app/runtime.h"
 #include "engine/audio/audio_engine.h"
@@ -24,6 +25,7 @@
 #include "engine/system/notifications.h"
 #include "engine/system/settings.h"
 #include "online/api_connection.h"
+#include "overlay_alert.h"
 #include "scene_menu_placeholder.h"
 #include "scene_start.h"
 
@@ -199,8 +201,8 @@ void launch(engine::app::Runtime& rt) {
       if (e.action == "clicked") listener(e.index);
     });
   };
-  // Until the game's own modal alert is built, alerts show as native ones.
-  hub.showAlert = hub.nativeAlert;
+  // The game's own modal alert.
+  installShowAlert(hub, FW_UIContext::of(rt, hub));
   hub.socialShareURL = hub.constants.build.DEFAULT_LINK;
 
   // 4. The sponsored images.
