@@ -79,7 +79,7 @@ FW_Constants::BuildSettings buildSettings(const engine::Settings& settings) {
 
 }  // namespace
 
-void launch(engine::app::Runtime& rt) {
+FW_Globals* launch(engine::app::Runtime& rt) {
   auto holder = std::make_shared<std::unique_ptr<Game>>(std::make_unique<Game>());
   Game& game = **holder;
   FW_Globals& hub = game.hub;
@@ -293,6 +293,7 @@ void launch(engine::app::Runtime& rt) {
   rt.lifecycle().add([holder](engine::LifecycleEvent e) {
     if (e == engine::LifecycleEvent::Exit) holder->reset();
   });
+  return &hub;
 }
 
 }  // namespace FW_Startup
