@@ -9,6 +9,7 @@
 #include "FW_Modules/FW_Reminders.h"
 #include "FW_Modules/FW_RosterFacts.h"
 #include "FW_Modules/sponsored_levels.h"
+#include "FW_UIContext.h"
 #include "config.h"
 #include "engine/app/runtime.h"
 #include "engine/audio/audio_engine.h"
@@ -24,6 +25,7 @@
 #include "engine/system/notifications.h"
 #include "engine/system/settings.h"
 #include "online/api_connection.h"
+#include "overlay_alert.h"
 #include "scene_menu_placeholder.h"
 #include "scene_start.h"
 
@@ -77,7 +79,7 @@ FW_Constants::BuildSettings buildSettings(const engine::Settings& settings) {
 
 }  // namespace
 
-void launch(engine::app::Runtime& rt) {
+FW_Globals* launch(engine::app::Runtime& rt) {
   auto holder = std::make_shared<std::unique_ptr<Game>>(std::make_unique<Game>());
   Game& game = **holder;
   FW_Globals& hub = game.hub;
@@ -199,8 +201,8 @@ void launch(engine::app::Runtime& rt) {
       if (e.action == "clicked") listener(e.index);
     });
   };
-  // Until the game's own modal alert is built, alerts show as native ones.
-  hub.showAlert = hub.nativeAlert;
+  // The game's own modal alert.
+  installShowAlert(hub, FW_UIContext::of(rt, hub));
   hub.socialShareURL = hub.constants.build.DEFAULT_LINK;
 
   // 4. The sponsored images.
@@ -291,6 +293,7 @@ void launch(engine::app::Runtime& rt) {
   rt.lifecycle().add([holder](engine::LifecycleEvent e) {
     if (e == engine::LifecycleEvent::Exit) holder->reset();
   });
+  return &hub;
 }
 
 }  // namespace FW_Startup
