@@ -386,3 +386,20 @@ TEST_F(PictureFixture, AThrownWeaponLeavesTheHandOnItsEventAndASwingUsesOneSwing
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BadInput, AFighterWithoutSkeletonOrAnUnknownStateKeepsStanding) {
+  World w;
+  auto nobody = w.make("NOBODY", 1, 0);  // no body-part entry: no skeleton is built
+  EXPECT_EQ(nobody->playerSpine, nullptr);
+  auto other = w.make("ZORBO", 2, 200);
+  const auto v = other->viewForOpponent();
+  nobody->update_2({0, 0, "Punch-Light"}, &v);
+  EXPECT_EQ(nobody->lastAnimationState, "Punch-Light");
+  EXPECT_FALSE(nobody->testCollision(*other).hit);
+  nobody->update_2({0, 0, "No-Such-State"}, &v);
+  EXPECT_EQ(nobody->lastAnimationState, "Punch-Light");
+}
+
+}  // namespace
