@@ -1,5 +1,7 @@
 #include "overlay_alertWithCharPose.h"
 
+#include <algorithm>
+
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
 
@@ -91,7 +93,9 @@ std::shared_ptr<overlay_alertWithCharPose> overlay_alertWithCharPose::create(con
       line.align = "center";
       line.color = d::Color{0, 0, 0, 1};
       line.anchorY = 0;
-      a->addLabel(line, x, kRowY + kButtonH / 2 + 4);
+      auto l = a->addLabel(line, x, kRowY + kButtonH / 2 + 4);
+      // Under the button, but kept inside the panel when the line is wider than the room to its right.
+      l->x = std::min(x, kRight - 12 - l->text()->width() / 2);
     }
   }
 

@@ -42,7 +42,7 @@ std::shared_ptr<overlay_alert_freecredit> overlay_alert_freecredit::create(const
   title.font = font;
   title.fontSize = 54;
   title.color = black();
-  a->addLabel(title, 0, top + 60);  // a little higher than the other large-panel titles
+  auto titleLabel = a->addLabel(title, 0, top + 60);  // a little higher than the other large-panel titles
 
   a->burst_ = a->addImage("Images/Game/small_rotato.png", 182 * 3, 169 * 3, 0, 0);
   a->card_ = a->addImage("Images/Game/Card_streetcredit_blank.png", 362, 234, 0, 0);
@@ -52,6 +52,7 @@ std::shared_ptr<overlay_alert_freecredit> overlay_alert_freecredit::create(const
   amount.fontSize = 65;
   amount.color = d::Color{1, 1, 1, 1};
   a->amount_ = a->addLabel(amount, 0, 30);
+  titleLabel->toFront();  // the burst turns behind the title too
 
   const auto labels = alertLabels(std::move(p.labels));
   const double single = FW_Constants::ALERT_BUTTON_WIDTH * 2 * 0.7;
@@ -108,7 +109,7 @@ std::shared_ptr<overlay_alert_freeprize> overlay_alert_freeprize::create(const F
   title.font = font;
   title.fontSize = 54;
   title.color = black();
-  a->addLabel(title, 0, top + 80 - (twoRows ? 70 : 0));
+  a->addLabel(title, 0, top + 110 - (twoRows ? 70 : 0));
 
   if (!p.prizes) {
     FW_LabelParams thanks;
@@ -122,7 +123,7 @@ std::shared_ptr<overlay_alert_freeprize> overlay_alert_freeprize::create(const F
   }
   const auto& catalogue = weapon_data::WEAPONS();
   const double scale = twoRows ? kTwoRowScale : 1;
-  const double rowHeight = (kPicH + 40) * scale;  // picture plus its name above
+  const double rowHeight = (kPicH + 50) * scale;  // picture plus its name above
   for (size_t r = 0; r < rows.size(); ++r) {
     const auto& row = rows[r];
     const double span = row.size() * kPicW + (row.size() - 1) * kGap;

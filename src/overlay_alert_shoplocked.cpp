@@ -7,7 +7,7 @@ namespace d = engine::display;
 
 std::shared_ptr<overlay_alert_shoplocked> overlay_alert_shoplocked::create(const FW_UIContext& ui, Params p) {
   using namespace alert_layout;
-  constexpr double kCaptionY = 110;
+  constexpr double kCaptionY = 95;
   struct Offer {
     const char* caption;
     const char* file;

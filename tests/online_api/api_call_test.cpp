@@ -109,6 +109,35 @@ TEST_F(ApiCall, GetAddressesEncodeTheirPayload) {
   EXPECT_EQ(server.requests("leaderboards/").at(0).target, "/leaderboards/?");
 }
 
+// Methods that carry no body take the payload into the address; the others send it as JSON.
+TEST_F(ApiCall, EveryMethodPlacesItsPayload) {
+  struct Case {
+    const char* method;
+    bool inAddress;
+  } cases[] = {{"GET", true}, {"HEAD", true}, {"OPTIONS", true}, {"POST", false}, {"PUT", false}, {"DELETE", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    Outcomes out;
+    auto p = params({{"user_id", "a b"}, {"leaderboard_id", 4}}, out.sink());
+    p.api_url = "leaders/";
+    p.call_type = c.method;
+    p.add_SKS = false;
+    api->api_call(std::move(p));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(out.answers.size(), 1u);
+    const auto r = server.requests().back();
+    EXPECT_EQ(r.method, c.method);
+    EXPECT_EQ(r.headers.at("content-type"), "application/json");
+    if (c.inAddress) {
+      EXPECT_EQ(r.target, "/leaders/?leaderboard%5Fid=4&user%5Fid=a+b");
+      EXPECT_TRUE(r.body.empty());
+    } else {
+      EXPECT_EQ(r.target, "/leaders/");
+      EXPECT_EQ(r.json, nlohmann::json({{"user_id", "a b"}, {"leaderboard_id", 4}}));
+    }
+  }
+}
+
 // The answers the callers read, from a server that computed them.
 TEST_F(ApiCall, BoardsAndSettingsReachTheirCallers) {
   server.addPlayer("a1", "Ann");
@@ -308,6 +337,11 @@ TEST_F(ApiCall, FailedAnswersReachTheCaller) {
       {"JSON that is no object", ApiReply::raw("[1,2,3]", 200), 500, "network error"},
       {"empty error page", ApiReply::raw("", 503), 500, "network error"},
       {"nesting too deep", ApiReply::raw(std::string(200, '[') + std::string(200, ']'), 200), 500, "network error"},
+      // The connection drops before the announced end, after a part that reads as an answer.
+      {"cut short after a whole object", ApiReply::cutShort(R"({"data":{}}                )", 11), 500,
+       "network error"},
+      {"cut short after an error record", ApiReply::cutShort(R"({"error":{"code":406,"message":"x"}}     )", 36, 406),
+       500, "network error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -520,4 +554,42 @@ TEST_F(ApiCall, HubWiringUsesTheSavedRecord) {
   EXPECT_EQ(hub.saveFile.last_call_time, double(clock.epochSeconds()));
   EXPECT_EQ(shown, std::vector<std::string>{"Attention!|Please update"});
   api.reset();  // before the hub it reads
+}
+
+// A caller without onFinish hears nothing: the outcome ends in one fixed console line, an
+// error with its code and message on the line before.
+TEST_F(ApiCall, OutcomeWithoutOnFinishIsLogged) {
+  struct Case {
+    const char* name;
+    Endpoint endpoint;
+    ApiPayload payload;
+    std::optional<ApiReply> reply;  // for "settings/"
+    std::string errorLine;          // empty: none expected
+  } cases[] = {
+      {"registration", &api_connection::users, registration("u"), std::nullopt, ""},
+      {"impression", &api_connection::adimpression, {{"ID", "4"}}, std::nullopt, ""},
+      {"refused score", &api_connection::add_new_score, scoreOf("ghost", 3), std::nullopt,
+       "api_connection: add_new_score error 404 Person not found"},
+      {"server error", &api_connection::get_settings, {}, ApiReply::error(500, "database down", std::nullopt, 500),
+       "api_connection: get_settings error 500 database down"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reply) server.pushReply("settings/", *c.reply);
+    std::vector<std::string> lines;
+    engine::setLogSink([&](std::string_view tag, std::string_view text) {
+      lines.push_back(std::string(tag) + ": " + std::string(text));
+    });
+    ((*api).*c.endpoint)(params(c.payload));
+    bool ok = settle();
+    engine::resetLogSink();
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "api_connection: [api_call]API done");
+    const bool sawError = std::find(lines.begin(), lines.end(), c.errorLine) != lines.end();
+    EXPECT_EQ(sawError, !c.errorLine.empty());
+    if (!c.errorLine.empty()) {
+      EXPECT_EQ(lines[lines.size() - 2], c.errorLine);
+    }
+  }
 }

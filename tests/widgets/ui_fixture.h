@@ -55,7 +55,7 @@ struct UiWorld {
     roster.currentCharacter = character_data::currentCharacter();
     roster.weaponCount = 12;
     hub.platform.roster = roster;
-    hub.constants = FW_Constants::evaluate({platform, "Pixel", "dev", "device"}, {}, {});
+    hub.constants = FW_Constants::evaluate({platform, platform == "iPhone OS" ? "iPhone" : "Pixel", "dev", "device"}, {}, {});
     hub.saveFile = buildDefaultRecord(roster);
     auto backend = std::make_unique<engine::audio::RecordingAudioBackend>(rt->clock());
     rec = backend.get();
