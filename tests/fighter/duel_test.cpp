@@ -199,3 +199,36 @@ TEST(DuelReplay, OneSeedOneEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DuelTagTeam, AMemberSwitchesOutAndTheNextComesInWithTheSidesValues) {
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    World w(seed, testsupport::resources());
+    Duel d(w, "BRICK TALLOWAY", "ZORBO", -150, 150);
+    d.p1->health = 640;
+    d.p1->UpdateRage(300);
+    auto next = w.make("TAMSIN", 1, 0);
+    next->Reset(0);
+    d.switchSide1(std::move(next));
+    EXPECT_EQ(d.p1->isTagTransition, 1);
+    // The opponent attacks throughout: a member in a switch takes no blow.
+    d.script2 = [](int64_t t, const fighter::player&, const fighter::player&) {
+      fight::Command c;
+      c.dpad[MOVES.LEFT] = true;
+      if (t % 20 == 0) c.action = ATTACKS.KICK;
+      return c;
+    };
+    ASSERT_TRUE(d.runUntil([&] { return d.switchesDone == 1; }, 300)) << seed;
+    EXPECT_EQ(d.p1->ID, "TAMSIN");
+    EXPECT_EQ(d.p1->isTagTransition, 0);
+    EXPECT_EQ(d.p1->getY(), World::kGround);
+    EXPECT_EQ(d.p1->health, 640);
+    EXPECT_GE(d.p1->rage, 300 - d.ticks - 1) << "the side's rage, less the decay";
+    EXPECT_FALSE(d.benched1.front()->texture->isVisible);
+    d.run(30);
+    EXPECT_GE(d.p1->getX(), d.p1->leftBound());
+  }
+}
+
+}  // namespace
