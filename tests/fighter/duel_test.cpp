@@ -232,3 +232,47 @@ TEST(DuelTagTeam, AMemberSwitchesOutAndTheNextComesInWithTheSidesValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeneratedSkeletons, TheShowcaseFighterPlaysItsSpecialInPlaceAndSkinsCycle) {
+  World w(1, testsupport::resources());
+  fighter::FighterOptions showcase;
+  showcase.isTrue = true;
+  auto f = w.make("ZID CREWLINE", 1, 0, showcase);
+  ASSERT_NE(f->playerSpine, nullptr);
+  f->SetDirection(FW_Constants::IS_FACING_RIGHT);
+  int skinChanges = 0;
+  int lastSkin = f->GetSkin();
+  for (int frame = 0; frame < 200; ++frame) {
+    w.frame();
+    const int action = frame == 5 ? ATTACKS.SPECIAL : ATTACKS.IDLE;
+    const std::string state = f->determine_move(MOVES.IDLE, action, nullptr, nullptr, nullptr);
+    f->update_2({f->getX(), f->getY(), state});
+    f->UpdateSkin();
+    f->ClearSpineEvent();
+    if (f->GetSkin() != lastSkin) ++skinChanges, lastSkin = f->GetSkin();
+    if (frame == 6) EXPECT_EQ(f->lastAnimationState, "Special-Attack");
+    EXPECT_EQ(f->getX(), 0) << "the showcase fighter never moves";
+  }
+  EXPECT_GE(skinChanges, 1);
+}
+
+TEST(GeneratedSkeletons, EveryFighterStandsUpdatesAndIsReleasedCleanly) {
+  World w(1, testsupport::resources());
+  std::vector<std::string> ids = character_data::CHARACTER_SELECT_LIST();
+  for (const char* member : {"BRICK TALLOWAY", "TAMSIN", "REX MORADO"}) ids.push_back(member);
+  for (const auto& id : ids) {
+    if (id == character_data::TEAM_ID) continue;
+    auto f = w.make(id, 1, 0);
+    ASSERT_NE(f->playerSpine, nullptr) << id;
+    for (int i = 0; i < 3; ++i) f->update_2({0, 0, i == 1 ? "Punch-Light" : "Idle"});
+    EXPECT_TRUE(f->skeletonFound()) << id;
+    const auto box = f->getCollisionBody();
+    EXPECT_GT(box.height, 250) << id;
+    EXPECT_GT(box.width, 0) << id;
+    f->clean();
+  }
+}
+
+}  // namespace
