@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "fight/command_resolution.h"
+#include "fighter/fighter_audio_adapter.h"
+#include "fighter/fighter_sounds.h"
 #include "support/world.h"
 
 namespace {
@@ -217,12 +219,14 @@ TEST_F(UpdateFixture, ShowcaseFighterDrawsKidsAndReportsRelease) {
 }
 
 TEST_F(UpdateFixture, StateSounds) {
+  namespace snd = fighter::sounds;
   struct Case {
     const char* state;
-    const char* sound;
+    std::string sound;
   };
-  const Case cases[] = {{"Punch-Light", "SFX_PUNCH"}, {"Kick-Low", "SFX_KICK"}, {"Kick-Heavy", "LOAD_POWER_SWOOSH"},
-                        {"Block", "SFX_Block"},       {"Jump", "LOAD_FLIP"},    {"Damage-Air-Land", "SFX_Hit_Ground"}};
+  const Case cases[] = {{"Punch-Light", snd::SFX_PUNCH}, {"Kick-Low", snd::SFX_KICK},
+                        {"Kick-Heavy", snd::LOAD_POWER_SWOOSH}, {"Block", snd::SFX_Block},
+                        {"Jump", snd::LOAD_FLIP},         {"Damage-Air-Land", snd::SFX_Hit_Ground}};
   for (const Case& c : cases) {
     World world;
     auto f = world.make("ZORBO", 1, 0);
@@ -400,6 +404,32 @@ TEST_F(UpdateFixture, ResetPreparesANewMatch) {
   p->Reset(0);
   EXPECT_EQ(p->indicator(), nullptr);
   EXPECT_EQ(p->health, FW_Constants::HEALTH.MAX);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FighterAudio, NamesMapToTheAudioServicesIds) {
+  World w;
+  w.hub.platform.random = &w.random;
+  fighter::FighterAudioAdapter audio(FW_Audio::init(w.hub, nullptr));
+  EXPECT_EQ(audio.idOf(fighter::sounds::SFX_PUNCH), FW_Audio::SFX_PUNCH);
+  EXPECT_EQ(audio.idOf(fighter::sounds::SFX_Swing_Weapon), FW_Audio::SFX_Swing_Weapon);
+  for (int i = 0; i < 20; ++i) {
+    const int body = audio.idOf(fighter::sounds::SFX_Get_Body_Hit_Random);
+    EXPECT_GE(body, FW_Audio::SFX_Body_Hit_1);
+    EXPECT_LE(body, FW_Audio::SFX_Body_Hit_4);
+    const int she = audio.idOf(fighter::sounds::SFX_Get_Hit_Random_She);
+    EXPECT_GE(she, FW_Audio::SFX_Get_Hit_Female_1);
+    EXPECT_LE(she, FW_Audio::SFX_Get_Hit_Female_4);
+  }
+  EXPECT_EQ(audio.idOf("no such sound"), 0);
+  // With no sound device nothing plays, and nothing fails.
+  auto f = w.make("ZORBO", 1, 0);
+  audio.playSFX(fighter::sounds::SFX_PUNCH);
+  audio.loadPlaySFX(fighter::sounds::LOAD_FLIP);
+  EXPECT_EQ(audio.playSFX_Repeating(fighter::sounds::SFX_Dizzy), 0);
 }
 
 }  // namespace
