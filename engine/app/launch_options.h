@@ -20,7 +20,7 @@ struct LaunchOptions {
   int64_t screenshotEvery = 0;        // with screenshotDir: one PNG every K frames
   std::string screenshotDir;
   std::string input;                  // input script
-  int windowW = 960, windowH = 640;
+  int windowW = 960, windowH = 640;  // the content area at scale 1: nothing letterboxed
   // Flags the services read.
   std::string notification;           // a gift key, as a tapped reminder would pass it
   bool noVideo = false;

@@ -10,16 +10,16 @@
 
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
-#include "engine/tween/transition.h"
 #include "engine/input/input_script.h"
 #include "engine/input/keymap.h"
 #include "engine/input/touch_event.h"
 #include "engine/input/touch_router.h"
-#include "engine/system/settings.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/system/device.h"
 #include "engine/system/files.h"
 #include "engine/system/lifecycle.h"
+#include "engine/system/settings.h"
+#include "engine/tween/transition.h"
 
 #ifndef STARPUNCH_DEFAULT_RESOURCES
 #define STARPUNCH_DEFAULT_RESOURCES "resources"
@@ -321,8 +321,9 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
   rt.files().ensureFolders();
   rt.files().emptyTemporary();
   if (!parsed.options.input.empty() && !rt.loadInputScript(parsed.options.input)) return 1;
-  if (!rt.openDisplay()) {
-    std::cerr << "starpunch: no display could be opened; try --headless\n";
+  if (!rt.displayAsAsked()) {
+    // Running on, unseen and in real time, would help no one.
+    std::cerr << "starpunch: no window could be opened; try --headless\n";
     return 1;
   }
   onStart(rt);
@@ -338,15 +339,20 @@ namespace engine::app {
 namespace {
 
 // Objects under a content point, front first: within a group, later children before
-// earlier ones, and a group after its children. A group nothing of which is hit is skipped
-// whole.
-void collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
-  if (!node->hitTest(x, y)) return;
+// earlier ones, and a group after its children (a group is hit where a child is). Each leaf
+// is tested once; a hidden group is skipped whole, as nothing below it can be hit, unless it
+// is hit-testable (then its children still are, as the node's own hit test says).
+bool collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
+  bool hit = false;
   if (node->isGroup()) {
+    if (!node->isVisible && !node->isHitTestable) return false;
     const auto& kids = static_cast<const display::Group&>(*node).children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) hit |= collectHits(*it, x, y, out);
+  } else {
+    hit = node->hitTest(x, y);
   }
-  out.push_back(node);
+  if (hit) out.push_back(node);
+  return hit;
 }
 
 }  // namespace
@@ -366,7 +372,13 @@ void Runtime::makeStage() {
   if (!renderer) renderer = display::createSurfaceRenderer(options_.windowW, options_.windowH);
   if (!renderer) renderer = display::createNullRenderer(options_.windowW, options_.windowH);
   impl_->stage = std::make_unique<display::Stage>(std::move(renderer), resources);
-  impl_->scenes->setViewParent(impl_->stage->root());
+  // Scenes' views share one group at the bottom of the root, so that bringing a scene to the
+  // front keeps it among scenes: overlays put straight on the root (alerts, dialogs, covers)
+  // stay above whichever scene shows next.
+  auto scenesLayer = display::Group::create();
+  scenesLayer->name = "scenes";
+  impl_->stage->root()->insert(0, scenesLayer);
+  impl_->scenes->setViewParent(scenesLayer);
   touch().setHitTester([root = std::weak_ptr<display::Group>(impl_->stage->root())](float x, float y) {
     std::vector<input::TouchRouter::Target> hits;
     if (auto r = root.lock()) collectHits(r, x, y, hits);
@@ -374,7 +386,7 @@ void Runtime::makeStage() {
   });
 }
 
-bool Runtime::openDisplay() const { return impl_->displayAsAsked; }
+bool Runtime::displayAsAsked() const { return impl_->displayAsAsked; }
 
 void Runtime::stepTransitions() { transitions().step(); }
 

@@ -13,7 +13,10 @@
 //   5. timers that are due;
 //   6. frame event listeners, in registration order;
 //   7. transitions;
-//   8. draw (and screenshots when asked for).
+//   8. sprites advance and the stage draws (headless: only for screenshots), then the
+//      --screenshot-every picture.
+// Scene views live in one group ("scenes") at the bottom of the stage's root: objects
+// inserted into the root itself stay in front of every scene, also of one shown later.
 // The start lifecycle event is dispatched at the first tick; exit once, when the window
 // closes, --frames runs out or requestExit() is called, after which running() is false.
 #include <cstdint>
@@ -79,7 +82,8 @@ class Runtime {
   Device& device();
   Lifecycle& lifecycle();
 
-  // Services the services layer fills in after start-up; any may stay empty.
+  // Services the services layer fills in from onStart; any may stay empty, so callers check.
+  // run() loads settings (the --settings file, then STARPUNCH_<KEY> variables) before onStart.
   std::shared_ptr<audio::AudioEngine> audio;
   std::shared_ptr<net::HttpClient> http;
   std::shared_ptr<Settings> settings;
@@ -94,7 +98,7 @@ class Runtime {
 
   // Whether the display asked for is there: headless runs draw on an off-screen software
   // surface; a windowed run that could not open its window falls back to one (false here).
-  bool openDisplay() const;
+  bool displayAsAsked() const;
   // One frame, as described above.
   void tick();
   // Ticks until exit; on the real clock each frame waits for its time.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <SDL.h>
+
 #include "engine/core/log.h"
 
 namespace engine::audio {
@@ -202,6 +204,14 @@ bool AudioEngine::isChannelPlaying(int channel) const {
 bool AudioEngine::isChannelPaused(int channel) const {
   const Channel* c = channelAt(channel);
   return c && c->play && c->paused;
+}
+
+void AudioEngine::setMixMode(const std::string& mode) {
+  if (mode == mixMode_) return;
+  mixMode_ = mode;
+  // SDL reads this when an iOS audio session opens; desktops ignore it.
+  SDL_SetHint(SDL_HINT_AUDIO_CATEGORY, mode.c_str());
+  kLog("mix mode", mode);
 }
 
 void AudioEngine::update() {

@@ -60,6 +60,8 @@ class AudioEngine {
   void unloadAll();
 
   // Returns the channel, or 0 when nothing plays (no free channel, unknown sound, bad channel).
+  // A channel asked for by number that is still busy is stopped first (its play ends as
+  // stopped), so music can always be restarted on its channel.
   int play(SoundId sound, PlayOptions options = {});
 
   void stop(int channel);
@@ -80,6 +82,11 @@ class AudioEngine {
   bool isChannelPaused(int channel) const;
   int channelCount() const { return int(channels_.size()); }
   size_t loadedCount() const { return sounds_.size(); }
+
+  // The device's mixing with other sound: "ambient" mixes the game with what else plays.
+  // Only a phone's audio session knows it; elsewhere it is remembered and logged.
+  void setMixMode(const std::string& mode);
+  const std::string& mixMode() const { return mixMode_; }
 
   // Once per frame: collects ended plays and runs their callbacks.
   void update();
@@ -117,6 +124,7 @@ class AudioEngine {
   SoundId nextSound_ = 1;
   uint64_t nextPlay_ = 1;
   int reserved_ = 0;
+  std::string mixMode_;
   std::vector<std::pair<CompletionFn, AudioCompletion>> pending_;
   std::vector<SoundId> releaseAfter_;
 };

@@ -138,7 +138,13 @@ std::shared_ptr<Image> Image::create(const std::shared_ptr<ImageSheet>& sheet, i
 
 std::shared_ptr<Image> Image::create(const std::shared_ptr<ImageSheet>& sheet, const std::string& frameName) {
   int index = sheet ? sheet->indexOf(frameName) : -1;
-  if (index < 0) imageLog()("no frame named", frameName);
+  if (index < 0) {
+    imageLog()("no frame named", frameName);
+    auto img = std::shared_ptr<Image>(new Image());  // draws nothing, has no size
+    img->sheet_ = sheet;
+    img->name = frameName;
+    return img;
+  }
   auto img = create(sheet, index);
   img->name = frameName;
   return img;

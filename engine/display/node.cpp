@@ -73,7 +73,7 @@ bool Node::isVisibleInTree() const {
   return true;
 }
 
-bool Node::containsLocal(Point p) const { return anchoredBox().contains(p); }
+bool Node::containsLocal(Point p) const { return localBounds().contains(p); }
 
 std::optional<Bounds> Node::maskWindow() const {
   if (!mask) return std::nullopt;
@@ -84,10 +84,10 @@ std::optional<Bounds> Node::maskWindow() const {
 static Bounds maskBox(const Node& n) { return n.maskWindow().value_or(Bounds{}); }
 
 bool Node::reachableAt(double cx, double cy) const {
-  double a = 1;
   for (const Node* n = this; n; n = n->parent_) {
-    a *= n->alpha;
-    if (!n->isVisible && !(n == this && isHitTestable)) return false;
+    // Hidden or fully transparent blocks touches, unless that object is hit-testable
+    // (a hidden hit-testable group still passes touches to its children).
+    if ((!n->isVisible || n->alpha <= 0) && !n->isHitTestable) return false;
     if (n->mask || (n != this && dynamic_cast<const Container*>(n))) {
       Point local = n->contentTransform().inverse().apply({cx, cy});
       if (n->mask && !maskBox(*n).contains(local)) return false;
@@ -96,7 +96,7 @@ bool Node::reachableAt(double cx, double cy) const {
       }
     }
   }
-  return a > 0 || isHitTestable;
+  return true;
 }
 
 bool Node::hitTest(double cx, double cy) const {

@@ -91,8 +91,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // True when the content point falls on this object as drawn. Not hit: hidden objects
   // (self or an ancestor), objects of alpha 0 (alpha 0.01 is hit), points clipped away by
-  // an ancestor container or mask; isHitTestable overrides visibility and alpha.
-  // A group is hit where one of its children is.
+  // an ancestor container or mask. isHitTestable on an object (or an ancestor) overrides
+  // its own hiddenness and alpha. A group is hit where one of its children is.
   virtual bool hitTest(double contentX, double contentY) const;
 
   // Per-frame work (sprites); the stage calls it for objects that want it.
@@ -108,7 +108,7 @@ class Node : public std::enable_shared_from_this<Node> {
   Node() = default;
   // The box of a leaf of width_ x height_ around the anchor.
   Bounds anchoredBox() const;
-  // The leaf's own shape test, in own coordinates (default: the anchored box).
+  // The leaf's own shape test, in own coordinates (default: its localBounds).
   virtual bool containsLocal(Point p) const;
   // Ancestors' visibility, alpha and clipping (the shared part of hit tests).
   bool reachableAt(double contentX, double contentY) const;
@@ -154,7 +154,8 @@ class Group : public Node {
   std::vector<NodePtr> children_;
 };
 
-// A group that clips its children to its own box (width x height around its anchor).
+// A group that clips its children to its own box (width x height around its anchor). A
+// turned container clips to the upright box around it (clipping is by screen rectangles).
 class Container : public Group {
  public:
   static std::shared_ptr<Container> create(double w, double h);

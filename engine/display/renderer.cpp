@@ -214,7 +214,8 @@ std::unique_ptr<Renderer> createWindowRenderer(const WindowOptions& o) {
     displayLog()("no video:", SDL_GetError());
     return nullptr;
   }
-  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  // No high-DPI backing store: window coordinates of mouse and touch stay output pixels.
+  Uint32 flags = SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
   SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                      o.height, flags);
   if (!win) {

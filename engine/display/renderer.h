@@ -83,9 +83,11 @@ std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file);
 // Size of a picture file without keeping its pixels.
 std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file);
 enum class PictureFormat { ByExtension, Png, Jpeg };
+// Sharp enough for a shared picture at a fraction of the PNG's size.
+constexpr int kDefaultJpegQuality = 90;
 // ByExtension: ".jpg"/".jpeg" writes JPEG (quality 0..100), anything else PNG. The share
 // copy "finalHit.igo" is a JPEG under another name: pass Jpeg.
-bool savePixels(const PixelBuffer& pixels, const std::filesystem::path& file, int jpegQuality = 90,
+bool savePixels(const PixelBuffer& pixels, const std::filesystem::path& file, int jpegQuality = kDefaultJpegQuality,
                 PictureFormat format = PictureFormat::ByExtension);
 
 }  // namespace engine::display

@@ -73,7 +73,7 @@ class Stage {
   // The region into a file in `folder` (".jpg"/".jpeg" JPEG, else PNG). False, with a log
   // line, when nothing could be read or written.
   bool captureRegion(const Bounds& contentRegion, const std::filesystem::path& folder, const std::string& fileName,
-                     int jpegQuality = 90, PictureFormat format = PictureFormat::ByExtension);
+                     int jpegQuality = kDefaultJpegQuality, PictureFormat format = PictureFormat::ByExtension);
   // The region as a picture object of the region's content size (not in the tree);
   // nullptr when nothing could be read.
   std::shared_ptr<Image> captureImage(const Bounds& contentRegion);

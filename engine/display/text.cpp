@@ -44,7 +44,7 @@ void FontLibrary::alias(const std::string& fontName, const std::string& fileName
 std::string FontLibrary::fileFor(const std::string& fontName) {
   if (auto it = aliases_.find(fontName); it != aliases_.end()) return it->second;
   std::error_code ec;
-  if (!fontName.empty() && fontName.find('/') == std::string::npos && std::filesystem::exists(dir_ / fontName, ec))
+  if (!fontName.empty() && fontName.find('/') == std::string::npos && std::filesystem::is_regular_file(dir_ / fontName, ec))
     return fontName;
   const bool bold = containsBold(fontName);
   if (fontName != "native.systemFont" && fontName != "native.systemFontBold" && !reported_[fontName]) {
@@ -151,6 +151,7 @@ void Text::layout() {
 void Text::paint(Painter& painter, const Transform& world, double alpha) const {
   if (lines_.empty() || layoutWidth_ <= 0 || layoutHeight_ <= 0) return;
   Renderer& ren = painter.renderer();
+  if (!ren.hasPixels()) return;  // geometry only: no glyphs to make
   const int pixelSize = pixelSizeOf(options_.fontSize * painter.pixelScale);
   if (texturesDirty_ || pixelSize != texturePixelSize_ || textureOwner_ != ren.serial()) {
     lineTextures_.clear();

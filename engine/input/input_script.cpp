@@ -6,16 +6,6 @@
 
 namespace engine::input {
 
-const char* phaseName(TouchPhase p) {
-  switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Cancelled: break;
-  }
-  return "cancelled";
-}
-
 namespace {
 
 bool toInt(const std::string& s, int64_t& v) {

@@ -7,7 +7,7 @@
 // true (handled) stops it. An event no object handled goes to the global listeners, in
 // order, until one handles it. After setFocus(object, id), every later event of that touch
 // id goes to that object's listeners alone, wherever the finger is; the focus ends with
-// setFocus(nullptr-object, id), when the object is gone, or after the touch's ended or
+// setFocus({}, id) or clearFocus(id), when the object is gone, or after the touch's ended or
 // cancelled event. Listeners may add and remove listeners and change focus while events are
 // delivered.
 //

@@ -27,6 +27,11 @@ std::string hex(uint64_t v, int digits) {
   return s;
 }
 
+OpResult refuse(const std::string& why) {
+  kLog(why);
+  return OpResult::fail(why);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- queue
@@ -190,14 +195,14 @@ void StandInAddIn::GC_postScore(const std::string& board, int64_t value) {
   kLog("game centre stand-in: score", value, "on", board);
 }
 
-bool StandInAddIn::initSuperSonic(const std::string& key, const std::string& deviceId, ServiceListener listener) {
+OpResult StandInAddIn::initSuperSonic(const std::string& key, const std::string& deviceId, ServiceListener listener) {
   calls_.push_back("initSuperSonic");
   kLog("init Supersonic");
-  if (key.empty()) return kLog("SSA key must not be nil"), false;
-  if (deviceId.empty()) return kLog("SSA unique userid must not be nil"), false;
-  if (!listener) return kLog("SSA listener must not be nil"), false;
+  if (key.empty()) return refuse("SSA key must not be nil");
+  if (deviceId.empty()) return refuse("SSA unique userid must not be nil");
+  if (!listener) return refuse("SSA listener must not be nil");
   network_ = std::move(listener);
-  return true;
+  return {};
 }
 
 void StandInAddIn::showSuperSonicRewardedVideo() {
@@ -239,13 +244,13 @@ void StandInAddIn::getOWCredits() {
   owed_ = 0;
 }
 
-bool StandInAddIn::postToInstagram(const std::string& image, const std::string& caption) {
+OpResult StandInAddIn::postToInstagram(const std::string& image, const std::string& caption) {
   calls_.push_back("postToInstagram");
-  if (image.empty()) return kLog("Instagram image name must not be nil"), false;
-  if (caption.empty()) return kLog("Instagram caption must not be nil"), false;
+  if (image.empty()) return refuse("Instagram image name must not be nil");
+  if (caption.empty()) return refuse("Instagram caption must not be nil");
   kLog("Instagram stand-in: would post", std::filesystem::path(image).filename().string(), "with a caption of", caption.size(),
        "bytes");
-  return true;
+  return {};
 }
 
 void StandInAddIn::addWatermark(const std::string& name) {
@@ -301,22 +306,22 @@ void StandInAddIn::audio_volume(double level) {
   calls_.push_back(s.str());
 }
 
-bool StandInAddIn::initMobileAppTracking(const std::string& advertiserId, const std::string& conversionKey,
-                                         const std::string& userId) {
+OpResult StandInAddIn::initMobileAppTracking(const std::string& advertiserId, const std::string& conversionKey,
+                                             const std::string& userId) {
   calls_.push_back("initMobileAppTracking");
-  if (advertiserId.empty()) kLog("MobileAppTracking MAT_advertiser_id must not be nil");
-  else if (conversionKey.empty()) kLog("MobileAppTracking MAT_conversion_key must not be nil");
-  else if (userId.empty()) kLog("MobileAppTracking GA_UserID must not be nil");
-  else kLog("install attribution stand-in: would report this install");
-  return true;
+  if (advertiserId.empty()) return refuse("MobileAppTracking MAT_advertiser_id must not be nil");
+  if (conversionKey.empty()) return refuse("MobileAppTracking MAT_conversion_key must not be nil");
+  if (userId.empty()) return refuse("MobileAppTracking GA_UserID must not be nil");
+  kLog("install attribution stand-in: would report this install");
+  return {};
 }
 
-bool StandInAddIn::initGoogleInstallTracking(const std::string& conversionId, const std::string& label) {
+OpResult StandInAddIn::initGoogleInstallTracking(const std::string& conversionId, const std::string& label) {
   calls_.push_back("initGoogleInstallTracking");
-  if (conversionId.empty()) kLog("GoogleInstallTracking ConversionID must not be nil");
-  else if (label.empty()) kLog("GoogleInstallTracking Label must not be nil");
-  else kLog("conversion tracking stand-in: would report this install");
-  return true;
+  if (conversionId.empty()) return refuse("GoogleInstallTracking ConversionID must not be nil");
+  if (label.empty()) return refuse("GoogleInstallTracking Label must not be nil");
+  kLog("conversion tracking stand-in: would report this install");
+  return {};
 }
 
 // ---------------------------------------------------------------- social

@@ -21,6 +21,13 @@ class Clock;
 
 namespace engine::services {
 
+// The answer of an add-in operation that checks its arguments: the reason when refused.
+struct OpResult {
+  bool ok = true;
+  std::string error;
+  static OpResult fail(std::string why) { return {false, std::move(why)}; }
+};
+
 // Every add-in listener gets one record with an event name and a message.
 struct ServiceEvent {
   std::string event;
@@ -151,14 +158,14 @@ class AddIn {
   virtual void GC_authenticatePlayer() = 0;
   virtual void GC_postScore(const std::string& board, int64_t value) = 0;
 
-  // Return false (with the log line the placeholder would raise) when an argument is missing.
-  virtual bool initSuperSonic(const std::string& key, const std::string& deviceId, ServiceListener listener) = 0;
+  // Refused, with the placeholder's error text, when an argument is missing (empty).
+  virtual OpResult initSuperSonic(const std::string& key, const std::string& deviceId, ServiceListener listener) = 0;
   virtual void showSuperSonicRewardedVideo() = 0;
   virtual void showSuperSonic() = 0;
   virtual void getOWCredits() = 0;
 
   virtual bool isInstagramInstalled() = 0;
-  virtual bool postToInstagram(const std::string& image, const std::string& caption) = 0;
+  virtual OpResult postToInstagram(const std::string& image, const std::string& caption) = 0;
   virtual void addWatermark(const std::string& name) = 0;
   virtual void initSnapChat(ServiceListener listener) = 0;
   virtual void sendSnapChat() = 0;
@@ -168,9 +175,9 @@ class AddIn {
   virtual void audio_pause() = 0;
   virtual void audio_volume(double level) = 0;
 
-  virtual bool initMobileAppTracking(const std::string& advertiserId, const std::string& conversionKey,
-                                     const std::string& userId) = 0;
-  virtual bool initGoogleInstallTracking(const std::string& conversionId, const std::string& label) = 0;
+  virtual OpResult initMobileAppTracking(const std::string& advertiserId, const std::string& conversionKey,
+                                         const std::string& userId) = 0;
+  virtual OpResult initGoogleInstallTracking(const std::string& conversionId, const std::string& label) = 0;
 };
 
 struct StandInAddInOptions {
@@ -200,13 +207,13 @@ class StandInAddIn final : public AddIn {
   void GC_authenticatePlayer() override;
   void GC_postScore(const std::string& board, int64_t value) override;
 
-  bool initSuperSonic(const std::string& key, const std::string& deviceId, ServiceListener listener) override;
+  OpResult initSuperSonic(const std::string& key, const std::string& deviceId, ServiceListener listener) override;
   void showSuperSonicRewardedVideo() override;
   void showSuperSonic() override;
   void getOWCredits() override;
 
   bool isInstagramInstalled() override { return true; }
-  bool postToInstagram(const std::string& image, const std::string& caption) override;
+  OpResult postToInstagram(const std::string& image, const std::string& caption) override;
   void addWatermark(const std::string& name) override;
   void initSnapChat(ServiceListener listener) override;
   void sendSnapChat() override;
@@ -216,8 +223,8 @@ class StandInAddIn final : public AddIn {
   void audio_pause() override;
   void audio_volume(double level) override;
 
-  bool initMobileAppTracking(const std::string& advertiserId, const std::string& conversionKey, const std::string& userId) override;
-  bool initGoogleInstallTracking(const std::string& conversionId, const std::string& label) override;
+  OpResult initMobileAppTracking(const std::string& advertiserId, const std::string& conversionKey, const std::string& userId) override;
+  OpResult initGoogleInstallTracking(const std::string& conversionId, const std::string& label) override;
 
   void setScreen(StandInScreen screen) { screen_ = std::move(screen); }
   // What was asked of it, for tests: "GC_postScore board 123", "audio_volume 0.4", ...

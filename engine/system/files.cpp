@@ -96,7 +96,8 @@ fs::path Files::pathFor(const std::string& name, Folder f) const {
 }
 
 std::optional<std::string> Files::read(const fs::path& file) {
-  if (file.empty()) return std::nullopt;
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec)) return std::nullopt;  // folders read as missing
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream buf;
@@ -126,7 +127,8 @@ bool Files::write(const fs::path& file, const std::string& data) {
     if (n <= 0) ok = false;
     else done += size_t(n);
   }
-  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  // mkstemp's owner-only mode stays: saves are the player's alone.
+  ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(tmpl.c_str(), file.c_str()) != 0) ok = false;
   if (!ok) {

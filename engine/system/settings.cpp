@@ -37,6 +37,9 @@ const std::vector<std::pair<std::string, std::string>>& defaultTable() {
       {"Google_Label", "none"},
       {"SSA_APP_KEY_IOS", "0000000a"},
       {"SSA_APP_KEY", "0000000b"},
+      // The settings panel's store pages of the two music performers.
+      {"STORE_PAGE_VOLKARD", "https://starpunch.invalid/music/volkard"},
+      {"STORE_PAGE_TINWYRE_LADS", "https://starpunch.invalid/music/tinwyre-lads"},
   };
   return table;
 }

@@ -75,8 +75,10 @@ TransitionId Transitions::value(std::weak_ptr<const void> owner, double from, do
                                 std::function<void(double)> apply, Params params) {
   if (!apply) return 0;
   Entry e;
+  // An empty weak pointer (no owner at all) orders equal to a default one.
+  const std::weak_ptr<const void> none;
+  e.hasOwner = owner.owner_before(none) || none.owner_before(owner);
   e.owner = std::move(owner);
-  e.hasOwner = true;
   e.apply = std::move(apply);
   e.valueFrom = from;
   e.valueTo = to;

@@ -58,7 +58,7 @@ class Transitions {
   // Sets the given props at once and animates back to the values they had.
   TransitionId from(const display::NodePtr& target, Params params);
   // Any value: apply(v) receives values from `from` to `to`; owner bounds its life (the
-  // transition ends, without onComplete, once owner has expired).
+  // transition ends, without onComplete, once owner has expired; an empty owner never does).
   TransitionId value(std::weak_ptr<const void> owner, double from, double to, std::function<void(double)> apply,
                      Params params);
 

@@ -40,8 +40,8 @@ std::shared_ptr<ScrollView> ScrollView::create(input::TouchRouter& router, Scrol
     return self && self->onTouch(e);
   });
   router.addBeganWatcher(v, [weak](const input::TouchEvent&) {
-    if (auto self = weak.lock(); self && self->gliding_) {
-      self->gliding_ = false;
+    if (auto self = weak.lock(); self && (self->gliding_ || self->animating_)) {
+      self->gliding_ = self->animating_ = false;
       self->notify("stopped");
     }
   });
@@ -67,9 +67,23 @@ display::Point ScrollView::clamp(display::Point p) const {
 
 void ScrollView::scrollToPosition(double x, double y) {
   gliding_ = false;
+  animating_ = false;
   auto p = clamp({x, y});
   content_->x = p.x;
   content_->y = p.y;
+}
+
+void ScrollView::scrollToPosition(double x, double y, int64_t timeMs) {
+  if (timeMs <= 0) {
+    scrollToPosition(x, y);
+    return;
+  }
+  gliding_ = false;
+  animating_ = true;
+  animFrom = {content_->x, content_->y};
+  animTo = clamp({x, y});
+  animTime_ = timeMs;
+  animStart_ = -1;
 }
 
 void ScrollView::notify(const char* phase) const {
@@ -79,6 +93,7 @@ void ScrollView::notify(const char* phase) const {
 void ScrollView::startDrag(const input::TouchEvent& e) {
   dragId_ = e.id;
   gliding_ = false;
+  animating_ = false;
   dragStartFinger = lastFinger = {e.x, e.y};
   dragStartOffset = {content_->x, content_->y};
   velocity = {0, 0};
@@ -133,6 +148,17 @@ bool ScrollView::onTouch(const input::TouchEvent& e) {
 }
 
 void ScrollView::frameUpdate(int64_t nowMs) {
+  if (animating_) {
+    if (animStart_ < 0) animStart_ = nowMs;
+    const double t = std::min(1.0, double(nowMs - animStart_) / double(animTime_));
+    content_->x = animFrom.x + (animTo.x - animFrom.x) * t;
+    content_->y = animFrom.y + (animTo.y - animFrom.y) * t;
+    if (t >= 1) {
+      animating_ = false;
+      notify("stopped");
+    }
+    return;
+  }
   if (!gliding_) return;
   if (lastGlide_ < 0 || nowMs < lastGlide_) lastGlide_ = nowMs;
   const double dt = double(nowMs - lastGlide_);

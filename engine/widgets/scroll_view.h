@@ -44,12 +44,14 @@ class ScrollView : public display::Container {
   display::Point contentPosition() const { return {content_->x, content_->y}; }
   // Jumps to an offset, clamped; stops any glide.
   void scrollToPosition(double x, double y);
-  bool isMoving() const { return gliding_ || dragId_ >= 0; }
+  // Moves there linearly over timeMs, starting at the next frame; a finger stops it.
+  void scrollToPosition(double x, double y, int64_t timeMs);
+  bool isMoving() const { return gliding_ || animating_ || dragId_ >= 0; }
 
   // Hands the touch of e to the view (see above).
   void takeFocus(const input::TouchEvent& e);
 
-  bool wantsFrameUpdate() const override { return gliding_; }
+  bool wantsFrameUpdate() const override { return gliding_ || animating_; }
   void frameUpdate(int64_t nowMs) override;
 
  protected:
@@ -72,6 +74,9 @@ class ScrollView : public display::Container {
   display::Point velocity;  // points per ms
   bool gliding_ = false;
   int64_t lastGlide_ = -1;
+  bool animating_ = false;
+  display::Point animFrom, animTo;
+  int64_t animTime_ = 0, animStart_ = -1;
 };
 
 }  // namespace engine::widgets

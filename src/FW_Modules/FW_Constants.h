@@ -15,6 +15,8 @@ namespace FW_Constants {
 // ---- Action and movement codes -------------------------------------------------------
 
 // Action codes of a fighter command. -1 is none of them (the controls' "no action").
+// Chosen: IDLE 0 so a cleared command is idle; the four buttons next, in the order of the
+// controls' button pictures (which fixes PUNCH at 2); the variants after, in table order.
 struct AttackCodes {
   int IDLE = 0;
   int SPECIAL = 1;  // the controls' button pictures are listed special, punch, kick, guard
@@ -37,6 +39,7 @@ inline constexpr AttackCodes ATTACKS{};
 inline constexpr int NO_ACTION = -1;
 
 // Movement codes; the ten directions index the controls' movement table (1 to 10).
+// Chosen: IDLE 0 (outside the table); the four diagonals 7 to 10 in the order listed.
 struct MoveCodes {
   int IDLE = 0;
   int LEFT = 1;
@@ -100,15 +103,11 @@ struct Range {
   int MAX;
   int MIN;
 };
-// Table blows take 35 to 60 points: a full bar lasts some twenty clean blows.
-inline constexpr Range HEALTH{1000, 0};
-// Rage gains three points per point of damage and decays 30 a second: six to eight quick
-// blows fill it, a lull empties it.
-inline constexpr Range RAGE{1000, 0};
 
 inline constexpr int IS_FACING_RIGHT = 0;
 inline constexpr int IS_FACING_LEFT = 1;
 
+// Results and scene states start at 1, so a zeroed value is never mistaken for one.
 inline constexpr int IS_WIN = 1;
 inline constexpr int IS_LOSE = 2;
 inline constexpr int IS_DRAW = 3;
@@ -289,7 +288,17 @@ std::string GC_LeaderBoards(const std::string& characterId);
 std::string LeaderBoards_Key(const std::string& characterId);
 
 // ---- Values left open, chosen once ---------------------------------------------------
-// Every value below is a choice of this build; the reason stands beside it.
+// Every value below is a choice of this build; the reason stands beside it. The code
+// numbering of ATTACKS, MOVES, results and states is chosen where they are defined above;
+// the data tables (TUTORIAL, stageIDS, BG_SPEC, CARD_DETAIL, LIVE_PACKS, the board ids)
+// are in FW_Constants.cpp, each with its reason.
+
+// Table blows take 35 to 60 points: a full bar lasts some twenty clean blows.
+inline constexpr Range HEALTH{1000, 0};
+// Rage gains three points per point of damage and decays 30 a second: six to eight quick
+// blows fill it, a lull empties it.
+inline constexpr Range RAGE{1000, 0};
+inline constexpr int SAVE_FILE_SHIFT = 73;            // any of 1..254; an odd shift moves every letter off its code
 
 inline constexpr int INITIAL_LIVES = 5;               // a ladder of 12 leaves room for a few losses
 inline constexpr int coins = 5000;                    // buys a first weapon or a life pack at once
@@ -299,6 +308,7 @@ inline constexpr double HEALTH_REDUCE_TUTORIAL = 0.5; // tutorial opponents fall
 inline constexpr double ANIMSPEED = 1.0;              // animations play at the speed they were authored
 inline constexpr ButtonTutorialAnimation BUTTON_TUTORIAL_ANIMATION{400, 1.0, 1.2};  // a calm, visible pulse
 
+// Font names: the bundled faces, which start-up registers with the font library.
 inline constexpr std::string_view DEFAULT_FONT = "fonts/DejaVuSans-Bold.ttf";    // the one bold face fits every label
 inline constexpr std::string_view FONT_AGENCY_BOLD = "fonts/DejaVuSans-Bold.ttf";
 inline constexpr std::string_view FONT_AGENCY_REG = "fonts/DejaVuSans.ttf";
@@ -390,7 +400,7 @@ inline constexpr std::array<std::string_view, 3> SHARE_CONDITIONS{"gameover", "f
 // Works the platform flags and screen metrics out once, and fills the share texts.
 Evaluated evaluate(const DeviceFacts& device, const ScreenFacts& screen, BuildSettings build);
 
-// The setting keys the build settings are read from (STARPUNCH_<KEY> in the environment).
+// The setting keys the build settings are read from (the platform settings' own names).
 std::vector<std::pair<std::string, std::string BuildSettings::*>> buildSettingKeys();
 
 }  // namespace FW_Constants

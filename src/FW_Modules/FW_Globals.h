@@ -16,6 +16,9 @@
 #include "FW_Modules/FW_Services.h"
 
 namespace engine {
+namespace app {
+class Runtime;
+}
 class Clock;
 class Timers;
 class Random;
@@ -52,6 +55,7 @@ struct VideoRewardFlags {
 
 // The platform pieces the hub's hooks work with; all owned elsewhere and outliving the hub.
 struct HubPlatform {
+  engine::app::Runtime* runtime = nullptr;   // the running platform (stage, scenes, transitions)
   const engine::Clock* clock = nullptr;
   engine::Timers* timers = nullptr;
   engine::Random* random = nullptr;          // gameplay draws
@@ -75,9 +79,11 @@ class FW_Globals {
   FW_Constants::Evaluated constants;  // the evaluated constants (platform, screen, share texts)
 
   // ---- services (absent when skipped) ----
-  std::function<void(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                     std::function<void(int index)> listener)>
-      showAlert;
+  // An alert: title, message, button labels, and a listener told the 1-based button pressed.
+  using AlertFn = std::function<void(const std::string& title, const std::string& message,
+                                     const std::vector<std::string>& buttons, std::function<void(int index)> listener)>;
+  AlertFn showAlert;    // the game's modal alert
+  AlertFn nativeAlert;  // the system's alert (a missing listener is given an empty one)
   std::shared_ptr<PushService> GT;
   std::shared_ptr<AnalyticsService> analytics;
   std::shared_ptr<HubAudio> audio;

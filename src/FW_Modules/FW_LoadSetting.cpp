@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json.h"
+
 #include "FW_Modules/FW_Globals.h"
 #include "FW_Modules/FW_Main.h"
 #include "engine/core/log.h"
@@ -11,6 +13,16 @@
 #include "utils.h"
 
 using nlohmann::json;
+
+namespace {
+// Outside text (a file, a server answer) parsed without throwing and with a nesting limit;
+// a value that is discarded when it does not parse.
+json parseText(std::string_view text) {
+  json v;
+  if (!engine::json::parse(text, v)) return json(json::value_t::discarded);
+  return v;
+}
+}  // namespace
 
 namespace FW_LoadSetting {
 namespace {
@@ -49,7 +61,7 @@ std::optional<int> actionInt(const std::map<std::string, online::RemoteSetting>&
 // A share-text table from JSON text; nullopt when it does not decode to a table of texts.
 std::optional<FW_Constants::ShareTable> shareTable(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  json v = json::parse(*text, nullptr, false);
+  json v = parseText(*text);
   if (v.is_discarded() || !v.is_object()) return std::nullopt;
   FW_Constants::ShareTable t;
   for (auto it = v.begin(); it != v.end(); ++it)
@@ -94,7 +106,7 @@ void apply(FW_Globals& hub, const online::ApiAnswer& answer) {
     tw = actionInt(settings, "APP:TW_ON");
     shareUrl = actionStr(body, "APP:SOCIAL_SHARE_URL");
     if (auto modal = actionStr(body, "APP:SNAPCHAT_MODAL")) {
-      json m = json::parse(*modal, nullptr, false);
+      json m = parseText(*modal);
       if (!m.is_discarded() && m.is_object()) {
         auto text = [&](const char* k) {
           auto it = m.find(k);

@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "engine/json/json.h"
 #include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
 using nlohmann::json;
+
+namespace {
+// Outside text (a file, a server answer) parsed without throwing and with a nesting limit;
+// a value that is discarded when it does not parse.
+json parseText(std::string_view text) {
+  json v;
+  if (!engine::json::parse(text, v)) return json(json::value_t::discarded);
+  return v;
+}
+}  // namespace
 
 namespace {
 
@@ -250,7 +262,7 @@ template <class Row>
 json rowJson(const Row& r) {
   json o = json::object();
   for (const auto& [name, text] : r.unknown) {
-    json parsed = json::parse(text, nullptr, false);
+    json parsed = parseText(text);
     if (!parsed.is_discarded()) o[name] = std::move(parsed);
   }
   visitFields(r, [&](const char* name, const auto& member) {
@@ -307,8 +319,17 @@ void repairRecord(SavedRecord& record, const RosterFacts& roster, engine::Random
   const auto& selectable = roster.CHARACTER_SELECT_LIST;
   if (!selectable.empty() &&
       std::find(selectable.begin(), selectable.end(), record.lastChar) == selectable.end()) {
-    auto pick = random.random(static_cast<int64_t>(selectable.size()));
-    record.lastChar = selectable[static_cast<size_t>(pick - 1)];
+    // While the server keeps its characters hidden, the draw leaves them out: the grid could
+    // not show the character the player would find selected.
+    std::vector<std::string> pool;
+    for (const auto& id : selectable) {
+      bool hidden = record.hideChar && std::find(roster.serverControlled.begin(), roster.serverControlled.end(), id) !=
+                                           roster.serverControlled.end();
+      if (!hidden) pool.push_back(id);
+    }
+    if (pool.empty()) pool = selectable;
+    auto pick = random.random(static_cast<int64_t>(pool.size()));
+    record.lastChar = pool[static_cast<size_t>(pick - 1)];
   }
   for (size_t i = 0; i < roster.characterIDS.size(); ++i) {
     const auto& id = roster.characterIDS[i];
@@ -329,7 +350,7 @@ std::string toJsonText(const SavedRecord& record) {
 }
 
 bool mergeJsonText(SavedRecord& record, const std::string& text) {
-  json v = json::parse(text, nullptr, false);
+  json v = parseText(text);
   if (v.is_discarded() || !v.is_object()) return false;
   readObject(v, record, "saveFile");
   return true;
@@ -364,9 +385,9 @@ std::optional<std::string> decode(const std::string& digits, int shift) {
   for (size_t start = 0, j = 0; start < digits.size(); start += 3, ++j) {
     int value = 0;
     for (size_t k = start; k < std::min(start + 3, digits.size()); ++k) value = value * 10 + (digits[k] - '0');
+    if (value > 255) return std::nullopt;  // no written group is above 255: the file is damaged
     bool odd = (j % 2) == 0;
     int t = wrap(odd ? value - shift : value + shift);
-    if (t < 0 || t > 255) return std::nullopt;  // a group no byte can give
     out += static_cast<char>(static_cast<unsigned char>(t));
   }
   return out;
@@ -398,7 +419,7 @@ std::optional<std::string> FW_SaveGame::decodeFile(const std::string& bytes) con
   if (bytes.empty()) return std::nullopt;
   auto text = scramble::decode(bytes);
   if (!text) return std::nullopt;
-  json v = json::parse(*text, nullptr, false);
+  json v = parseText(*text);
   if (v.is_discarded() || !v.is_object()) return std::nullopt;
   return text;
 }

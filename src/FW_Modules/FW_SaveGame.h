@@ -122,6 +122,7 @@ struct SavedRecord {
 struct RosterFacts {
   std::vector<std::string> characterIDS;           // every character, in roster order
   std::vector<std::string> CHARACTER_SELECT_LIST;  // the selectable ones
+  std::vector<std::string> serverControlled;       // hidden while the saved hideChar is true
   std::string currentCharacter;                    // the default last character
   int weaponCount = 0;                             // entries of the weapon catalogue
 };
@@ -147,7 +148,7 @@ bool mergeJsonText(SavedRecord& record, const std::string& text);
 
 // The byte scramble of the save file.
 namespace scramble {
-inline constexpr int kShift = 73;  // any of 1..254; an odd shift moves every letter off its code
+inline constexpr int kShift = FW_Constants::SAVE_FILE_SHIFT;
 std::string encode(const std::string& text, int shift = kShift);
 // nullopt when the file is not all digits or a group does not give a byte.
 std::optional<std::string> decode(const std::string& digits, int shift = kShift);

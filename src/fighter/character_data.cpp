@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_SaveGame.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "fighter/character_data_rows.h"
@@ -244,7 +245,7 @@ const std::map<CharacterId, std::string>& CHAR_BIO() {
 
 const std::map<CharacterId, std::vector<std::string>>& CHAR_SKIN() {
   static const std::map<CharacterId, std::vector<std::string>> t = {
-      {"ZID CREWLINE", {"Drovik", "ZORBO", "Tallspin", "Qenzo", "Brannagh", "Pellmond456", "Fulvex"}}};
+      {std::string(rows::SKINNED_ID), std::vector<std::string>(rows::SKINS.begin(), rows::SKINS.end())}};
   return t;
 }
 
@@ -322,13 +323,15 @@ const std::map<CharacterId, int>& SPECIAL_MOVE_MAXIMUM_DISTANCE() {
   return t;
 }
 
-// Props held only while the special move plays; the slots are the skeletons' "prop" slot.
+// Props held only while the special move plays, in the skeletons' prop slot.
 const std::map<CharacterId, std::vector<SpecialMoveAttachment>>& SPECIAL_MOVE_ATTACHMENT() {
-  static const std::map<CharacterId, std::vector<SpecialMoveAttachment>> t = {
-      {"TEDDY QUILL", {{"chara21_quill", "prop", false}}},
-      {"FELIX BARROW", {{"chara37_pan", "prop", false}}},
-      {"BIG ROLO", {{"chara46_moneygun", "prop", true}}},
-  };
+  static const auto t = [] {
+    std::map<CharacterId, std::vector<SpecialMoveAttachment>> m;
+    for (const auto& p : rows::SPECIAL_MOVE_PROPS)
+      m[std::string(p.id)].push_back(
+          SpecialMoveAttachment{std::string(p.attachment), std::string(rows::PROP_SLOT), p.onlyInSimpleAnimation});
+    return m;
+  }();
   return t;
 }
 
@@ -337,16 +340,18 @@ const std::map<CharacterId, PartyHatAttachment>& CHAR_PARTY_HAT_ATTACHMENT() {
     std::map<CharacterId, PartyHatAttachment> m;
     for (const auto& [id, index] : CHARACTER_ASSETS_INDEX()) {
       if (!isFighterId(id) || CHAR_SKIN().count(id)) continue;
-      m[id].hat = HatPicture{"chara" + std::to_string(index) + "_partyhat", "party_hat"};
+      m[id].hat = HatPicture{rows::partyHatName(index), std::string(rows::PARTY_HAT_SLOT)};
     }
     // His own hat flies in his special move, so the party hat makes way for it.
     m["VOLKARD"].hideWhenSpecialMove = true;
-    m["VOLKARD"].hiddenStuff = {HatPicture{"chara38_18", "chara38_18"}};
+    m["VOLKARD"].hiddenStuff = {HatPicture{std::string(rows::VOLKARD_HAT), std::string(rows::VOLKARD_HAT)}};
     m["SANTA"].hideWhenSpecialMove = true;
-    PartyHatAttachment& zid = m["ZID CREWLINE"];
-    const auto& skins = CHAR_SKIN().at("ZID CREWLINE");
+    const std::string skinned(rows::SKINNED_ID);
+    PartyHatAttachment& zid = m[skinned];
+    const auto& skins = CHAR_SKIN().at(skinned);
     for (size_t i = 0; i < skins.size(); ++i)
-      zid.perSkin[skins[i]] = HatPicture{"chara23_partyhat" + std::string(1, char('a' + i)), "party_hat"};
+      zid.perSkin[skins[i]] = HatPicture{rows::partyHatName(CHARACTER_ASSETS_INDEX().at(skinned), int(i + 1)),
+                                         std::string(rows::PARTY_HAT_SLOT)};
     return m;
   }();
   return t;
@@ -428,7 +433,7 @@ std::optional<Picture> GetAvatar(std::string_view id, std::string_view size, eng
   const bool second = index > 14;
   const Picture atlas{Picture::Source::AtlasFrame,
                       second ? "Images/Game/gameplay_data2.png" : "Images/Game/gameplay_data.png",
-                      second ? "gameplay_data2" : "gameplay_data",
+                      second ? "image_sheets.gameplay_data2" : "image_sheets.gameplay_data",
                       "UI_AvatarChara" + n,
                       0,
                       0};
@@ -471,6 +476,14 @@ int GetHighestBelt(const std::function<std::optional<int>(const CharacterId&)>& 
   for (const auto& id : CHARACTER_SELECT_LIST())
     if (auto belts = endingTotalOf(id)) best = std::max(best, *belts);
   return best;
+}
+
+int GetHighestBelt(const SavedRecord& record) {
+  return GetHighestBelt([&](const CharacterId& id) -> std::optional<int> {
+    auto it = record.charProgressData.find(id);
+    if (it == record.charProgressData.end()) return std::nullopt;
+    return it->second.endingTotal;
+  });
 }
 
 std::optional<std::string> GetSpecialMoveSound(std::string_view id) {
@@ -529,5 +542,10 @@ std::optional<std::string> bioPhotoPath(std::string_view id) {
 }
 std::optional<std::string> posePath(std::string_view id) { return indexedPath(id, "Images/Char_Ending/big_", ".png"); }
 std::optional<std::string> sharePicturePath(std::string_view id) { return indexedPath(id, "Images/Share/", ".jpg"); }
+
+std::optional<std::string> fighterFolder(std::string_view id) {
+  if (!checkedId(id, "fighter folder", &isFighterId)) return std::nullopt;
+  return "spine-data/Characters/" + std::string(id) + "/";
+}
 
 }  // namespace character_data

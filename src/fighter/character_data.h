@@ -18,6 +18,7 @@
 namespace engine {
 class Random;
 }
+struct SavedRecord;
 
 namespace character_data {
 
@@ -113,7 +114,7 @@ struct Picture {
   enum class Source { File, AtlasFrame };
   Source source = Source::File;
   std::string path;   // the file, or the sheet's image ("Images/Game/gameplay_data.png")
-  std::string sheet;  // atlas module name ("gameplay_data" or "gameplay_data2"); empty for a file
+  std::string sheet;  // atlas module to require ("image_sheets.gameplay_data" or "...2"); empty for a file
   std::string frame;  // atlas frame name; empty for a file
   int width = 0;
   int height = 0;
@@ -172,6 +173,8 @@ CombineInfo IsCombineChar(std::string_view id);
 // The most belts won by any selectable fighter; `endingTotalOf` reads a career record's
 // `endingTotal` from the saved record (nullopt when it has none).
 int GetHighestBelt(const std::function<std::optional<int>(const CharacterId&)>& endingTotalOf);
+// The same over the saved record's career records (`charProgressData`).
+int GetHighestBelt(const SavedRecord& record);
 // The path of the sound that starts the character's special move, or nullopt.
 std::optional<std::string> GetSpecialMoveSound(std::string_view id);
 bool IsCharacterNeedToHide(std::string_view id);
@@ -196,5 +199,8 @@ std::string printableId(std::string_view id);
 std::optional<std::string> bioPhotoPath(std::string_view id);   // "Images/Char_Bio/photo_char<i>.jpg"
 std::optional<std::string> posePath(std::string_view id);       // "Images/Char_Ending/big_<i>.png"
 std::optional<std::string> sharePicturePath(std::string_view id);  // "Images/Share/<i>.jpg"
+// The skeleton folder of a fighter, "spine-data/Characters/<id>/"; nullopt (logged) for an id
+// that cannot be built as a fighter, so no path is ever made from an unchecked id.
+std::optional<std::string> fighterFolder(std::string_view id);
 
 }  // namespace character_data

@@ -2,6 +2,7 @@
 // The roster's fixed rows as plain constexpr data, shared by character_data and the
 // stand-in picture generator so both name the same files. No game headers here.
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace character_data::rows {
@@ -75,5 +76,45 @@ inline constexpr int TEAM_NAME_W = 263, TEAM_NAME_H = 62;
 inline constexpr std::array<std::string_view, 4> FILE_AVATAR_IDS{{"JEX-O", "BIG ROLO", "MADDOXA", "SANTA"}};
 // Asset indexes whose big avatar stays the atlas frame (the team's members).
 inline constexpr std::array<int, 3> ATLAS_BIG_AVATAR_INDEXES{{2, 10, 11}};
+
+}  // namespace character_data::rows
+
+namespace character_data::rows {
+
+// The ids that can be built as fighters: the selectable ones and the team's members.
+inline constexpr std::array<std::string_view, 21> FIGHTER_IDS{{
+    "GRANT HOLLIS", "SIENNA MARLOWE", "DESMOND RIVERTON", "ZORBO", "OLLIE PEMBERTON", "TEDDY QUILL", "JEX-O",
+    "VOLKARD", "OTIS KAYE", "GIGGLE CLIP CHAMP", "FELIX BARROW", "TONY ZID HEADLINE", "CAL BLOCKTON",
+    "JUDE SKYHOPPER", "ZID CREWLINE", "BIG ROLO", "MADDOXA", "SANTA", "BRICK TALLOWAY", "TAMSIN", "REX MORADO"}};
+
+// The one fighter whose skeleton carries several looks, and its skins in cycling order.
+inline constexpr std::string_view SKINNED_ID = "ZID CREWLINE";
+inline constexpr std::array<std::string_view, 7> SKINS{
+    {"Drovik", "ZORBO", "Tallspin", "Qenzo", "Brannagh", "Pellmond456", "Fulvex"}};
+
+// Skeleton slot of every party hat, and of the props held during some special moves.
+inline constexpr std::string_view PARTY_HAT_SLOT = "party_hat";
+inline constexpr std::string_view PROP_SLOT = "prop";
+
+struct PropRow {
+  std::string_view id;
+  std::string_view attachment;
+  bool onlyInSimpleAnimation;
+};
+inline constexpr std::array<PropRow, 3> SPECIAL_MOVE_PROPS{{
+    {"TEDDY QUILL", "chara21_quill", false},
+    {"FELIX BARROW", "chara37_pan", false},
+    {"BIG ROLO", "chara46_moneygun", true},
+}};
+
+// VOLKARD's own hat: its slot and attachment share one name.
+inline constexpr std::string_view VOLKARD_HAT = "chara38_18";
+
+// Party hat attachment of a fighter; `skinPosition` (1..7) only for the skinned fighter.
+inline std::string partyHatName(int assetIndex, int skinPosition = 0) {
+  std::string name = "chara" + std::to_string(assetIndex) + "_partyhat";
+  if (skinPosition > 0) name += char('a' + skinPosition - 1);
+  return name;
+}
 
 }  // namespace character_data::rows

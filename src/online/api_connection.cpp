@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json.h"
 #include "online/api_encoding.h"
 
 namespace online {
@@ -14,9 +15,6 @@ constexpr int64_t kWatchdogPeriodMs = 4000;
 constexpr int64_t kIndicatorOffDelayMs = 10;
 // A call goes out at most this many times in a row: the first send and four resends.
 constexpr int kMaxSendsInARow = 5;
-// A call number from the server is trusted only up to here: far above any real count, and
-// the numbers derived from it still fit the 32-bit integers a server may keep.
-constexpr int64_t kMaxCallCount = 2'000'000'000;
 constexpr double kDefaultTimeoutSeconds = 7;
 
 const char* kAlertTitle = "Attention!";
@@ -27,13 +25,14 @@ bool bodyInAddress(const std::string& method) { return method == "GET" || method
 // Plain http is only for a server on this machine (the tests' loopback server); anything
 // else must be https, since calls carry player ids and signatures.
 bool acceptableBase(const std::string& url) {
-  if (url.rfind("https://", 0) == 0) return url.size() > 8;
-  for (const char* local : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
-                            "http://[::1]:", "http://[::1]/"})
-    if (url.rfind(local, 0) == 0) return true;
-  return false;
+  const auto parts = engine::net::parseUrl(url);
+  if (!parts.ok) return false;
+  if (parts.scheme == "https") return true;
+  return parts.host == "127.0.0.1" || parts.host == "localhost" || parts.host == "::1";
 }
 
+// A time-out that is not a positive number, or over an hour (a caller's slip), takes the
+// default instead of leaving a call open for good.
 int64_t timeoutMs(double seconds) {
   if (!(seconds > 0) || seconds > 3600) seconds = kDefaultTimeoutSeconds;
   return int64_t(std::llround(seconds * 1000));
@@ -220,7 +219,8 @@ void api_connection::onAnswer(ApiCallId id, uint64_t serial, const engine::net::
   if (call.holdsIndicator) indicatorOffLater();
   const ApiCallParams& params = call.params;
 
-  if (res.status == 0) {
+  // A status with a body cut short is no answer either: what arrived may even parse.
+  if (res.status == 0 || res.transportFailed || res.timedOut || res.cancelled) {
     log_(params.func_name, "failed:", res.timedOut ? "timed out" : res.errorMessage);
     finish(params, ApiAnswer::networkError());
     return;
@@ -230,8 +230,7 @@ void api_connection::onAnswer(ApiCallId id, uint64_t serial, const engine::net::
   if (res.body.empty() && res.status >= 200 && res.status < 300) {
     body = nlohmann::json::object();
   } else {
-    body = nlohmann::json::parse(res.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    if (!engine::json::parse(res.body, body) || !body.is_object()) {
       // Callers read fields or an error; a body that is neither counts as a failed call.
       log_(params.func_name, "answer is not a JSON object, status", res.status);
       finish(params, ApiAnswer::networkError());
@@ -246,7 +245,7 @@ void api_connection::onAnswer(ApiCallId id, uint64_t serial, const engine::net::
   const auto err = body.find("error");
   if (answer.error && err != body.end() && err->is_object() && err->contains("call_count")) {
     const auto count = answer.error->call_count;
-    if (!count || *count < 0 || *count > kMaxCallCount) {
+    if (!count) {
       log_(params.func_name, "refused with an unusable call number: not sent again");
     } else if (call.refusals + 1 < kMaxSendsInARow) {
       log_(params.func_name, "remake the call");
@@ -306,10 +305,9 @@ void api_connection::finish(const ApiCallParams& params, const ApiAnswer& answer
     params.onFinish(answer);
     return;
   }
-  if (answer.error)
-    log_("[" + params.func_name + "]API done, error", answer.error->code, answer.error->message);
-  else
-    log_("[" + params.func_name + "]API done");
+  // The line is the same for every call; the call's name goes on the error line before it.
+  if (answer.error) log_(params.func_name, "error", answer.error->code, answer.error->message);
+  log_("[api_call]API done");
 }
 
 void api_connection::indicatorOn() {

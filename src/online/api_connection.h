@@ -27,6 +27,9 @@ namespace online {
 // What the client needs of the rest of the program, handed in by whoever builds it (the
 // framework at start-up, a test with fakes). The referenced services must outlive the client.
 struct ApiEnvironment {
+  ApiEnvironment(engine::net::HttpClient& http, engine::Timers& timers, const engine::Clock& clock)
+      : http(http), timers(timers), clock(clock) {}
+
   engine::net::HttpClient& http;
   engine::Timers& timers;
   const engine::Clock& clock;

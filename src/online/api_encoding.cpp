@@ -1,8 +1,9 @@
 #include "online/api_encoding.h"
 
-#include <openssl/evp.h>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/crypto/sha1.h"
+#include "engine/json/json.h"
 
 namespace online {
 
@@ -51,13 +52,10 @@ nlohmann::json toJson(const ApiPayload& payload, std::string_view hidden) {
 
 }  // namespace
 
-std::string jsonEncode(const ApiPayload& payload) {
-  // Invalid UTF-8 in a text is replaced rather than aborting the call.
-  return toJson(payload, {}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string jsonEncode(const ApiPayload& payload) { return engine::json::dump(toJson(payload, {})); }
 
 std::string jsonEncodeWithout(const ApiPayload& payload, std::string_view hidden) {
-  return toJson(payload, hidden).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return engine::json::dump(toJson(payload, hidden));
 }
 
 std::string signingText(const ApiPayload& payload, std::string_view appName, std::string_view privateKey,
@@ -70,22 +68,9 @@ std::string signingText(const ApiPayload& payload, std::string_view appName, std
   return text;
 }
 
-std::string sha1Hex(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha1(), nullptr) != 1) return {};
-  static const char* kHex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < len; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 15];
-  }
-  return out;
-}
-
 std::string callSignature(const ApiPayload& payload, std::string_view appName, std::string_view privateKey,
                           int64_t callNumber) {
-  return sha1Hex(signingText(payload, appName, privateKey, callNumber));
+  return engine::crypto::sha1Hex(signingText(payload, appName, privateKey, callNumber));
 }
 
 }  // namespace online

@@ -27,10 +27,8 @@ std::string jsonEncodeWithout(const ApiPayload& payload, std::string_view hidden
 std::string signingText(const ApiPayload& payload, std::string_view appName, std::string_view privateKey,
                         int64_t callNumber);
 
-// The SHA-1 digest of text as 40 lower-case hexadecimal digits.
-std::string sha1Hex(std::string_view text);
-
-// The signature of a call: sha1Hex of its signing text.
+// The signature of a call: the SHA-1 digest of its signing text as 40 lower-case
+// hexadecimal digits (the letter case the server's check shares).
 std::string callSignature(const ApiPayload& payload, std::string_view appName, std::string_view privateKey,
                           int64_t callNumber);
 

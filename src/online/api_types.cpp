@@ -47,8 +47,10 @@ std::optional<ApiError> readError(const nlohmann::json& body) {
   if (it->is_object()) {
     if (auto c = it->find("code"); c != it->end()) e.code = wholeNumber(*c).value_or(0);
     if (auto m = it->find("message"); m != it->end() && m->is_string()) e.message = m->get<std::string>();
-    // Kept as the server sent it when it is a whole number; the client checks its range.
-    if (auto n = it->find("call_count"); n != it->end()) e.call_count = wholeNumber(*n);
+    if (auto n = it->find("call_count"); n != it->end()) {
+      auto count = wholeNumber(*n);
+      if (count && *count >= 0 && *count <= kMaxCallCount) e.call_count = count;
+    }
   } else if (it->is_string()) {
     e.message = it->get<std::string>();
   }

@@ -44,10 +44,16 @@ class ApiValue {
 
 using ApiPayload = std::map<std::string, ApiValue>;
 
+// A call number from the server is trusted only up to here: far above any real count, and
+// the numbers derived from it still fit the 32-bit integers a server may keep.
+inline constexpr int64_t kMaxCallCount = 2'000'000'000;
+
 struct ApiError {
   int64_t code = 0;
   std::string message;
-  std::optional<int64_t> call_count;  // only when the server refuses the call number
+  // Only when the server refuses the call number, and only a whole number from 0 to
+  // kMaxCallCount: anything else from the server is left out.
+  std::optional<int64_t> call_count;
 };
 
 // The answer body decoded from JSON, handed over unchanged, plus its error when it has one.

@@ -16,19 +16,19 @@ class ConnectivityProbe {
   virtual void probe(std::function<void(bool connected)> done) = 0;
 };
 
-// Reaches the web API's own host with a short HEAD request: any HTTP answer, whatever its
-// status, shows the host is reachable; no answer in time shows it is not.
+// A TCP connect to the web API's own host and port (never a third party's host).
 class ApiHostProbe final : public ConnectivityProbe {
  public:
   // Below the watchdog's 4000 ms period, so one probe ends before the next tick asks again.
   static constexpr int64_t kTimeoutMs = 3000;
 
-  ApiHostProbe(engine::net::HttpClient& http, std::string url) : http_(http), url_(std::move(url)) {}
+  ApiHostProbe(engine::net::HttpClient& http, const std::string& apiUrl);
   void probe(std::function<void(bool connected)> done) override;
 
  private:
   engine::net::HttpClient& http_;
-  std::string url_;
+  std::string host_;
+  int port_ = 0;
 };
 
 }  // namespace online

@@ -184,6 +184,9 @@ TEST(HitTest, VisibilityAlphaClippingAndOrder) {
   root->isVisible = false;
   EXPECT_FALSE(front->hitTest(0, 0));
   EXPECT_EQ(topmostAt(root, 0, 0), nullptr);
+  root->isHitTestable = true;  // a hidden hit-testable group passes touches on
+  EXPECT_TRUE(front->hitTest(0, 0));
+  root->isHitTestable = false;
   root->isVisible = true;
   root->alpha = 0;
   EXPECT_FALSE(back->hitTest(0, 0));

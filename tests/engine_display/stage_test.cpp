@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/display/image.h"
 #include "engine/display/mask.h"
+#include "engine/display/painter.h"
 #include "engine/display/sprite.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
@@ -345,6 +346,8 @@ TEST(StageDrawing, TextIsDrawnAlignedAndWrapped) {
   stage.fonts()->alias("Agency FB", FontLibrary::kBold);
   EXPECT_EQ(stage.fonts()->fileFor("Agency FB"), FontLibrary::kBold);
   EXPECT_EQ(stage.fonts()->fileFor("../../etc/passwd"), FontLibrary::kRegular);
+  EXPECT_EQ(stage.fonts()->fileFor(".."), FontLibrary::kRegular);
+  EXPECT_EQ(stage.fonts()->fileFor(FontLibrary::kBold), FontLibrary::kBold);
 }
 
 TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {
@@ -496,4 +499,68 @@ TEST(StageDrawing, PicturesOutsideTheResourceFolderAreReadAfresh) {
   auto b = Image::create(stage.textures(), "Images/Demo/ball.png");
   EXPECT_EQ(stage.textures().size(), cached);
   EXPECT_EQ(stage.textures().size(), 1u);
+}
+
+namespace {
+// A custom drawable as the skeleton runtime makes: a sheared textured mesh.
+class Mesh : public Node {
+ public:
+  static std::shared_ptr<Mesh> create(Picture pic) {
+    auto m = std::shared_ptr<Mesh>(new Mesh());
+    m->pic_ = std::move(pic);
+    return m;
+  }
+  Bounds localBounds() const override { return Bounds{0, 0, 60, 40, true}; }
+  void paint(Painter& painter, const Transform& world, double alpha) const override {
+    // A parallelogram: the top edge shifted 20 to the right.
+    std::vector<Vertex> v = {{20, 0, 0, 0}, {60, 0, 1, 0}, {40, 40, 1, 1}, {0, 40, 0, 1}};
+    painter.triangles(pic_.texture.get(), v, {0, 1, 2, 0, 2, 3}, world, fill, alpha, blendMode);
+    painter.triangles(pic_.texture.get(), v, {0, 1, 9}, world, fill, alpha, blendMode);  // bad index: skipped
+  }
+
+ private:
+  Mesh() = default;
+  Picture pic_;
+};
+}  // namespace
+
+TEST(StageDrawing, CustomNodesPaintShearedMeshes) {
+  auto dir = testsupport::freshDir();
+  auto file = writePicture(dir / "skin.png", 8, 8, kGreen);
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto mesh = Mesh::create(stage.textures().picture(file));
+  mesh->x = 100;
+  mesh->y = 100;
+  stage.root()->insert(mesh);
+  auto px = stage.readScreen();
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, 100 + 50, 100 + 5), {0, 255, 0}));   // under the shifted top edge
+  EXPECT_TRUE(near(rgbAt(*px, 100 + 5, 100 + 5), {0, 0, 0}));      // left of the slanted side
+  EXPECT_TRUE(near(rgbAt(*px, 100 + 10, 100 + 35), {0, 255, 0}));
+  EXPECT_EQ(stage.lastDrawCalls(), 1);
+  Bounds b = mesh->contentBounds();
+  EXPECT_DOUBLE_EQ(b.xMax, 160);
+  EXPECT_TRUE(mesh->hitTest(150, 105));  // by its own bounds
+  EXPECT_FALSE(mesh->hitTest(170, 105));
+}
+
+TEST(StageDrawing, WindowRendererFallsBackToSoftwareWithoutAcceleratedDriver) {
+  // Under the dummy video driver no accelerated renderer exists: the window still opens.
+  WindowOptions o;
+  o.width = 480;
+  o.height = 320;
+  auto r = createWindowRenderer(o);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->kind(), "window");
+  EXPECT_EQ(r->pixelWidth(), 480);
+  Stage stage(std::move(r), testsupport::resources());
+  EXPECT_DOUBLE_EQ(stage.metrics().scale, 0.5);
+  auto rect = Rect::create(100, 100);
+  rect->setFillColor(0, 1, 0);
+  rect->x = rect->y = 100;
+  stage.root()->insert(rect);
+  auto px = stage.readScreen();
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, 50, 50), {0, 255, 0}));
+  stage.draw();
 }

@@ -276,4 +276,40 @@ TEST_F(TransitionTest, ValueTransitionsFollowTheirOwner) {
   owner.reset();
   run(50);
   EXPECT_EQ(seen.size(), 1u);
+
+  // Without an owner the value runs to its end.
+  bool done = false;
+  p.onComplete = [&] { done = true; };
+  tr.value({}, 1, 0, [&](double v) { seen.push_back(v); }, p);
+  run(100);
+  EXPECT_TRUE(done);
+  EXPECT_DOUBLE_EQ(seen.back(), 0);
+}
+
+TEST_F(TransitionTest, PausingByIdOrAllHoldsDelaysToo) {
+  Params p;
+  p.props.x = 100;
+  p.time = 100;
+  p.delay = 100;
+  TransitionId a = tr.to(obj, p);
+  auto other = Rect::create(1, 1);
+  p.delay = 0;
+  tr.to(other, p);
+  run(50);
+  EXPECT_TRUE(tr.pause(a));
+  EXPECT_FALSE(tr.pause(a));  // already paused
+  run(500);
+  EXPECT_TRUE(tr.resume(a));
+  run(60);  // 110 ms of delay counted: 10 ms in
+  EXPECT_NEAR(obj->x, 10, 1e-9);
+  EXPECT_EQ(tr.pauseAll(), 1);  // the other one has finished
+  run(500);
+  EXPECT_NEAR(obj->x, 10, 1e-9);
+  EXPECT_EQ(tr.resumeAll(), 1);
+  run(90);
+  EXPECT_DOUBLE_EQ(obj->x, 100);
+  EXPECT_FALSE(tr.isActive(a));
+  EXPECT_FALSE(tr.resume(a));
+  EXPECT_FALSE(tr.cancel(a));
+  EXPECT_EQ(tr.to(nullptr, p), 0u);
 }

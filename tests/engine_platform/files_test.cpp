@@ -75,6 +75,7 @@ TEST(Files, ReadWriteListRemove) {
   Files files({dir / "docs", dir / "res", dir / "tmp"});
   ASSERT_TRUE(files.ensureFolders());
   EXPECT_FALSE(files.read("missing.txt", Folder::Documents));
+  EXPECT_FALSE(Files::read(dir / "docs")) << "a folder is not a file";
   const std::string bytes("a\0b\nc\xff", 6);
   ASSERT_TRUE(files.write("b.bin", Folder::Documents, bytes));
   ASSERT_TRUE(files.write("a.txt", Folder::Documents, "first"));

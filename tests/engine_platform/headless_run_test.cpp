@@ -47,7 +47,7 @@ void expectNear(const PixelBuffer& px, int x, int y, Rgb want, const char* what)
 
 }  // namespace
 
-TEST(HeadlessRun, DemonstrationSceneOnScreen) {
+TEST(HeadlessRun, StartScreenOnScreen) {
   auto dir = testsupport::freshDir();
   const auto shot = dir / "shot.png";
   auto r = runGame("--headless --frames 30 --documents " + (dir / "docs").string() + " --screenshot " + shot.string(),
@@ -59,13 +59,11 @@ TEST(HeadlessRun, DemonstrationSceneOnScreen) {
   ASSERT_TRUE(px) << "no screenshot";
   ASSERT_EQ(px->width, 960);
   ASSERT_EQ(px->height, 640);
-  expectNear(*px, 20, 200, {26, 31, 77}, "sky");
-  expectNear(*px, 20, 600, {64, 56, 56}, "street");
-  expectNear(*px, 250, 420, {217, 38, 38}, "red fighter");
-  expectNear(*px, 710, 420, {38, 89, 230}, "blue fighter");
-  expectNear(*px, 380, 540, {32, 160, 64}, "button");
+  // The game's first screen: a dark panel with the title in gold.
+  expectNear(*px, 20, 20, {20, 20, 36}, "panel");
+  expectNear(*px, 940, 620, {20, 20, 36}, "panel");
   int yellow = 0;  // the title's letters
-  for (int y = 40; y < 100; ++y)
+  for (int y = 170; y < 230; ++y)
     for (int x = 200; x < 760; ++x) {
       Rgb c = at(*px, x, y);
       yellow += c.r > 200 && c.g > 170 && c.b < 120;
@@ -75,9 +73,9 @@ TEST(HeadlessRun, DemonstrationSceneOnScreen) {
   EXPECT_TRUE(fs::is_directory(dir / "docs" / "tmp"));
 }
 
-TEST(HeadlessRun, ScriptedKeyPressesTheButtonAndSeriesAreWritten) {
+TEST(HeadlessRun, ScriptedRunWritesTheSeries) {
   auto dir = testsupport::freshDir();
-  std::ofstream(dir / "script.txt") << "# hold Punch, which the demo maps onto its button\n100 keydown J\n";
+  std::ofstream(dir / "script.txt") << "# hold Punch\n100 keydown J\n";
   const auto shot = dir / "shot.png";
   auto r = runGame("--headless --frames 12 --seed 3 --documents " + (dir / "docs").string() + " --input " +
                        (dir / "script.txt").string() + " --screenshot " + shot.string() + " --screenshot-every 5 " +
@@ -86,7 +84,7 @@ TEST(HeadlessRun, ScriptedKeyPressesTheButtonAndSeriesAreWritten) {
   ASSERT_EQ(r.status, 0) << r.output;
   auto px = engine::display::loadPixels(shot);
   ASSERT_TRUE(px);
-  expectNear(*px, 380, 540, {96, 224, 128}, "pressed button");
+  expectNear(*px, 20, 20, {20, 20, 36}, "panel");
   EXPECT_EQ(engine::Files::list(dir / "series"), (std::vector<std::string>{"frame_000005.png", "frame_000010.png"}));
 }
 
@@ -99,4 +97,27 @@ TEST(HeadlessRun, HelpAndBadFlags) {
   auto bad = runGame("--frames", dir);
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--frames needs N"), std::string::npos) << bad.output;
+}
+
+TEST(HeadlessRun, TemporaryFolderEmptiedAtLaunchButNeverTheSaves) {
+  auto dir = testsupport::freshDir();
+  fs::create_directories(dir / "docs");
+  fs::create_directories(dir / "t" / "old");
+  ASSERT_TRUE(engine::Files::write(dir / "docs" / "themainstate.json", "save"));
+  ASSERT_TRUE(engine::Files::write(dir / "t" / "old" / "ad.png", "ad"));
+  auto r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "t").string(),
+                   dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(fs::exists(dir / "t" / "old"));
+  // A temporary folder that is the documents folder is refused, and the save survives.
+  r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "docs").string(),
+              dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("not emptying the temporary folder"), std::string::npos) << r.output;
+  // The game keeps a save it cannot read beside the new one rather than in place: the
+  // bytes must survive somewhere in the documents folder.
+  bool kept = false;
+  for (const auto& name : engine::Files::list(dir / "docs"))
+    if (name.rfind("themainstate.json", 0) == 0 && engine::Files::read(dir / "docs" / name) == "save") kept = true;
+  EXPECT_TRUE(kept);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/app/runtime.h"
+#include "engine/core/random.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/input/touch_router.h"
@@ -248,4 +250,152 @@ TEST(ScrollView, FlickGlidesThenStops) {
   const double caught = l.view->contentPosition().y;
   l.w.frame(5);
   EXPECT_EQ(l.view->contentPosition().y, caught);
+}
+
+TEST(ScrollView, HorizontalStripMovesOnlySideways) {
+  World w;
+  widgets::ScrollViewOptions o;
+  o.left = 144;
+  o.top = 100;
+  o.width = 672;
+  o.height = 360;
+  o.scrollWidth = 1254;
+  o.verticalScrollDisabled = true;
+  Lines phases;
+  o.listener = [&](const char* p) {
+    if (phases.empty() || phases.back() != p) phases.push_back(p);
+  };
+  auto view = widgets::ScrollView::create(w.rt->touch(), o);
+  w.rt->stage().root()->insert(view);
+  // A slow diagonal drag on the background: x follows the finger, y stays.
+  w.touch(TouchPhase::Began, 5, 600, 300);
+  w.frame();
+  for (int i = 1; i <= 20; ++i) {
+    w.touch(TouchPhase::Moved, 5, 600 - 10.0f * i, 300 + 5.0f * i);
+    w.frame();
+  }
+  w.frame(10);
+  w.touch(TouchPhase::Ended, 5, 400, 400);
+  w.frame();
+  EXPECT_EQ(view->contentPosition().x, -200);
+  EXPECT_EQ(view->contentPosition().y, 0);
+  EXPECT_EQ(phases, (Lines{"began", "moved", "ended", "stopped"}));
+  // The far end: 1254 - 672 = 582 points of travel at most.
+  view->scrollToPosition(-1000, -50);
+  EXPECT_EQ(view->contentPosition().x, -582);
+  EXPECT_EQ(view->contentPosition().y, 0);
+}
+
+// Faces from sheet frames, stretched to the given size; what shows is checked on screen.
+TEST(Button, SheetFramesAndSize) {
+  World w;
+  display::PixelBuffer px;
+  px.width = 40;
+  px.height = 20;
+  px.argb.resize(40 * 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) px.argb[size_t(y) * 40 + x] = x < 20 ? 0xff0000ff : 0xffffff00;
+  auto dir = testsupport::freshDir("sheet");
+  ASSERT_TRUE(display::savePixels(px, dir / "sheet.png"));
+  auto sheet = display::ImageSheet::load(w.rt->stage().textures(), dir / "sheet.png",
+                                         {{0, 0, 20, 20, 0, 0, 0, 0, "UI_ButtonPunch"},
+                                          {20, 0, 20, 20, 0, 0, 0, 0, "UI_ButtonPunchOn"}});
+  widgets::ButtonOptions o;
+  o.id = "buttonAttack";
+  o.sheet = sheet;
+  o.defaultFrame = "UI_ButtonPunch";
+  o.overFrame = "UI_ButtonPunchOn";
+  o.width = 109;
+  o.height = 115;
+  auto b = widgets::Button::create(w.rt->touch(), w.rt->stage().textures(), o);
+  b->x = 500;
+  b->y = 300;
+  w.rt->stage().root()->insert(b);
+  auto colourAt = [&](int x, int y) {
+    auto shot = testsupport::freshDir("shot") / "s.png";
+    EXPECT_TRUE(w.rt->screenshot(shot.string()));
+    auto pixels = display::loadPixels(shot);
+    return pixels ? pixels->at(x, y) & 0xffffff : 0u;
+  };
+  EXPECT_EQ(colourAt(500 + 50, 300 + 55), 0x0000ffu) << "normal face, 109 x 115";
+  EXPECT_EQ(colourAt(500 + 60, 300), 0x000000u) << "outside the stretched face";
+  w.touch(TouchPhase::Began, 0, 500 - 50, 300 - 50);
+  w.frame();
+  EXPECT_EQ(colourAt(500, 300), 0xffff00u) << "pressed face";
+  w.touch(TouchPhase::Ended, 0, 500, 300);
+  w.frame();
+  EXPECT_EQ(colourAt(500, 300), 0x0000ffu);
+}
+
+TEST(ScrollView, TimedScrollMovesLinearlyAndAFingerStopsIt) {
+  List l;
+  l.view->scrollToPosition(0, -300, 100);
+  l.w.frame();  // the move starts here
+  EXPECT_EQ(l.view->contentPosition().y, 0);
+  l.w.frame();  // 33 ms of 100
+  EXPECT_NEAR(l.view->contentPosition().y, -99, 1);
+  l.w.frame(3);
+  EXPECT_EQ(l.view->contentPosition().y, -300);
+  EXPECT_FALSE(l.view->isMoving());
+  l.view->scrollToPosition(0, -5000, 1000);  // clamped target
+  l.w.frame(2);
+  l.w.touch(TouchPhase::Began, 0, 200, 200);
+  l.w.frame();
+  const double caught = l.view->contentPosition().y;
+  EXPECT_GT(caught, -800);
+  l.w.frame(5);
+  EXPECT_EQ(l.view->contentPosition().y, caught);
+  l.w.touch(TouchPhase::Ended, 0, 200, 200);
+  l.w.frame();
+  l.view->scrollToPosition(0, -5000, 100);
+  l.w.frame(6);
+  EXPECT_EQ(l.view->contentPosition().y, -800);
+}
+
+// Many fingers at random over buttons and a list, with buttons freed and remade in the middle
+// of touches: nothing crashes, and once every finger is up nothing stays pressed or focused.
+TEST(Widgets, RandomFingersLeaveNothingStuck) {
+  World w;
+  Lines ignored;
+  engine::Random rnd(2024);
+  widgets::ScrollViewOptions so;
+  so.left = 500;
+  so.top = 50;
+  so.width = 300;
+  so.height = 500;
+  so.scrollHeight = 1500;
+  auto list = widgets::ScrollView::create(w.rt->touch(), so);
+  w.rt->stage().root()->insert(list);
+  std::vector<std::shared_ptr<widgets::Button>> buttons;
+  for (int i = 0; i < 3; ++i) buttons.push_back(makeButton(w, ignored));
+  for (int i = 0; i < 3; ++i) buttons[size_t(i)]->x = 100 + 120 * i;
+  std::map<input::TouchId, bool> down;
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int k = 0; k < 3; ++k) {
+      const input::TouchId id = rnd.random(0, 3);
+      const float x = float(rnd.random(0, 959)), y = float(rnd.random(0, 639));
+      if (!down[id]) {
+        w.touch(TouchPhase::Began, id, x, y);
+        down[id] = true;
+      } else if (rnd.random(1, 4) == 1) {
+        w.touch(rnd.random(1, 5) == 1 ? TouchPhase::Cancelled : TouchPhase::Ended, id, x, y);
+        down[id] = false;
+      } else {
+        w.touch(TouchPhase::Moved, id, x, y);
+      }
+    }
+    if (rnd.random(1, 20) == 1) {  // a screen closes under the finger and another opens
+      auto& b = buttons[size_t(rnd.random(0, 2))];
+      b->removeSelf();
+      b = makeButton(w, ignored);
+      b->x = double(rnd.random(100, 400));
+    }
+    w.frame();
+  }
+  for (auto& [id, isDown] : down)
+    if (isDown) w.touch(TouchPhase::Ended, id, 0, 0);
+  w.frame(60);
+  EXPECT_EQ(w.rt->touch().activeTouches(), 0u);
+  for (auto& b : buttons) EXPECT_FALSE(b->isPressed());
+  EXPECT_FALSE(list->isMoving());
 }

@@ -34,7 +34,8 @@ TEST(Json, ParsesGoodInputAndRefusesBadWithoutThrowing) {
   ASSERT_TRUE(json::parse(R"({"a":[1,2,{"b":"c"}],"d":null})", v));
   EXPECT_EQ(v["a"][2]["b"], "c");
 
-  const char* bad[] = {"", "{", "[1,2", "{\"a\":}", "nul", "{\"a\":1} trailing", "\"unterminated", "{'a':1}"};
+  const char* bad[] = {"", "{", "[1,2", "{\"a\":}", "nul", "{\"a\":1} trailing", "\"unterminated", "{'a':1}",
+                       "\"\xff\xfe\"", "[1e99999]", "\"\\ud800\""};
   for (const char* text : bad) {
     std::string error;
     EXPECT_FALSE(json::parse(text, v, &error)) << text;

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/net/fake_http.h"
 #include "engine/net/http.h"
 #include "loopback_server.h"
 #include "support/test_support.h"
@@ -69,6 +70,13 @@ class HttpTest : public ::testing::Test {
     });
     s.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\x89PNG\r\n\x1a\n\0\1\2", 11), "image/png");
+    });
+    // Announces 20 bytes, sends 2, closes: a body that parses but is not the whole answer.
+    s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(20, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset == 0) sink.write("{}", 2);
+        return offset == 0;
+      });
     });
     s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello?q=redirected"); });
     server.start();
@@ -142,7 +150,18 @@ TEST_F(HttpTest, ErrorStatusKeepsItsBody) {
   EXPECT_EQ(r.status, 404);
   EXPECT_FALSE(r.timedOut);
   EXPECT_FALSE(r.cancelled);
+  EXPECT_FALSE(r.transportFailed);
   EXPECT_EQ(r.body, R"({"error":{"code":404,"message":"Person not found"}})");
+}
+
+TEST_F(HttpTest, AnswerCutShortIsATransportFailure) {
+  HttpRequest req;
+  req.url = server.url("/cut");
+  auto r = run(req);
+  EXPECT_TRUE(r.isError);
+  EXPECT_TRUE(r.transportFailed);
+  EXPECT_EQ(r.status, 200);  // what arrived before the cut
+  EXPECT_FALSE(r.timedOut);
 }
 
 TEST_F(HttpTest, RefusedConnectionAndTimeOutAreErrorRecords) {
@@ -152,6 +171,7 @@ TEST_F(HttpTest, RefusedConnectionAndTimeOutAreErrorRecords) {
   EXPECT_TRUE(r.isError);
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.timedOut);
+  EXPECT_TRUE(r.transportFailed);
   EXPECT_FALSE(r.errorMessage.empty());
 
   HttpRequest slow;
@@ -160,6 +180,7 @@ TEST_F(HttpTest, RefusedConnectionAndTimeOutAreErrorRecords) {
   auto t = run(slow);
   EXPECT_TRUE(t.isError);
   EXPECT_TRUE(t.timedOut);
+  EXPECT_TRUE(t.transportFailed);
   EXPECT_EQ(t.status, 0);
 }
 
@@ -330,4 +351,46 @@ TEST(Url, Parts) {
     EXPECT_EQ(p.host, c.host) << c.url;
     EXPECT_EQ(p.port, c.port) << c.url;
   }
+}
+
+TEST(FakeHttp, ScriptedAnswersArriveOnPoll) {
+  FakeHttpClient fake;
+  HttpResponse settings;
+  settings.status = 200;
+  settings.body = "{}";
+  fake.respond("http://api/settings/", settings);
+  HttpResponse refused;
+  refused.status = 409;
+  refused.body = R"({"error":{"code":409,"call_count":57}})";
+  fake.respond("http://api/score/", refused);
+
+  std::vector<std::string> got;
+  auto note = [&](const HttpResponse& r) { got.push_back(std::to_string(r.status) + (r.isError ? " error" : " ok") + (r.cancelled ? " cancelled" : "")); };
+  HttpRequest a, b, c;
+  a.url = "http://api/settings/?";
+  b.url = "http://api/score/";
+  b.method = "POST";
+  c.url = "http://api/leaders/";
+  fake.request(a, note);
+  fake.request(b, note);
+  RequestId open = fake.request(c, note);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(fake.openCount(), 1u);
+  fake.poll();
+  EXPECT_EQ(got, (std::vector<std::string>{"200 ok", "409 error"}));
+  EXPECT_TRUE(fake.cancel(open));
+  EXPECT_FALSE(fake.cancel(open));
+  fake.poll();
+  EXPECT_EQ(got.back(), "0 error cancelled");
+  ASSERT_EQ(fake.sent().size(), 3u);
+  EXPECT_EQ(fake.sent()[1].request.method, "POST");
+
+  std::optional<bool> probed;
+  EXPECT_EQ(fake.probe("", 80, 100, [&](bool ok) { probed = ok; }), 0u);
+  fake.probe("api", 80, 100, [&](bool ok) { probed = ok; });  // no result set: never answers
+  fake.setProbeResult(false);
+  fake.probe("api", 80, 100, [&](bool ok) { probed = ok; });
+  fake.poll();
+  EXPECT_EQ(probed, false);
+  EXPECT_EQ(fake.probes(), 2);
 }

@@ -122,7 +122,7 @@ TEST_F(ServicesTest, RewardedVideoAndOfferWall) {
   auto& addIn = *services->addIn;
   std::vector<std::pair<std::string, int64_t>> shown;
   dynamic_cast<StandInAddIn&>(addIn).setScreen([&](const std::string& title, int64_t ms) { shown.push_back({title, ms}); });
-  ASSERT_TRUE(addIn.initSuperSonic("0000000b", "device-1", recorder()));
+  ASSERT_TRUE(addIn.initSuperSonic("0000000b", "device-1", recorder()).ok);
   addIn.showSuperSonicRewardedVideo();
   addIn.showSuperSonicRewardedVideo();  // a second press while it plays does nothing
   run(3500);
@@ -142,7 +142,7 @@ TEST_F(ServicesTest, RewardedVideoAndOfferWall) {
 TEST_F(ServicesTest, NoVideoMeansNotAvailable) {
   make({.video = false});
   auto& addIn = *services->addIn;
-  ASSERT_TRUE(addIn.initSuperSonic("0000000b", "device-1", recorder()));
+  ASSERT_TRUE(addIn.initSuperSonic("0000000b", "device-1", recorder()).ok);
   addIn.showSuperSonicRewardedVideo();
   addIn.showSuperSonic();
   run(300);
@@ -152,15 +152,27 @@ TEST_F(ServicesTest, NoVideoMeansNotAvailable) {
 TEST_F(ServicesTest, MissingArgumentsAreRefused) {
   make();
   auto& addIn = *services->addIn;
-  EXPECT_FALSE(addIn.initSuperSonic("", "d", recorder()));
-  EXPECT_FALSE(addIn.initSuperSonic("k", "", recorder()));
-  EXPECT_FALSE(addIn.initSuperSonic("k", "d", nullptr));
-  EXPECT_FALSE(addIn.postToInstagram("", "caption"));
-  EXPECT_FALSE(addIn.postToInstagram("finalHit.jpg", ""));
-  EXPECT_TRUE(addIn.postToInstagram("finalHit.jpg", "caption"));
+  struct Case { OpResult got; std::string error; };
+  const Case cases[] = {
+      {addIn.initSuperSonic("", "d", recorder()), "SSA key must not be nil"},
+      {addIn.initSuperSonic("k", "", recorder()), "SSA unique userid must not be nil"},
+      {addIn.initSuperSonic("k", "d", nullptr), "SSA listener must not be nil"},
+      {addIn.postToInstagram("", "caption"), "Instagram image name must not be nil"},
+      {addIn.postToInstagram("finalHit.jpg", ""), "Instagram caption must not be nil"},
+      {addIn.postToInstagram("finalHit.jpg", "caption"), ""},
+      {addIn.initMobileAppTracking("", "k", "u"), "MobileAppTracking MAT_advertiser_id must not be nil"},
+      {addIn.initMobileAppTracking("1", "", "u"), "MobileAppTracking MAT_conversion_key must not be nil"},
+      {addIn.initMobileAppTracking("1", "k", ""), "MobileAppTracking GA_UserID must not be nil"},
+      {addIn.initMobileAppTracking("1", "k", "u"), ""},
+      {addIn.initGoogleInstallTracking("", "none"), "GoogleInstallTracking ConversionID must not be nil"},
+      {addIn.initGoogleInstallTracking("none", ""), "GoogleInstallTracking Label must not be nil"},
+      {addIn.initGoogleInstallTracking("none", "none"), ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.got.ok, c.error.empty()) << c.error;
+    EXPECT_EQ(c.got.error, c.error);
+  }
   EXPECT_TRUE(addIn.isInstagramInstalled());
-  EXPECT_TRUE(addIn.initMobileAppTracking("", "", ""));
-  EXPECT_TRUE(addIn.initGoogleInstallTracking("none", "none"));
   // A video asked for before a successful start fails rather than hangs.
   addIn.showSuperSonicRewardedVideo();
   run(300);

@@ -4,7 +4,9 @@
 #include <regex>
 #include <set>
 
+#include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_SaveGame.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "fighter/character_data.h"
@@ -182,7 +184,7 @@ TEST(Roster, AvatarsBySizeAndSheet) {
     const bool second = i > 14;
     return Picture{Picture::Source::AtlasFrame,
                    second ? "Images/Game/gameplay_data2.png" : "Images/Game/gameplay_data.png",
-                   second ? "gameplay_data2" : "gameplay_data", "UI_AvatarChara" + std::to_string(i), 0, 0};
+                   second ? "image_sheets.gameplay_data2" : "image_sheets.gameplay_data", "UI_AvatarChara" + std::to_string(i), 0, 0};
   };
   const auto file = [](std::string path, int size) { return Picture{Picture::Source::File, path, "", "", size, size}; };
   struct Case {
@@ -221,7 +223,7 @@ TEST(Roster, TeamAvatarShowsEveryMemberAtRandom) {
       auto p = cd::GetAvatar("ZOV I DIVEVID", size, random);
       ASSERT_TRUE(p);
       EXPECT_EQ(p->source, Picture::Source::AtlasFrame);
-      EXPECT_EQ(p->sheet, "gameplay_data");
+      EXPECT_EQ(p->sheet, "image_sheets.gameplay_data");
       frames.insert(p->frame);
     }
     EXPECT_EQ(frames, (std::set<std::string>{"UI_AvatarChara10", "UI_AvatarChara11", "UI_AvatarChara2"}));
@@ -268,6 +270,14 @@ TEST(Roster, HighestBeltCountsOnlySelectableFighters) {
   belts["GRANT HOLLIS"] = 1;
   EXPECT_EQ(cd::GetHighestBelt(reader), 3);
   EXPECT_EQ(cd::GetHighestBelt(nullptr), 0);
+
+  // Read from the saved record's career records.
+  SavedRecord record;
+  EXPECT_EQ(cd::GetHighestBelt(record), 0);
+  record.charProgressData["ZOV I DIVEVID"].endingTotal = 5;
+  record.charProgressData["MADDOXA"].endingTotal = 4;
+  record.charProgressData["OTIS KAYE"].endingTotal = 2;
+  EXPECT_EQ(cd::GetHighestBelt(record), 4);
 }
 
 TEST(Roster, SpecialMoveSounds) {
@@ -298,6 +308,34 @@ TEST(Roster, SpecialMoveSounds) {
     EXPECT_EQ(cd::GetSpecialMoveSound(id), it == expected.end() ? std::nullopt : std::optional(it->second)) << id;
   }
   for (const char* id : {"ZOV I DIVEVID", "VORNEY", "", "UNKNOWN"}) EXPECT_FALSE(cd::GetSpecialMoveSound(id)) << id;
+}
+
+// The sounds are the audio service's keys, so a renamed file there cannot leave the roster behind.
+TEST(Roster, SpecialMoveSoundsAreTheAudioServiceKeys) {
+  const std::map<std::string, const char*> keys = {
+      {"GIGGLE CLIP CHAMP", FW_Audio::LOAD_Special_Giggle},
+      {"FELIX BARROW", FW_Audio::LOAD_Special_felix},
+      {"SIENNA MARLOWE", FW_Audio::LOAD_Special_Sienna},
+      {"ZORBO", FW_Audio::LOAD_Special_zorbo},
+      {"OLLIE PEMBERTON", FW_Audio::LOAD_Special_olliepemberton},
+      {"DESMOND RIVERTON", FW_Audio::LOAD_Special_Dez},
+      {"TEDDY QUILL", FW_Audio::LOAD_Special_Teddy},
+      {"JEX-O", FW_Audio::LOAD_Special_Jexo},
+      {"VOLKARD", FW_Audio::LOAD_Special_volkard},
+      {"GRANT HOLLIS", FW_Audio::LOAD_Special_granthollis},
+      {"OTIS KAYE", FW_Audio::LOAD_Special_OtisKaye},
+      {"TONY ZID HEADLINE", FW_Audio::LOAD_Special_Tony},
+      {"CAL BLOCKTON", FW_Audio::LOAD_Special_calblockton},
+      {"JUDE SKYHOPPER", FW_Audio::LOAD_Special_jude},
+      {"ZID CREWLINE", FW_Audio::LOAD_Special_Crewline},
+      {"TAMSIN", FW_Audio::LOAD_Special_tamsin},
+      {"REX MORADO", FW_Audio::LOAD_Special_RM},
+      {"BIG ROLO", FW_Audio::LOAD_Special_Rolo},
+      {"MADDOXA", FW_Audio::LOAD_Special_Maddoxa},
+      {"SANTA", FW_Audio::LOAD_GIFT_BOX},
+  };
+  for (const auto& [id, key] : keys) EXPECT_EQ(cd::GetSpecialMoveSound(id), std::optional<std::string>(key)) << id;
+  EXPECT_FALSE(cd::GetSpecialMoveSound("BRICK TALLOWAY"));
 }
 
 TEST(Roster, ServerHiddenCharacters) {
@@ -471,6 +509,7 @@ TEST(Roster, OutsideIdsAreCheckedBeforeUse) {
     EXPECT_FALSE(cd::isKnownId(id));
     EXPECT_FALSE(cd::isFighterId(id));
     EXPECT_FALSE(cd::checkedId(id, "leaderboard"));
+    EXPECT_FALSE(cd::fighterFolder(id));
   }
   // Ids with pictures but no name picture, and the team, which is never built as a fighter.
   EXPECT_FALSE(cd::GetCharName("VORNEY"));
@@ -481,9 +520,13 @@ TEST(Roster, OutsideIdsAreCheckedBeforeUse) {
   EXPECT_FALSE(cd::checkedId("DEMPSEY HAWK", "saved record", &cd::isSelectable));
   EXPECT_TRUE(cd::checkedId("DEMPSEY HAWK", "leaderboard"));
 
-  // Every refusal leaves one line (four per unknown id, two more above), none with control
+  // Every refusal leaves one line (five per unknown id, four more above), none with control
   // characters from the id.
-  EXPECT_EQ(capture.lines.size(), 4u * 4 + 2);
+  EXPECT_FALSE(cd::fighterFolder("ZOV I DIVEVID"));
+  EXPECT_FALSE(cd::fighterFolder("VORNEY"));
+  EXPECT_EQ(cd::fighterFolder("JEX-O"), "spine-data/Characters/JEX-O/");
+  EXPECT_EQ(cd::fighterFolder("REX MORADO"), "spine-data/Characters/REX MORADO/");
+  EXPECT_EQ(capture.lines.size(), 5u * 4 + 2 + 2);
   for (const auto& line : capture.lines)
     EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << line;
   EXPECT_EQ(cd::printableId(hostile), "\"../../etc/passwd??ZORBO\"");

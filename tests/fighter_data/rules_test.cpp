@@ -520,3 +520,39 @@ TEST(BodyParts, GivenEntriesAndEveryFighter) {
   EXPECT_FALSE(cr::getBodyParts("ZOV I DIVEVID"));
   EXPECT_FALSE(cr::getBodyParts("../ZORBO"));
 }
+
+#include "fighter/character_data_rows.h"
+#include "spine-data/Code/character_rules_rows.h"
+
+// The plain lists the skeleton generator reads agree with the tables the game reads.
+TEST(SkeletonFacts, StateListAndOwnersMatchTheTables) {
+  std::set<std::string> listed;
+  for (const auto& s : cr::rows::STATES) {
+    EXPECT_TRUE(listed.insert(std::string(s.name)).second) << s.name;
+    if (s.owner.empty()) continue;
+    EXPECT_TRUE(character_data::isFighterId(s.owner)) << s.owner;
+  }
+  std::set<std::string> ruled;
+  for (const auto& [state, r] : cr::getAnims()) ruled.insert(state);
+  EXPECT_EQ(listed, ruled);
+  // Each own unique move is a state owned by its character; the follow-ups by the same one.
+  for (const auto& [id, moves] : character_data::CHARACTER_UNIQUE_MOVE()) {
+    if (id == character_data::ALL_CHAR) continue;
+    for (const auto& [key, record] : moves) {
+      auto it = std::find_if(cr::rows::STATES.begin(), cr::rows::STATES.end(),
+                             [&](const auto& s) { return s.name == key; });
+      ASSERT_NE(it, cr::rows::STATES.end()) << key;
+      EXPECT_EQ(it->owner, id) << key;
+      if (const auto& after = cr::getAnims().at(key).AFTER_HIT_ANIMATION) {
+        auto f = std::find_if(cr::rows::STATES.begin(), cr::rows::STATES.end(),
+                              [&](const auto& s) { return s.name == *after; });
+        EXPECT_EQ(f->owner, id) << *after;
+      }
+    }
+  }
+  std::set<std::string> fighters;
+  for (const auto& id : character_data::rows::FIGHTER_IDS) fighters.insert(std::string(id));
+  std::set<std::string> built;
+  for (const auto& [id, entry] : cr::getBodyList()) built.insert(id);
+  EXPECT_EQ(fighters, built);
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "FW_Modules/FW_SaveGame.h"
 #include "engine/core/random.h"
@@ -88,7 +89,7 @@ TEST(Scramble, ShortLastGroupAndBadFiles) {
   // "13002": group "130" gives '{', the short group "02" the number 2 spells, shifted back.
   EXPECT_EQ(scramble::decode("13002", 7), std::string("{\t"));
   EXPECT_EQ(scramble::decode("1", 7), std::string(1, static_cast<char>(249)));
-  for (std::string bad : {"13002x", "abc", " 130", "130-27", "999999"})
+  for (std::string bad : {"13002x", "abc", " 130", "130-27", "999999", "130256"})
     EXPECT_FALSE(scramble::decode(bad, 7).has_value()) << bad;
 }
 
@@ -216,8 +217,9 @@ TEST_F(SaveFixture, UnreadableFileIsKeptAsideAndTheBackupUsed) {
   ASSERT_TRUE(save->saveGame(second));  // the 111 file becomes the backup
   ASSERT_TRUE(fs::exists(save->backupPath()));
 
+  const std::string deep = "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
   for (std::string garbage : {std::string("not digits at all"), std::string(""), scramble::encode("[1,2]"),
-                              scramble::encode("{\"coins\": 3")}) {
+                              scramble::encode("{\"coins\": 3"), scramble::encode(deep)}) {
     SCOPED_TRACE(garbage);
     spit(file(), garbage);
     SavedRecord r = buildDefaultRecord(roster);
@@ -228,6 +230,12 @@ TEST_F(SaveFixture, UnreadableFileIsKeptAsideAndTheBackupUsed) {
     EXPECT_EQ(slurp(aside[0]), garbage);  // kept byte for byte
     fs::remove(aside[0]);
   }
+  // A main file that is gone (a crash between moving it aside and the next write) falls
+  // back to the backup too.
+  fs::remove(file());
+  SavedRecord r = buildDefaultRecord(roster);
+  EXPECT_EQ(save->loadGame(r), FW_SaveGame::LoadResult::LoadedBackup);
+  EXPECT_EQ(r.coins, 111);
 }
 
 TEST_F(SaveFixture, DefaultsNeverOverwriteAnUnreadableFile) {
@@ -286,4 +294,40 @@ TEST(SavedRecordDefaults, NewPlayer) {
   EXPECT_FALSE(j.contains("call_count"));
   EXPECT_EQ(j["lastLeaderboardLoaded"]["ZORBO"].size(), static_cast<size_t>(FW_Constants::PER_CHARACTER_LB_TO_SHOW));
   EXPECT_FALSE(j["lastLeaderboardLoaded"]["ZORBO"][0].contains("ID"));
+}
+
+#include "FW_Modules/FW_RosterFacts.h"
+
+TEST(SavedRecordDefaults, WithTheGamesRoster) {
+  engine::Random random(5);
+  RosterFacts roster = loadRosterFacts(random);
+  ASSERT_EQ(roster.characterIDS.size(), 19u);
+  ASSERT_EQ(roster.CHARACTER_SELECT_LIST.size(), 18u);
+  SavedRecord r = buildDefaultRecord(roster);
+  EXPECT_EQ(r.lastWorldwide.size(), 19u);
+  EXPECT_EQ(r.charProgressData.size(), 19u);
+  EXPECT_EQ(r.weapondata.size(), static_cast<size_t>(roster.weaponCount));
+  auto first10 = std::vector<std::string>(roster.CHARACTER_SELECT_LIST.begin(), roster.CHARACTER_SELECT_LIST.begin() + 10);
+  EXPECT_NE(std::find(first10.begin(), first10.end(), r.lastChar), first10.end()) << r.lastChar;
+  EXPECT_EQ(r.charProgressData.count("ZOV I DIVEVID"), 1u);
+  repairRecord(r, roster, random);
+  EXPECT_TRUE(r.charProgressData["ZOV I DIVEVID"].unlockSpecialMove);
+}
+
+TEST(SavedRecordRepair, ReplacementCharacterIsOneTheGridShows) {
+  RosterFacts roster = smallRoster();
+  roster.serverControlled = {"ZORBO", "VOLKARD"};
+  for (bool hidden : {true, false}) {
+    std::set<std::string> drawn;
+    engine::Random random(9);
+    for (int i = 0; i < 60; ++i) {
+      SavedRecord r = buildDefaultRecord(roster);
+      r.hideChar = hidden;
+      r.lastChar = "NOBODY";
+      repairRecord(r, roster, random);
+      drawn.insert(r.lastChar);
+    }
+    if (hidden) EXPECT_EQ(drawn, (std::set<std::string>{"CAL BLOCKTON"}));
+    else EXPECT_EQ(drawn, (std::set<std::string>{"ZORBO", "CAL BLOCKTON", "VOLKARD"}));
+  }
 }

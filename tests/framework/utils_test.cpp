@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "fakes.h"
 #include "engine/core/random.h"
 #include "utils.h"
 
@@ -57,24 +58,29 @@ TEST(Utils, FakeAliasWordLists) {
   EXPECT_EQ(utils::ALIAS_SECOND[2], "$_$");
   EXPECT_EQ(utils::ALIAS_THIRD.back(), "City");
   EXPECT_EQ(std::count(utils::ALIAS_SUFFIX.begin(), utils::ALIAS_SUFFIX.end(), ""), 4);
+  std::set<std::string> possible;  // one word of each list, in list order
+  for (auto a : utils::ALIAS_FIRST)
+    for (auto b : utils::ALIAS_SECOND)
+      for (auto d : utils::ALIAS_THIRD)
+        for (auto s : utils::ALIAS_SUFFIX) possible.insert(std::string(a) + std::string(b) + std::string(d) + std::string(s));
   engine::Random random(11);
   std::set<std::string> seen;
   for (int i = 0; i < 300; ++i) {
     std::string alias = utils::getFakeAlias(random);
     seen.insert(alias);
-    // Every alias is one word of each list in order.
-    bool ok = false;
-    for (auto a : utils::ALIAS_FIRST)
-      for (auto b : utils::ALIAS_SECOND)
-        for (auto c : utils::ALIAS_THIRD) {
-          std::string head = std::string(a) + std::string(b) + std::string(c);
-          if (alias.rfind(head, 0) != 0) continue;
-          auto rest = alias.substr(head.size());
-          if (std::find(utils::ALIAS_SUFFIX.begin(), utils::ALIAS_SUFFIX.end(), rest) != utils::ALIAS_SUFFIX.end()) ok = true;
-        }
-    EXPECT_TRUE(ok) << alias;
+    EXPECT_TRUE(possible.count(alias)) << alias;
   }
   EXPECT_GT(seen.size(), 200u);  // drawn, not fixed
   engine::Random a(5), b(5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(utils::getFakeAlias(a), utils::getFakeAlias(b));
+}
+
+TEST(Utils, HubAliasSeedsItsNumbersOnlyOnFirstUse) {
+  HubRig a, b;
+  std::string first = a.hub.getFakeAlias();
+  EXPECT_EQ(b.hub.getFakeAlias(), first);  // same clock second, same seed
+  std::string second = a.hub.getFakeAlias();
+  engine::Random reseeded(static_cast<uint64_t>(a.clock.epochSeconds()));
+  utils::getFakeAlias(reseeded);
+  EXPECT_EQ(second, utils::getFakeAlias(reseeded));  // the sequence goes on, it is not seeded again
 }

@@ -11,9 +11,9 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/timer.h"
+#include "engine/net/http.h"
 #include "online/api_connection.h"
 #include "support/api_test_server.h"
-#include "loopback_http.h"
 
 namespace testsupport {
 
@@ -25,7 +25,8 @@ struct Alert {
 class ApiFixture : public ::testing::Test {
  protected:
   // Declared before the server so the server stops first and wakes its held answers.
-  LoopbackHttpClient http;
+  std::unique_ptr<engine::net::HttpClient> httpOwner = engine::net::makeCurlHttpClient();
+  engine::net::HttpClient& http = *httpOwner;
   ApiTestServer server;
   engine::ManualClock clock;
   engine::Timers timers{clock};

@@ -85,6 +85,9 @@ TEST(ApiAnswers, ReadsErrorRecords) {
       {R"({"error":{"code":409,"call_count":57.0}})", 409, "", 57},
       {R"({"error":{"code":409,"call_count":57.5}})", 409, "", std::nullopt},
       {R"({"error":{"code":409,"call_count":"57"}})", 409, "", std::nullopt},
+      {R"({"error":{"code":409,"call_count":-1}})", 409, "", std::nullopt},
+      {R"({"error":{"code":409,"call_count":2000000001}})", 409, "", std::nullopt},
+      {R"({"error":{"code":409,"call_count":2000000000}})", 409, "", 2000000000},
       {R"({"error":"plain text"})", 0, "plain text", std::nullopt},
       {R"({"error":null})", std::nullopt, "", std::nullopt},
   };

@@ -16,18 +16,24 @@ namespace testsupport {
 using nlohmann::json;
 
 ApiReply ApiReply::json(const nlohmann::json& body, int status, int delayMs) {
-  return ApiReply{status, body.dump(), delayMs};
+  return ApiReply{status, body.dump(), delayMs, {}};
 }
 
 ApiReply ApiReply::error(int64_t code, const std::string& message, std::optional<int64_t> callCount, int status) {
   nlohmann::json e = {{"code", code}, {"message", message}};
   if (callCount) e["call_count"] = *callCount;
-  return ApiReply{status, nlohmann::json{{"error", e}}.dump(), 0};
+  return ApiReply{status, nlohmann::json{{"error", e}}.dump(), 0, {}};
 }
 
-ApiReply ApiReply::raw(std::string body, int status) { return ApiReply{status, std::move(body), 0}; }
+ApiReply ApiReply::raw(std::string body, int status) { return ApiReply{status, std::move(body), 0, {}}; }
 
-ApiReply ApiReply::slow(int delayMs, const nlohmann::json& body) { return ApiReply{200, body.dump(), delayMs}; }
+ApiReply ApiReply::slow(int delayMs, const nlohmann::json& body) { return ApiReply{200, body.dump(), delayMs, {}}; }
+
+ApiReply ApiReply::cutShort(std::string body, size_t sent, int status) {
+  ApiReply r{status, std::move(body), 0, {}};
+  r.cutAfter = sent;
+  return r;
+}
 
 namespace {
 
@@ -251,6 +257,16 @@ struct ApiTestServer::Impl {
       cv.wait_for(lock, std::chrono::milliseconds(reply->delayMs), [&] { return stopping; });
     }
     res.status = reply->status;
+    if (reply->cutAfter) {
+      const std::string body = reply->body;
+      const size_t sent = std::min(*reply->cutAfter, body.size());
+      res.set_content_provider(body.size(), "application/json",
+                               [body, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < sent) sink.write(body.data() + offset, sent - offset);
+                                 return offset < sent;  // false: the connection closes
+                               });
+      return;
+    }
     res.set_content(reply->body, "application/json");
   }
 };
@@ -280,10 +296,13 @@ ApiTestServer::ApiTestServer(std::string privateKey, std::string appName) : impl
   svr.Put(".*", handler);
   svr.Delete(".*", handler);
   svr.Options(".*", handler);
-  svr.set_keep_alive_timeout(1);
+  // One request per connection: a kept-alive connection would hold the stop for a second.
+  svr.set_keep_alive_max_count(1);
   port_ = svr.bind_to_any_port("127.0.0.1");
   // Already listening: requests wait in the backlog until the thread accepts them.
   impl_->thread = std::thread([this] { impl_->svr.listen_after_bind(); });
+  // stop() does nothing to a server whose loop has not started yet, so wait for the loop.
+  while (port_ > 0 && !impl_->svr.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 ApiTestServer::~ApiTestServer() {
@@ -386,13 +405,4 @@ size_t ApiTestServer::probeCount() const {
   std::lock_guard lock(impl_->mu);
   return size_t(std::count_if(impl_->log.begin(), impl_->log.end(), [](const ApiRequest& r) { return r.method == "HEAD"; }));
 }
-bool ApiTestServer::waitFor(const std::string& path, size_t n, std::chrono::milliseconds limit) const {
-  std::unique_lock lock(impl_->mu);
-  return impl_->cv.wait_for(lock, limit, [&] {
-    return size_t(std::count_if(impl_->log.begin(), impl_->log.end(), [&](const ApiRequest& r) {
-             return r.path == path && r.method != "HEAD";
-           })) >= n;
-  });
-}
-
 }  // namespace testsupport

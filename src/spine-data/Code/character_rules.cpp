@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "fighter/character_data.h"
+#include "spine-data/Code/character_rules_rows.h"
 
 namespace character_rules {
 namespace {
@@ -118,7 +119,7 @@ RuleTable buildTable() {
   // Unique moves. The three that launch objects count one try per object.
   add(Row("Variation-PixelDrops").attack().next("Idle").multiple(5));
   add(Row("Variation-Punch-Gun").attack().next("Idle"));
-  add(Row("Variation-Santa").attack().next("Idle").skipSkin());
+  add(Row("Variation-Santa").attack().next("Idle"));
   add(Row("Variation-Boulder-Attack").attack().next("Idle").heavy().freeze().hits(one(90, -200)));
   add(Row("Variation-Mad-Clown").attack().next("Idle").skipSkin().hits(one(80, -200)));
   add(Row("Variation-Maverick").attack().next("Idle").multiple(3).hits(
@@ -177,43 +178,29 @@ RuleTable buildTable() {
   return table;
 }
 
-BodyPartNames standardParts(int index, const std::string& suffix) {
-  const std::string p = "chara" + std::to_string(index) + "_";
-  return BodyPartNames{p + "1" + suffix, {}, p + "3" + suffix, p + "7" + suffix,
-                       p + "10" + suffix, p + "16" + suffix, p + "13" + suffix};
+BodyPartNames standardParts(int index, int skinPosition) {
+  const auto& n = rows::PART_NUMBERS;
+  auto part = [&](int i) { return rows::partName(index, n[size_t(i)], skinPosition); };
+  return BodyPartNames{part(0), {}, part(1), part(2), part(3), part(4), part(5)};
 }
 
 BodyList buildBodyList() {
   BodyList list;
-  list["DESMOND RIVERTON"].parts =
-      BodyPartNames{"chara15_1", {}, "chara15_3a_v2", "chara15_7", "chara15_10", "chara15_16", "chara15_13"};
-  list["OLLIE PEMBERTON"].parts =
-      BodyPartNames{"chara17_1", {}, "chara17_3", "chara17_7", "chara17_10", "chara17_16", "chara17_13"};
-  list["SIENNA MARLOWE"].parts = BodyPartNames{"chara18_1a", {},          "chara18_3_v2",   "chara18_7",
-                                               "chara18_10", "chara18_16_v2", "chara18_13_v2"};
-  list["ZORBO"].parts =
-      BodyPartNames{"chara19_1", {}, "chara19_3a", "chara19_7", "chara19_10", "chara19_16", "chara19_13"};
-  list["TEDDY QUILL"].parts =
-      BodyPartNames{"chara21_1", {}, "chara21_3", "chara21_7", "chara21_10", "chara21_16", "chara21_13"};
-  list["JEX-O"].parts =
-      BodyPartNames{"chara20_1", {}, "chara20_3", "chara20_7", "chara20_10", "chara20_16", "chara20_13"};
-  list["VOLKARD"].parts = BodyPartNames{"chara38_1",  "chara38_1b", "chara38_3", "chara38_7",
-                                        "chara38_10", "chara38_16", "chara38_13"};
-  list["GRANT HOLLIS"].parts =
-      BodyPartNames{"chara35_1", {}, "chara35_3", "chara35_7", "chara35_10", "chara35_16", "chara35_13"};
-
-  // The rest follow the same part numbers; each skin of a character with skins carries its
-  // own letter.
-  const auto& index = character_data::CHARACTER_ASSETS_INDEX();
-  for (const auto& [id, i] : index) {
+  for (const auto& r : rows::GIVEN_BODY_PARTS) {
+    BodyPartNames b{std::string(r.head), {}, std::string(r.body), std::string(r.lefthand),
+                    std::string(r.righthand), std::string(r.leftfoot), std::string(r.rightfoot)};
+    if (!r.head2.empty()) b.head2 = std::string(r.head2);
+    list[std::string(r.id)].parts = b;
+  }
+  // The rest follow the plain numbering; each skin of the skinned fighter has its own letter.
+  for (const auto& [id, i] : character_data::CHARACTER_ASSETS_INDEX()) {
     if (!character_data::isFighterId(id) || list.count(id)) continue;
     const auto skins = character_data::CHAR_SKIN().find(id);
     if (skins == character_data::CHAR_SKIN().end()) {
-      list[id].parts = standardParts(i, "");
+      list[id].parts = standardParts(i, 0);
       continue;
     }
-    for (size_t s = 0; s < skins->second.size(); ++s)
-      list[id].skins[skins->second[s]] = standardParts(i, std::string(1, char('a' + s)));
+    for (size_t s = 0; s < skins->second.size(); ++s) list[id].skins[skins->second[s]] = standardParts(i, int(s + 1));
   }
   return list;
 }

@@ -1,0 +1,104 @@
+#pragma once
+// What the fighter needs of its neighbours: the effects object, the speech bubbles, the
+// group fighter's kids display, the player indicator, the sound service and the fight's
+// tutorial progress. Each is a small abstract class; the subsystems that own them fill
+// them in, and recording_neighbours.h holds stand-ins that write down every call.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/display/node.h"
+#include "spine-data/Code/character_rules.h"
+
+namespace fighter {
+
+using GroupPtr = std::shared_ptr<engine::display::Group>;
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+// `fight_effect`: one per fighter, drawn in the fighter's own groups.
+class FightEffect {
+ public:
+  virtual ~FightEffect() = default;
+  virtual void NewPuff(double x, double y, const GroupPtr& group) = 0;
+  virtual void NewRageEffect(const GroupPtr& front, const GroupPtr& back) = 0;
+  virtual void SetRageVisibility(bool visible, bool animated) = 0;
+  virtual bool GetRageVisibility() const = 0;
+  virtual void ShowHitEffect(double x, double y, const GroupPtr& group, int facing, const std::string& state,
+                             const std::shared_ptr<const character_rules::HitSparkList>& hitAnimationProperty,
+                             int number) = 0;
+  virtual void StopHitEffect(const std::string& state) = 0;
+  virtual void SpecialMoveScreenEffect() = 0;
+  virtual void UpdateHoldPowerEffect(const GroupPtr& group, double x, double y) = 0;
+  virtual void ReleaseHoldPowerEffect(double x, double y) = 0;
+  virtual void NewCursorEffect(const GroupPtr& group, Point position) = 0;
+  virtual void UpdateCursorEffect(Point position) = 0;
+  virtual void DestroyCursorEffect() = 0;
+  virtual void clean() = 0;
+};
+
+// `player_bubble_text`: SANTA's speech bubbles.
+class BubbleKeeper {
+ public:
+  virtual ~BubbleKeeper() = default;
+  virtual void Create(const std::string& type, int facing, const GroupPtr& group) = 0;
+  virtual void Update() = 0;
+  virtual void RemoveAll() = 0;
+  virtual void clean() = 0;
+};
+
+// `crewline_kids_display_mode`: the group fighter's kids in the menu showcase.
+class KidsDisplay {
+ public:
+  virtual ~KidsDisplay() = default;
+  virtual void CreateKid(double x, const GroupPtr& parent, int throwIndex) = 0;
+  virtual void clean() = 0;
+};
+
+// `overlay_player_indicator`: the human's marker in a mirror match.
+class PlayerIndicator {
+ public:
+  virtual ~PlayerIndicator() = default;
+  virtual GroupPtr group() const = 0;
+  virtual void Update(double x, double height, int facing) = 0;
+  virtual void clean() = 0;
+};
+
+// The sound service as the fighter uses it: effects by name, files by path, and one
+// looping channel (the dizzy loop) it may pause, resume and stop.
+class FighterAudio {
+ public:
+  virtual ~FighterAudio() = default;
+  virtual void playSFX(const std::string& id) = 0;
+  virtual void loadPlaySFX(const std::string& path) = 0;
+  virtual int playSFX_Repeating(const std::string& id) = 0;  // the channel
+  virtual void pauseChannel(int channel) = 0;
+  virtual void resumeChannel(int channel) = 0;
+  virtual void stopChannel(int channel) = 0;
+};
+
+// The fight's tutorial progress (`tutorialState`) as the fighter reads it.
+struct TutorialState {
+  int step = 0;  // above 0 while a step runs
+  int index = 0;
+  bool active = false;
+  bool isSpecialMove = false;
+  bool needToBlock = false;  // the running step's NEED_TO_BLOCK
+  std::function<bool(std::string_view state)> checkMove;
+  bool CheckMove(std::string_view state) const { return active && checkMove && checkMove(state); }
+};
+
+// Factories for the objects a fighter owns.
+struct NeighbourFactories {
+  std::function<std::unique_ptr<FightEffect>()> newFightEffect;
+  std::function<std::unique_ptr<BubbleKeeper>()> newBubbleKeeper;
+  std::function<std::unique_ptr<KidsDisplay>()> newKidsDisplay;
+  std::function<std::unique_ptr<PlayerIndicator>()> newPlayerIndicator;
+};
+
+}  // namespace fighter

@@ -1,0 +1,176 @@
+#pragma once
+// A headless duel: the fight scene's tick for two fighters, standing in for the fight
+// scene until it exists. Per tick, in the scene's order: hit-stop shake, freeze flags,
+// both sides' command resolution, both updates, facing, effect groups, landing counter,
+// both hit tests with health, rage, hit-stop and slow motion, end-of-match readiness and
+// the skin cycle. Commands come from scripts, one per side.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "fight/command_resolution.h"
+#include "world.h"
+
+namespace fightertest {
+
+class Duel {
+ public:
+  using Script = std::function<fight::Command(int64_t tick, const fighter::player& self, const fighter::player& other)>;
+  static constexpr int kHitStopFrames = 12;
+  static constexpr int64_t kFinalSlowMotionMs = 2000;
+
+  Duel(World& w, const std::string& id1, const std::string& id2, double x1 = -120, double x2 = 120)
+      : w_(w), p1(w.make(id1, 1, x1)), p2(w.make(id2, 2, x2)) {
+    p1->Reset(0, FW_Constants::HEALTH.MAX);
+    p2->Reset(1, FW_Constants::HEALTH.MAX);
+    p1->SetPosition(x1, World::kGround);
+    p2->SetPosition(x2, World::kGround);
+  }
+
+  std::unique_ptr<fighter::player> p1, p2;
+  Script script1, script2;
+  fighter::InputInfo info1{"control", false, std::nullopt};
+  fighter::InputInfo info2{"AI", false, std::nullopt};
+  const fighter::TutorialState* tutorial = nullptr;
+  int64_t ticks = 0;
+  int hitStop = 0;
+  bool resultKnown = false;
+  bool matchEnded = false;
+  int hits = 0;
+  std::vector<fighter::HitResult> results;  // every result that landed or paid a throw
+
+  void tick() {
+    w_.frame();
+    ++ticks;
+    if (hitStop > 0) {
+      p1->Shake();
+      p2->Shake();
+      if (--hitStop == 0) {
+        p1->StopShake();
+        p2->StopShake();
+      }
+      return;
+    }
+    for (auto* p : {p1.get(), p2.get()}) p->isOpponentSpecialMove = false;
+    if (p1->prepareForSpecialMove || p1->lastAnimationState == "Special-Attack") p2->isOpponentSpecialMove = true;
+    if (p2->prepareForSpecialMove || p2->lastAnimationState == "Special-Attack") p1->isOpponentSpecialMove = true;
+
+    fight::Command c1 = script1 ? script1(ticks, *p1, *p2) : fight::Command{};
+    fight::Command c2 = script2 ? script2(ticks, *p2, *p1) : fight::Command{};
+    refuseSpecial(*p1, c1);
+    refuseSpecial(*p2, c2);
+    const auto in1 = fight::resolveCommand(*p1, *p2, c1, tutorial, &info1);
+    const auto in2 = fight::resolveCommand(*p2, *p1, c2, nullptr, &info2);
+    const std::string before1 = p1->lastAnimationState, before2 = p2->lastAnimationState;
+    {
+      const auto v2 = p2->viewForOpponent();
+      p1->update_2(in1, &v2);
+    }
+    {
+      const auto v1 = p1->viewForOpponent();
+      p2->update_2(in2, &v1);
+    }
+    specialStarted(*p1, before1);
+    specialStarted(*p2, before2);
+    p1->CheckDirection(*p2);
+    p1->UpdatePlayerEffect();
+    p2->UpdatePlayerEffect();
+    for (auto* p : {p1.get(), p2.get()})
+      if (p->hitGroundCounter && *p->hitGroundCounter >= 0) ++*p->hitGroundCounter;
+
+    handle(p1->testCollision(*p2, tutorial), *p1, *p2);
+    handle(p2->testCollision(*p1, nullptr), *p2, *p1);
+    rageDecay(*p1);
+    rageDecay(*p2);
+
+    if (p1->health <= 0 || p2->health <= 0) resultKnown = true;
+    if (resultKnown && !matchEnded) {
+      if (p1->health > 0) {
+        p1->CheckReadyToGameover("winner", false, 0);
+        p2->CheckReadyToGameover("loser", p1->GetIsAttack());
+      } else if (p2->health > 0) {
+        p2->CheckReadyToGameover("winner", false, 0);
+        p1->CheckReadyToGameover("loser", p2->GetIsAttack());
+      } else {
+        p1->CheckReadyToGameover("loser", p2->GetIsAttack());
+        p2->CheckReadyToGameover("loser", p1->GetIsAttack());
+      }
+      if (p1->readyToGameover && p2->readyToGameover && w_.hub.timeScale == 1) matchEnded = true;
+    }
+    p1->UpdateSkin();
+    p2->UpdateSkin();
+  }
+
+  void run(int64_t n) {
+    for (int64_t i = 0; i < n; ++i) tick();
+  }
+  // Runs until `done` holds or `limit` ticks have passed; answers whether it held.
+  bool runUntil(const std::function<bool()>& done, int64_t limit) {
+    for (int64_t i = 0; i < limit; ++i) {
+      if (done()) return true;
+      tick();
+    }
+    return done();
+  }
+
+  // A digest of both fighters' snapshots and health: equal runs give equal digests.
+  uint64_t digest() const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const std::string& s) {
+      for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    };
+    for (const auto* p : {p1.get(), p2.get()}) {
+      const auto s = p->get_data_for_AI();
+      char b[256];
+      std::snprintf(b, sizeof b, "%.6f %.6f %.6f %d%d%d%d%d %.3f %d%d%d %d %d %d %.3f|", s.x, s.y, s.HEALTH, s.ATTACK,
+                    s.DEFENSE, s.HURT, s.AIR, s.CROUCHED, s.RAGE, s.isLEFT, s.leftWall, s.rightWall, s.direction,
+                    s.weaponInHand, s.isTagTransition, s.recoilSpeed);
+      mix(b);
+      mix(s.ANIM);
+    }
+    return h;
+  }
+
+ private:
+  void refuseSpecial(fighter::player& p, fight::Command& c) {
+    if (c.action == FW_Constants::ATTACKS.SPECIAL && p.rage < FW_Constants::RAGE.MAX) c.action = -1;
+  }
+  void specialStarted(fighter::player& p, const std::string& before) {
+    if (before != "Special-Attack" && p.lastAnimationState == "Special-Attack") p.UpdateRage(-FW_Constants::RAGE.MAX);
+  }
+  void rageDecay(fighter::player& p) {
+    if (p.rage < FW_Constants::RAGE.MAX) p.UpdateRage(-1);
+  }
+  void gainRage(fighter::player& p, double amount) {
+    const bool wasFull = p.rage >= FW_Constants::RAGE.MAX;
+    p.UpdateRage(amount);
+    if (!wasFull && p.rage >= FW_Constants::RAGE.MAX) p.StartRageAnimation();
+  }
+  void handle(const fighter::HitResult& r, fighter::player& tester, fighter::player& other) {
+    if (r.hitGround) {
+      // The tester was thrown and has landed: it pays, the thrower gains rage.
+      const auto hu = tester.health_update();
+      if (hu.health <= 0) other.isOpponentHealthFinish = true;
+      if (r.specialMoveOwner.empty()) gainRage(other, 3 * hu.applied);
+      results.push_back(r);
+      return;
+    }
+    if (!r.hit) return;
+    ++hits;
+    results.push_back(r);
+    const auto hu = other.health_update();
+    if (hu.health <= 0) tester.isOpponentHealthFinish = true;
+    if (r.specialMoveOwner.empty()) gainRage(tester, 3 * hu.applied);
+    if (r.isFreezeHit) hitStop = kHitStopFrames;
+    if (r.isFinalHit) {
+      w_.hub.timeScale = FW_Constants::FINAL_HIT_SLOW_MOTION;
+      FW_Globals* hub = &w_.hub;
+      w_.timers.performWithDelay(kFinalSlowMotionMs, [hub] { hub->timeScale = 1; });
+    }
+  }
+
+  World& w_;
+};
+
+}  // namespace fightertest

@@ -1,0 +1,95 @@
+#pragma once
+// A small fight world for the fighter's tests and the headless duel: manual clock, timers,
+// transitions, a seeded random source, the hub, recording neighbours and scripted
+// skeletons; frame() moves everything on by one frame of 30 per second.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <memory>
+#include <string>
+
+#include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_Globals.h"
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/core/timer.h"
+#include "engine/tween/transition.h"
+#include "fighter/fighter_skeleton_adapter.h"
+#include "fighter/player.h"
+#include "recording_neighbours.h"
+#include "scripted_skeleton.h"
+
+namespace fightertest {
+
+struct World {
+  // With a resource folder the fighters stand on the generated skeletons; without, on
+  // scripted ones.
+  explicit World(uint64_t seed = 7, std::optional<std::filesystem::path> resources = std::nullopt)
+      : random(seed), resources_(std::move(resources)) {}
+
+  FW_Globals hub;
+  engine::ManualClock clock;
+  engine::Timers timers{clock};
+  engine::tween::Transitions transitions{clock};
+  engine::Random random;
+  RecordingAudio audio;
+  std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+  std::shared_ptr<fighter::PlayerModuleSlots> slots = std::make_shared<fighter::PlayerModuleSlots>();
+  fighter::GroupPtr layer = engine::display::Group::create();
+  int64_t frames = 0;
+
+  fighter::FighterServices services() {
+    fighter::FighterServices s;
+    s.hub = &hub;
+    s.clock = &clock;
+    s.timers = &timers;
+    s.transitions = &transitions;
+    s.random = &random;
+    s.audio = &audio;
+    s.slots = slots;
+    s.neighbours = recordingFactories(log);
+    const FW_Globals* h = &hub;
+    if (resources_) {
+      s.newSkeleton = fighter::makeSkeletonFactory(FighterSkeleton::Env{*resources_, nullptr, h}, layer);
+      return s;
+    }
+    s.newSkeleton = [h](const std::string& id, bool) -> std::unique_ptr<fighter::FighterSkeletonApi> {
+      if (!character_rules::getBodyList().count(id)) return nullptr;
+      return std::make_unique<ScriptedSkeleton>(h);
+    };
+    return s;
+  }
+
+  // A fighter of side 1 (left, facing right, the human's) or side 2, placed on the ground.
+  std::unique_ptr<fighter::player> make(const std::string& id, int side, double x, fighter::FighterOptions options = {}) {
+    auto p = std::make_unique<fighter::player>(services(), id, FW_Constants::HEALTH.MAX, FW_Constants::RAGE.MIN,
+                                               side - 1, side == 1 ? "player_1" : "player_2", std::move(options),
+                                               -588, 588, side == 1, 1, id);
+    layer->insert(p->texture);
+    p->SetPosition(x, kGround);
+    p->SetBasePosition(x, kGround);
+    return p;
+  }
+
+  static ScriptedSkeleton& skeleton(fighter::player& p) { return static_cast<ScriptedSkeleton&>(*p.playerSpine); }
+
+  // One frame of time: the clock moves on and due timers and transitions run.
+  void frame() {
+    ++frames;
+    const int64_t target = frames * 1000 / 30;
+    clock.advance(target - clock.nowMs());
+    timers.step();
+    transitions.step();
+  }
+  void runMs(int64_t ms) {
+    const int64_t end = clock.nowMs() + ms;
+    while (clock.nowMs() < end) frame();
+  }
+
+  static constexpr double kGround = 0;
+
+ private:
+  std::optional<std::filesystem::path> resources_;
+};
+
+}  // namespace fightertest

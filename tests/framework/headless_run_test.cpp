@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "FW_Modules/FW_SaveGame.h"
+#include "support/api_test_server.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+RunResult runGame(const fs::path& documents, const std::string& env = "", int frames = 90,
+                  const std::string& extra = "") {
+  std::string cmd = env + " " + testsupport::gameBinary().string() + " --headless --frames " + std::to_string(frames) +
+                    " --documents " + documents.string() + " " + extra + " 2>&1";
+  RunResult r{0, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, "popen failed"};
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  r.status = pclose(p);
+  return r;
+}
+
+json savedRecord(const fs::path& documents) {
+  std::ifstream in(documents / "themainstate.json", std::ios::binary);
+  std::string digits((std::istreambuf_iterator<char>(in)), {});
+  auto text = scramble::decode(digits);
+  if (!text) return nullptr;
+  return json::parse(*text, nullptr, false);
+}
+
+// Runs without any web address: the settings come from no server.
+const std::string kOffline = "STARPUNCH_API_URL= STARPUNCH_API_PRIVATEKEY=";
+
+}  // namespace
+
+TEST(HeadlessRun, ReachesTheMenuAndLeavesARecordThatTheNextRunReads) {
+  fs::path docs = testsupport::freshDir();
+  RunResult first = runGame(docs, kOffline);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("SAVE FILE IS EXIST NOT EXIST"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("now showing scene_menu"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("applicationExit"), std::string::npos) << first.output;
+
+  json record = savedRecord(docs);
+  ASSERT_TRUE(record.is_object());
+  EXPECT_EQ(record["firstTimeUser"], 1);
+  EXPECT_GT(record["unlockSSATime"].get<int64_t>(), 0);
+  EXPECT_EQ(record["hideChar"], true);  // no server: the gate stays closed
+  EXPECT_TRUE(record["charProgressData"].is_object());
+
+  // The second run reads the record back (a changed value shows it is not the defaults).
+  record["coins"] = 777;
+  {
+    std::ofstream out(docs / "themainstate.json", std::ios::binary | std::ios::trunc);
+    out << scramble::encode(record.dump());
+  }
+  RunResult second = runGame(docs, kOffline);
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("SAVE FILE IS EXIST\n"), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find("street credits 777"), std::string::npos) << second.output;
+  EXPECT_EQ(savedRecord(docs)["coins"], 777);
+  EXPECT_TRUE(fs::exists(docs / "themainstate.json.bak"));
+}
+
+TEST(HeadlessRun, AppliesTheLoopbackServersSettings) {
+  testsupport::ApiTestServer server;
+  fs::path docs = testsupport::freshDir();
+  std::string env = "STARPUNCH_API_URL=" + server.baseUrl() + " STARPUNCH_API_PRIVATEKEY=" +
+                    testsupport::ApiTestServer::kTestKey;
+  RunResult run = runGame(docs, env, 3000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_GE(server.count("settings/"), 1u);
+  // The server reports the live version 1.1: the gate opened and cleared hideChar for good.
+  json record = savedRecord(docs);
+  ASSERT_TRUE(record.is_object()) << run.output;
+  EXPECT_EQ(record["hideChar"], false) << run.output;
+  EXPECT_EQ(run.output.find(testsupport::ApiTestServer::kTestKey), std::string::npos);  // never logged
+}
+
+TEST(HeadlessRun, LaunchedByATappedReminder) {
+  struct Case { const char* key; bool handedOver; };
+  for (auto c : {Case{"weapon2", true}, Case{"free_everything", false}}) {
+    SCOPED_TRACE(c.key);
+    fs::path docs = testsupport::freshDir();
+    ASSERT_EQ(runGame(docs, kOffline, 30).status, 0);  // a first run: the reminder taps a known install
+    RunResult run = runGame(docs, kOffline, 30, std::string("--notification ") + c.key);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    std::ifstream in(docs / "analytics.jsonl");
+    std::string events((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(events.find(std::string("NotificationClicked:") + c.key) != std::string::npos, c.handedOver) << events;
+    EXPECT_EQ(out.find("ignored a notification with an unknown gift key") != std::string::npos, !c.handedOver) << out;
+  }
+}
