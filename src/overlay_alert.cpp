@@ -28,7 +28,9 @@ std::vector<std::string> alertLabels(std::vector<std::string> labels) {
 std::shared_ptr<d::Image> FW_pictureNode(const FW_UIContext& ui, const character_data::Picture& pic) {
   if (pic.source == character_data::Picture::Source::AtlasFrame) {
     if (!ui.atlases) return nullptr;
-    auto atlas = image_sheets::openAtlas(*ui.atlases, *ui.textures, pic.sheet);
+    // The roster names an atlas by its short name; the catalogue keeps it under "image_sheets.".
+    std::string module = image_sheets::findAtlas(pic.sheet) ? pic.sheet : "image_sheets." + pic.sheet;
+    auto atlas = image_sheets::openAtlas(*ui.atlases, *ui.textures, module);
     if (!atlas) return nullptr;
     return atlas.image(pic.frame);
   }

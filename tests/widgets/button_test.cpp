@@ -4,6 +4,8 @@
 #include "FW_Button.h"
 #include "FW_FlexibleButton.h"
 #include "FW_Label.h"
+#include "image_sheets/sheet_drawing.h"
+#include "image_sheets/sprite_sheet_data.h"
 #include "ui_fixture.h"
 
 using engine::input::TouchPhase;
@@ -181,6 +183,21 @@ TEST(FW_Button, LabelShadowTintAndMissingPicture) {
   EXPECT_DOUBLE_EQ(plain->touchArea()->height(), 75 + 30);
   EXPECT_DOUBLE_EQ(plain->touchArea()->x, 10);
 
+  // Sheet frames keep their own size, and the pressed frame its full scale.
+  auto atlas = image_sheets::openAtlas(*w.ui.atlases, *w.ui.textures, "image_sheets.flex_button");
+  ASSERT_TRUE(atlas);
+  FW_ButtonParams sheet;
+  sheet.sheet = atlas.sheet;
+  sheet.defaultFrame = 1;
+  sheet.overFrame = 2;
+  sheet.width = sheet.height = 200;  // for file pictures only
+  auto framed = FW_Button::create(w.ui, sheet);
+  ASSERT_TRUE(framed);
+  EXPECT_DOUBLE_EQ(framed->normalImage()->width(), 21);
+  EXPECT_DOUBLE_EQ(framed->pressedImage()->xScale, 1);
+  sheet.defaultFrame.reset();
+  EXPECT_EQ(FW_Button::create(w.ui, sheet), nullptr) << "a sheet without a normal frame";
+
   for (const char* file : {"", "Images/Menu/no_such_picture.png"}) {
     FW_ButtonParams bad;
     bad.defaultFile = file;
@@ -309,4 +326,26 @@ TEST(FW_Label, LinkCallsOncePerCompletedTap) {
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(l->text()->fill, (d::Color{0, 0, 1, 1}));
   }
+}
+
+TEST(FW_FlexibleButton, Screenshot) {
+  UiWorld w;
+  auto bg = d::Rect::create(960, 640);
+  bg->anchorX = bg->anchorY = 0;
+  bg->setFillColor(0.15, 0.25, 0.5);
+  w.rt->stage().root()->insert(bg);
+  double y = 120;
+  for (const char* label : {"", "GO", "PLAY NOW", "A LONGER LABEL THAN MOST"}) {
+    FW_FlexibleButtonParams p;
+    p.label = label;
+    p.fontSize = 30;
+    auto b = FW_FlexibleButton::create(w.ui, p);
+    b->x = 480;
+    b->y = y;
+    y += 120;
+    w.rt->stage().root()->insert(b);
+  }
+  std::filesystem::path dir = std::getenv("WIDGETS_SHOTS") ? std::getenv("WIDGETS_SHOTS") : testsupport::freshDir("shots").string();
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(w.rt->screenshot((dir / "flexible_buttons.png").string()));
 }
