@@ -340,11 +340,12 @@ namespace {
 
 // Objects under a content point, front first: within a group, later children before
 // earlier ones, and a group after its children (a group is hit where a child is). Each leaf
-// is tested once; a hidden group is skipped whole, as nothing below it can be hit.
+// is tested once; a hidden group is skipped whole, as nothing below it can be hit, unless it
+// is hit-testable (then its children still are, as the node's own hit test says).
 bool collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
   bool hit = false;
   if (node->isGroup()) {
-    if (!node->isVisible) return false;
+    if (!node->isVisible && !node->isHitTestable) return false;
     const auto& kids = static_cast<const display::Group&>(*node).children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) hit |= collectHits(*it, x, y, out);
   } else {
@@ -371,7 +372,13 @@ void Runtime::makeStage() {
   if (!renderer) renderer = display::createSurfaceRenderer(options_.windowW, options_.windowH);
   if (!renderer) renderer = display::createNullRenderer(options_.windowW, options_.windowH);
   impl_->stage = std::make_unique<display::Stage>(std::move(renderer), resources);
-  impl_->scenes->setViewParent(impl_->stage->root());
+  // Scenes' views share one group at the bottom of the root, so that bringing a scene to the
+  // front keeps it among scenes: overlays put straight on the root (alerts, dialogs, covers)
+  // stay above whichever scene shows next.
+  auto scenesLayer = display::Group::create();
+  scenesLayer->name = "scenes";
+  impl_->stage->root()->insert(0, scenesLayer);
+  impl_->scenes->setViewParent(scenesLayer);
   touch().setHitTester([root = std::weak_ptr<display::Group>(impl_->stage->root())](float x, float y) {
     std::vector<input::TouchRouter::Target> hits;
     if (auto r = root.lock()) collectHits(r, x, y, hits);

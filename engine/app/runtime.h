@@ -15,6 +15,8 @@
 //   7. transitions;
 //   8. sprites advance and the stage draws (headless: only for screenshots), then the
 //      --screenshot-every picture.
+// Scene views live in one group ("scenes") at the bottom of the stage's root: objects
+// inserted into the root itself stay in front of every scene, also of one shown later.
 // The start lifecycle event is dispatched at the first tick; exit once, when the window
 // closes, --frames runs out or requestExit() is called, after which running() is false.
 #include <cstdint>

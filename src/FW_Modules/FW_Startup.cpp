@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Globals.h"
 #include "FW_Modules/FW_Main.h"
 #include "FW_Modules/FW_OutsideServices.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/system/device.h"
+#include "engine/system/dialogs.h"
 #include "engine/system/files.h"
 #include "engine/system/lifecycle.h"
 #include "engine/system/notifications.h"
@@ -108,6 +110,17 @@ void launch(engine::app::Runtime& rt) {
   hub.platform.vibrate = [&rt] { rt.device().vibrate(); };
   hub.platform.roster = loadRosterFacts(rt.random().game);
 
+  // The native dialogs: alerts, the activity indicator and the stand-in screens.
+  if (!rt.dialogs) {
+    rt.dialogs = std::make_shared<engine::Dialogs>(rt.clock());
+    rt.dialogs->attach(rt.stage(), rt.touch());
+    std::weak_ptr<engine::Dialogs> d = rt.dialogs;
+    rt.addServiceHook([d] {
+      if (auto p = d.lock()) p->update();
+    });
+  }
+  std::shared_ptr<engine::Dialogs> dialogs = rt.dialogs;
+
   if (!rt.http) {
     rt.http = std::shared_ptr<engine::net::HttpClient>(engine::net::makeCurlHttpClient());
     std::weak_ptr<engine::net::HttpClient> http = rt.http;
@@ -124,6 +137,10 @@ void launch(engine::app::Runtime& rt) {
   env.readCallCount = [&hub] { return hub.saveFile.call_count; };
   env.writeCallCount = [&hub](int64_t n) { hub.saveFile.call_count = n; };
   env.writeLastCallTime = [&hub](int64_t t) { hub.saveFile.last_call_time = static_cast<double>(t); };
+  env.activityIndicator = [dialogs](bool on) { dialogs->setActivityIndicator(on); };
+  env.nativeAlert = [&hub](const std::string& title, const std::string& message, const std::vector<std::string>& buttons) {
+    hub.nativeAlert(title, message, buttons, nullptr);
+  };
   game.api = std::make_unique<online::api_connection>(std::move(env));
   hub.platform.api = game.api.get();
 
@@ -160,6 +177,8 @@ void launch(engine::app::Runtime& rt) {
     });
   }
   std::shared_ptr<engine::services::Services> outside = rt.services;
+  if (auto standIn = std::dynamic_pointer_cast<engine::services::StandInAddIn>(outside->addIn))
+    standIn->setScreen([dialogs](const std::string& title, int64_t ms) { dialogs->showStandInScreen(title, ms); });
   if (outside->analytics) {
     std::weak_ptr<engine::services::Analytics> a = outside->analytics;
     rt.frameEvents().add([a] {
@@ -172,10 +191,16 @@ void launch(engine::app::Runtime& rt) {
     rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kBold);
   for (auto name : {FW_Constants::FONT_AGENCY_REG, FW_Constants::FONT_TEXT})
     rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kRegular);
-  hub.showAlert = [](const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                     std::function<void(int)>) {
-    kLog("alert", title, "-", message, "(", buttons.size(), "buttons )");
+  // The native alert, through the wrapper that gives a missing listener an empty one.
+  hub.nativeAlert = [dialogs](const std::string& title, const std::string& message,
+                              const std::vector<std::string>& buttons, std::function<void(int)> listener) {
+    if (!listener) listener = [](int) {};
+    dialogs->showAlert(title, message, buttons, [listener](const engine::AlertEvent& e) {
+      if (e.action == "clicked") listener(e.index);
+    });
   };
+  // Until the game's own modal alert is built, alerts show as native ones.
+  hub.showAlert = hub.nativeAlert;
   hub.socialShareURL = hub.constants.build.DEFAULT_LINK;
 
   // 4. The sponsored images.
@@ -239,6 +264,10 @@ void launch(engine::app::Runtime& rt) {
   services.makeAnalytics = [outside](FW_Globals& h) { return FW_GA_Analytics::init(h, outside->analytics); };
   services.loadAddIn = [outside] { return FW_AddIn::wrap(outside->addIn); };
   services.makeSSA = [](FW_Globals& h) { return FW_SSA::load(h); };
+  {
+    std::shared_ptr<engine::audio::AudioEngine> sound = rt.audio;
+    services.makeAudio = [sound](FW_Globals& h) { return std::shared_ptr<HubAudio>(FW_Audio::init(h, sound)); };
+  }
   services.documentsFolder = rt.files().folder(engine::Folder::Documents).string();
   services.storage = std::make_shared<PlatformSaveStorage>();
   services.gotoStartScene = [&rt, splashParams](const FW_Main::InitOptions& o) {

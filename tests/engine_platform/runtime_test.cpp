@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include "engine/app/runtime.h"
+#include "engine/display/shapes.h"
+#include "engine/display/stage.h"
 #include "engine/input/keymap.h"
 #include "engine/input/touch_router.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/system/lifecycle.h"
 #include "support/test_support.h"
 
@@ -173,4 +176,43 @@ TEST(Runtime, PointerPositionsThroughTheLetterbox) {
   EXPECT_EQ(rt.windowToContent(176, 0), (std::pair<float, float>{0, 0}));
   EXPECT_EQ(rt.windowToContent(2272 - 176, 1280), (std::pair<float, float>{960, 640}));
   EXPECT_EQ(rt.windowToContent(0, 640), (std::pair<float, float>{-88, 320})) << "the strips lie outside";
+}
+
+// An overlay put on the stage's root (an alert, a cover) stays in front of a scene shown
+// after it: drawn over it and hit first.
+TEST(Runtime, OverlaysOnTheRootStayInFrontOfLaterScenes) {
+  Runtime rt(headless(testsupport::freshDir()));
+  struct Filled : scene::Scene {
+    void create(const scene::SceneEvent&) override {
+      auto r = display::Rect::create(960, 640);
+      r->anchorX = r->anchorY = 0;
+      r->setFillColor(0, 0, 1);
+      view->insert(r);
+    }
+  };
+  rt.scenes().registerScene("one", [] { return std::make_unique<Filled>(); });
+  rt.scenes().registerScene("two", [] { return std::make_unique<Filled>(); });
+  rt.scenes().gotoScene("one");
+  auto overlay = display::Rect::create(100, 100);
+  overlay->x = overlay->y = 200;
+  overlay->setFillColor(1, 0, 0);
+  rt.stage().root()->insert(overlay);
+  Lines hits;
+  rt.touch().addListener(overlay, [&](const input::TouchEvent&) {
+    hits.push_back("overlay");
+    return true;
+  });
+  for (const char* next : {"two", "one"}) {
+    SCOPED_TRACE(next);
+    rt.scenes().gotoScene(next);
+    EXPECT_EQ(rt.stage().root()->children().back(), overlay);
+    auto px = rt.stage().readRegion(display::Bounds{190, 190, 210, 210, true});
+    ASSERT_TRUE(px);
+    EXPECT_EQ(display::PixelBuffer::redOf(px->at(10, 10)), 255);
+    input::TouchEvent t;
+    t.x = t.y = 200;
+    rt.queueTouch(t);
+    rt.tick();
+  }
+  EXPECT_EQ(hits, (Lines{"overlay", "overlay"}));
 }

@@ -151,6 +151,7 @@ TEST(Touch, DisplayTreeHitRules) {
     double shieldAlpha;
     bool shieldVisible, shieldHitTestable, groupVisible;
     Lines expected;
+    bool groupHitTestable = false;
   };
   const Case cases[] = {
       {"alpha 0.01 shield swallows", 0.01, true, false, true, {"shield"}},
@@ -158,6 +159,8 @@ TEST(Touch, DisplayTreeHitRules) {
       {"alpha 0 but hit-testable", 0.0, true, true, true, {"shield"}},
       {"hidden shield is not hit", 1.0, false, false, true, {"child", "group", "global"}},
       {"hidden group hides its child", 0.0, true, false, false, {"global"}},
+      {"hidden hit-testable group passes touches to its child", 0.0, true, false, false,
+       {"child", "group", "global"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,6 +173,7 @@ TEST(Touch, DisplayTreeHitRules) {
     child->x = child->y = 100;
     group->insert(child);
     group->isVisible = c.groupVisible;
+    group->isHitTestable = c.groupHitTestable;
     auto shield = engine::display::Rect::create(960, 180);
     shield->anchorX = shield->anchorY = 0;
     shield->alpha = c.shieldAlpha;

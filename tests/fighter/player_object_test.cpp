@@ -279,12 +279,34 @@ TEST_F(ObjectFixture, NothingFiresOnACleanedOrFreedFighter) {
   p->clean();
   EXPECT_TRUE(p->isCleaned());
   EXPECT_EQ(w.slots->specialMoveDelay, 0u);
+  EXPECT_EQ(w.timers.activeCount(), 0u) << "no live timer after clean";
+  EXPECT_EQ(w.transitions.activeCount(), 0u);
   p.reset();
   w.runMs(5000);
   EXPECT_FALSE(faded);
   EXPECT_EQ(w.audio.count("SFX_Swing_Weapon"), swingsBefore);
   EXPECT_EQ(w.timers.activeCount(), 0u);
   EXPECT_EQ(w.transitions.activeCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TagSwitchRelease, CleaningDuringASwitchStopsItsTransitions) {
+  for (uint64_t seed = 1; seed < 12; ++seed) {
+    World w(seed);
+    auto f = w.make("TAMSIN", 1, 0);
+    bool done = false;
+    f->update_2({0, 0, "Idle"});
+    f->SwitchOff([&](fighter::SwitchInfo) { done = true; });
+    w.runMs(100);
+    f->clean();
+    EXPECT_EQ(w.transitions.activeCount(), 0u) << seed;
+    f.reset();
+    w.runMs(1000);
+    EXPECT_FALSE(done) << seed;
+  }
 }
 
 }  // namespace
