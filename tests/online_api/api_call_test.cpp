@@ -3,10 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "api_fixture.h"
+#include "engine/app/runtime.h"
 #include "engine/core/log.h"
+#include "engine/system/dialogs.h"
 #include "FW_Modules/FW_Globals.h"
 #include "online/api_answers.h"
 #include "online/api_wiring.h"
+#include "support/test_support.h"
 
 using namespace online;
 using testsupport::ApiReply;
@@ -528,23 +531,36 @@ TEST_F(ApiCall, SecretsStayOutOfTheLog) {
 }
 
 // Wired to the hub, the client numbers calls with the live saved record and tells the
-// player through the hub's alert.
-TEST_F(ApiCall, HubWiringUsesTheSavedRecord) {
+// player through the platform's native alert and activity indicator, not the game's own
+// alert.
+TEST_F(ApiCall, HubWiringUsesTheSavedRecordAndNativeDialogs) {
+  engine::app::LaunchOptions o;
+  o.headless = true;
+  o.documents = testsupport::freshDir().string();
+  o.resources = testsupport::resources().string();
+  engine::app::Runtime rt(o, true);
+  rt.dialogs = std::make_shared<engine::Dialogs>(rt.clock());
+  std::vector<bool> nativeIndicator;
+
   FW_Globals hub;
+  hub.platform.runtime = &rt;
   hub.platform.clock = &clock;
   hub.platform.timers = &timers;
   hub.constants.build.API_URL = server.baseUrl();
   hub.constants.build.API_PRIVATEKEY = ApiTestServer::kTestKey;
-  std::vector<std::string> shown;
+  std::vector<std::string> gameAlerts;
   hub.showAlert = [&](const std::string& title, const std::string& message, const std::vector<std::string>&,
-                      std::function<void(int)>) { shown.push_back(title + "|" + message); };
+                      std::function<void(int)>) { gameAlerts.push_back(title + "|" + message); };
   api = std::make_unique<api_connection>(apiEnvironmentFor(hub, http));
 
   hub.saveFile.call_count = 12;
   server.pushReply("users/", ApiReply::error(406, "Please update", std::nullopt, 406));
   Outcomes out;
   api->users(params(registration("u"), out.sink()));
+  EXPECT_TRUE(rt.dialogs->activityIndicatorVisible());
+  ASSERT_TRUE(runUntil([&] { return !out.answers.empty(); }));
   ASSERT_TRUE(settle());
+  EXPECT_FALSE(rt.dialogs->activityIndicatorVisible());
   ASSERT_EQ(out.answers.size(), 1u);
   const auto sent = server.requests("users/");
   ASSERT_EQ(sent.size(), 1u);
@@ -552,8 +568,30 @@ TEST_F(ApiCall, HubWiringUsesTheSavedRecord) {
   EXPECT_EQ(sent[0].signatureValid, true);
   EXPECT_EQ(hub.saveFile.call_count, 13);
   EXPECT_EQ(hub.saveFile.last_call_time, double(clock.epochSeconds()));
-  EXPECT_EQ(shown, std::vector<std::string>{"Attention!|Please update"});
+  const auto shown = rt.dialogs->openAlerts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Attention!");
+  EXPECT_EQ(shown[0].message, "Please update");
+  EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(gameAlerts.empty());
   api.reset();  // before the hub it reads
+}
+
+// Without the platform's dialogs the client still works and shows nothing.
+TEST_F(ApiCall, HubWiringWithoutDialogsShowsNothing) {
+  FW_Globals hub;
+  hub.platform.clock = &clock;
+  hub.platform.timers = &timers;
+  hub.constants.build.API_URL = server.baseUrl();
+  api = std::make_unique<api_connection>(apiEnvironmentFor(hub, http));
+  server.pushReply("settings/", ApiReply::error(406, "Please update", std::nullopt, 406));
+  Outcomes out;
+  api->get_settings(params({}, out.sink()));
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(out.answers.size(), 1u);
+  ASSERT_TRUE(out.answers[0].error);
+  EXPECT_EQ(out.answers[0].error->code, 406);
+  api.reset();
 }
 
 // A caller without onFinish hears nothing: the outcome ends in one fixed console line, an

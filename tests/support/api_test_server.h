@@ -88,7 +88,9 @@ class ApiTestServer {
   void pushReply(const std::string& path, ApiReply reply);
   void pushReplies(const std::string& path, ApiReply reply, int times);
 
-  // What arrived (probes included: HEAD requests of the base address).
+  // What arrived. requests(path) and count(path) leave HEAD requests out; probeCount()
+  // counts them. The client's own connectivity probe is a bare TCP connect and shows in
+  // none of these.
   std::vector<ApiRequest> requests() const;
   std::vector<ApiRequest> requests(const std::string& path) const;
   size_t count(const std::string& path) const;
