@@ -15,7 +15,7 @@ const std::vector<FlagInfo>& flagTable() {
       {"--resources", "DIR", "resource folder (art, sound, data); default the build's generated one"},
       {"--temp", "DIR", "temporary folder, emptied at launch; default DIR/tmp with --documents, else ~/.cache/starpunch/tmp"},
       {"--settings", "FILE", "settings file (JSON object of strings); STARPUNCH_<KEY> variables override it"},
-      {"--screenshot", "FILE", "write the content area as PNG at exit"},
+      {"--screenshot", "FILE", "write the whole screen as PNG at exit"},
       {"--screenshot-every", "K DIR", "write frame_NNNNNN.png into DIR every K frames"},
       {"--input", "FILE", "play a script of timed touches and keys (see README)"},
       {"--window", "WxH", "window size in pixels (default 960x640)"},

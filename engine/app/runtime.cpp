@@ -397,11 +397,8 @@ void Runtime::draw() {
 }
 
 bool Runtime::screenshot(const std::string& file) {
-  impl_->stage->render();
-  display::Bounds content;
-  content.add({0, 0});
-  content.add({impl_->stage->config().contentWidth, impl_->stage->config().contentHeight});
-  auto pixels = impl_->stage->readRegion(content);
+  // The whole output, letterbox strips included: what a player of that screen sees.
+  auto pixels = impl_->stage->readScreen();
   if (!pixels) {
     log("screenshot: nothing to read", file);
     return false;

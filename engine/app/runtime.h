@@ -107,7 +107,8 @@ class Runtime {
   bool running() const { return !exited_; }
   int64_t frameCount() const { return frameIndex_; }
 
-  // Writes the content area as a PNG; false (with a log line) on failure.
+  // Writes the whole screen (the content area and any letterbox strips) as a PNG; false
+  // (with a log line) on failure.
   bool screenshot(const std::string& file);
 
   // Input from outside SDL (tests, scripts): delivered in the next tick's step 3.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 namespace engine::input {
@@ -42,7 +43,9 @@ ParsedScript parseInputScript(const std::string& text) {
     }
     int64_t t = 0;
     bool relative = w[0][0] == '+';
-    if (!toInt(relative ? w[0].substr(1) : w[0], t) || t < 0) {
+    // A step past the largest time would wrap around: refused like any other bad time.
+    if (!toInt(relative ? w[0].substr(1) : w[0], t) || t < 0 ||
+        (relative && t > std::numeric_limits<int64_t>::max() - last)) {
       fail("bad time \"" + w[0] + "\"");
       continue;
     }

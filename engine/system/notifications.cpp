@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/system/files.h"
 
 namespace engine {
 namespace {
@@ -132,19 +133,9 @@ void Notifications::save() const {
   if (file_.empty()) return;
   nlohmann::json doc = nlohmann::json::array();
   for (const auto& n : pending_) doc.push_back({{"fireAt", n.fireAt}, {"alert", n.alert}, {"badge", n.badge}, {"custom", n.custom}});
-  // Written aside and renamed, so a crash mid-write never leaves half a schedule.
-  std::string tmp = file_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << json::dump(doc, 1);
-    if (!out) {
-      kLog("cannot write the schedule");
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file_, ec);
-  if (ec) kLog("cannot write the schedule:", ec.message());
+  // Replaced atomically, and only once every byte is on disk: a full disk or a crash mid-write
+  // never leaves half a schedule in place of the old one.
+  if (!Files::write(file_, json::dump(doc, 1))) kLog("cannot write the schedule");
 }
 
 }  // namespace engine

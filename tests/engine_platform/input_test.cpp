@@ -68,6 +68,7 @@ TEST(InputScript, BadLinesAreSkippedWithTheirNumber) {
   const Case cases[] = {
       {"abc down 1 2 3", "line 2: bad time \"abc\""},
       {"-5 tap 1 2", "line 2: bad time \"-5\""},
+      {"+9223372036854775807 tap 1 2", "line 2: bad time \"+9223372036854775807\""},
       {"10 down 1 2", "line 2: down expects ID X Y"},
       {"10 move x 2 3", "line 2: move expects ID X Y"},
       {"10 tap 1 nan", "line 2: tap expects X Y"},

@@ -216,3 +216,24 @@ TEST(Runtime, OverlaysOnTheRootStayInFrontOfLaterScenes) {
   }
   EXPECT_EQ(hits, (Lines{"overlay", "overlay"}));
 }
+
+// On a wider screen the picture holds the letterbox strips too, and what the game put there.
+TEST(Runtime, ScreenshotShowsTheWholeScreen) {
+  const auto dir = testsupport::freshDir();
+  auto o = headless(dir);
+  o.windowW = 1136;  // 88 pixels of strip on either side at scale 1
+  o.windowH = 640;
+  Runtime rt(o);
+  auto inStrip = display::Rect::create(40, 40);
+  inStrip->x = -50;  // left of the content area
+  inStrip->y = 100;
+  inStrip->setFillColor(0, 1, 0);
+  rt.stage().root()->insert(inStrip);
+  ASSERT_TRUE(rt.screenshot((dir / "shot.png").string()));
+  auto px = display::loadPixels(dir / "shot.png");
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->width, 1136);
+  EXPECT_EQ(px->height, 640);
+  EXPECT_EQ(display::PixelBuffer::greenOf(px->at(88 - 50, 100)), 255);
+  EXPECT_EQ(display::PixelBuffer::greenOf(px->at(88 - 50, 200)), 0);
+}
