@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libmp3lame-dev libcpp-httplib-dev fonts-dejavu-core
+  libcairo2-dev libmp3lame-dev libcpp-httplib-dev fonts-dejavu-core fonts-dejavu-extra
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

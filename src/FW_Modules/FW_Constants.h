@@ -309,10 +309,10 @@ inline constexpr double ANIMSPEED = 1.0;              // animations play at the 
 inline constexpr ButtonTutorialAnimation BUTTON_TUTORIAL_ANIMATION{400, 1.0, 1.2};  // a calm, visible pulse
 
 // Font names: the bundled faces, which start-up registers with the font library.
-inline constexpr std::string_view DEFAULT_FONT = "fonts/DejaVuSans-Bold.ttf";    // the one bold face fits every label
-inline constexpr std::string_view FONT_AGENCY_BOLD = "fonts/DejaVuSans-Bold.ttf";
-inline constexpr std::string_view FONT_AGENCY_REG = "fonts/DejaVuSans.ttf";
-inline constexpr std::string_view FONT_HEADER = "fonts/DejaVuSans-Bold.ttf";     // headers share the bold face
+inline constexpr std::string_view DEFAULT_FONT = "fonts/DejaVuSansCondensed-Bold.ttf";  // a condensed bold face keeps labels inside their buttons
+inline constexpr std::string_view FONT_AGENCY_BOLD = "fonts/DejaVuSansCondensed-Bold.ttf";
+inline constexpr std::string_view FONT_AGENCY_REG = "fonts/DejaVuSansCondensed.ttf";
+inline constexpr std::string_view FONT_HEADER = "fonts/DejaVuSansCondensed-Bold.ttf";  // headers share the bold face
 inline constexpr std::string_view FONT_TEXT = "fonts/DejaVuSans.ttf";        // body text reads best regular
 inline constexpr RGB TEXT_BUTTON_ALERT_COLOR{1.0, 1.0, 1.0};       // white reads on the red alert button
 inline constexpr RGB TEXT_BUTTON_COIN_COLOR{1.0, 0.85, 0.2};       // gold, the colour of money in the game

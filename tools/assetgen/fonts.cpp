@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 static assetgen::Family fonts("fonts", [](const assetgen::Context& ctx) {
   const fs::path src = "/usr/share/fonts/truetype/dejavu";
   fs::create_directories(ctx.out / "fonts");
-  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"}) {
     if (!fs::exists(src / name)) throw std::runtime_error(std::string("missing system font ") + name);
     fs::copy_file(src / name, ctx.out / "fonts" / name, fs::copy_options::overwrite_existing);
   }
