@@ -350,7 +350,6 @@ class player {
   GroupPtr frontEffectGroup() const { return frontGroup_; }
 
  private:
-  friend struct PlayerTestAccess;
   // player_update.cpp
   void animation_update(const std::string& newState, bool isFinalHit);
   void playStateSound(const std::string& newState);

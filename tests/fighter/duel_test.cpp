@@ -188,13 +188,17 @@ TEST_F(DuelFixture, FightersStayInsideTheStageAndNeverPassThroughEachOther) {
 
 TEST(DuelReplay, OneSeedOneEnd) {
   uint64_t digests[2];
-  for (uint64_t& digest : digests) {
+  int hits[2];
+  for (int run = 0; run < 2; ++run) {
     World world(21, testsupport::resources());
     Duel d(world, "ZORBO", "TEDDY QUILL", -150, 150);
     busyScripts(d, 5);
     d.run(600);
-    digest = d.digest();
+    digests[run] = d.digest();
+    hits[run] = d.hits;
   }
+  EXPECT_GT(hits[0], 0) << "a duel where something happens";
+  EXPECT_EQ(hits[0], hits[1]);
   EXPECT_EQ(digests[0], digests[1]);
 }
 
