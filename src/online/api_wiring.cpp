@@ -8,8 +8,8 @@ namespace online {
 
 namespace {
 
-// The platform's native dialogs, looked up when needed: they may be installed after the
-// client is built, and headless tools may run without them.
+// The platform's dialogs, looked up when needed: they may be installed after the client is
+// built, and headless tools may run without them.
 engine::Dialogs* nativeDialogs(const FW_Globals& hub) {
   engine::app::Runtime* rt = hub.platform.runtime;
   return rt ? rt->dialogs.get() : nullptr;
@@ -31,7 +31,7 @@ ApiEnvironment apiEnvironmentFor(FW_Globals& hub, engine::net::HttpClient& http)
     if (engine::Dialogs* d = nativeDialogs(*h)) d->setActivityIndicator(on);
   };
   env.nativeAlert = [h](const std::string& title, const std::string& message, const std::vector<std::string>& buttons) {
-    if (engine::Dialogs* d = nativeDialogs(*h)) d->showAlert(title, message, buttons, nullptr);
+    if (h->nativeAlert) h->nativeAlert(title, message, buttons, nullptr);
   };
   return env;
 }

@@ -540,7 +540,6 @@ TEST_F(ApiCall, HubWiringUsesTheSavedRecordAndNativeDialogs) {
   o.resources = testsupport::resources().string();
   engine::app::Runtime rt(o, true);
   rt.dialogs = std::make_shared<engine::Dialogs>(rt.clock());
-  std::vector<bool> nativeIndicator;
 
   FW_Globals hub;
   hub.platform.runtime = &rt;
@@ -551,6 +550,8 @@ TEST_F(ApiCall, HubWiringUsesTheSavedRecordAndNativeDialogs) {
   std::vector<std::string> gameAlerts;
   hub.showAlert = [&](const std::string& title, const std::string& message, const std::vector<std::string>&,
                       std::function<void(int)>) { gameAlerts.push_back(title + "|" + message); };
+  hub.nativeAlert = [&](const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                        std::function<void(int)>) { rt.dialogs->showAlert(title, message, buttons, nullptr); };
   api = std::make_unique<api_connection>(apiEnvironmentFor(hub, http));
 
   hub.saveFile.call_count = 12;
