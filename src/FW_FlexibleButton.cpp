@@ -31,7 +31,7 @@ FW_FlexLayout FW_FlexLayout::of(double w, double h) {
 
 std::shared_ptr<d::Group> FW_FlexibleButton::buildFrame(const FW_UIContext& ui, double w, double h) {
   auto frame = d::Group::create();
-  auto atlas = ui.atlases ? image_sheets::openAtlas(*ui.atlases, *ui.textures, "flex_button")
+  auto atlas = ui.atlases ? image_sheets::openAtlas(*ui.atlases, *ui.textures, "image_sheets.flex_button")
                           : image_sheets::OpenedAtlas{};
   auto piece = [&](int n, double ax, double ay, double x, double y) {
     std::shared_ptr<d::Image> img = atlas.image("flex_button" + std::to_string(n));

@@ -1,6 +1,7 @@
 #pragma once
 // What the framework's widgets and alerts draw and listen with: the platform pieces of the
 // running program (all owned by the Runtime and outliving every widget) and the hub.
+#include <functional>
 #include <memory>
 
 #include "engine/display/image.h"
@@ -23,6 +24,10 @@ namespace image_sheets {
 class AtlasModules;
 }
 class FW_Globals;
+class FW_Button;
+namespace engine::input {
+struct TouchEvent;
+}
 
 struct FW_UIContext {
   engine::display::TextureCache* textures = nullptr;
@@ -33,6 +38,10 @@ struct FW_UIContext {
   std::shared_ptr<engine::display::Group> root;  // where alerts stand when nobody inserts them
   std::shared_ptr<image_sheets::AtlasModules> atlases;
   FW_Globals* hub = nullptr;  // the hub outlives every widget
+  // The menus' street-credit special-move purchase button, given the press handler; when
+  // unset, alerts show a gold "GET MOVE" button in its place.
+  std::function<std::shared_ptr<FW_Button>(const FW_UIContext&, std::function<void(const engine::input::TouchEvent&)>)>
+      buySpecialMoveButton;
 
   // The pieces of a running program; atlases are opened from the stage's resource folder.
   static FW_UIContext of(engine::app::Runtime& rt, FW_Globals& hub);

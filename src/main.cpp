@@ -2,4 +2,6 @@
 #include "FW_Modules/FW_Startup.h"
 #include "engine/app/runtime.h"
 
-int main(int argc, char** argv) { return engine::app::run(argc, argv, FW_Startup::launch); }
+int main(int argc, char** argv) {
+  return engine::app::run(argc, argv, [](engine::app::Runtime& rt) { FW_Startup::launch(rt); });
+}

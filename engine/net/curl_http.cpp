@@ -31,7 +31,7 @@ void globalInit() {
 }
 
 bool validMethod(const std::string& m) {
-  static const char* known[] = {"GET", "POST", "PUT", "DELETE", "HEAD", "PATCH"};
+  static const char* known[] = {"GET", "POST", "PUT", "DELETE", "HEAD", "PATCH", "OPTIONS"};
   return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return m == k; });
 }
 
@@ -101,6 +101,7 @@ class CurlHttpClient final : public HttpClient {
       kLog(req.method, origin(req.url), "refused:", problem);
       HttpResponse r;
       r.isError = true;
+      r.transportFailed = true;
       r.errorMessage = problem;
       queue(std::move(t->onDone), std::move(r));
       return id;
@@ -120,6 +121,7 @@ class CurlHttpClient final : public HttpClient {
     } else {
       HttpResponse r;
       r.isError = true;
+      r.transportFailed = true;
       r.cancelled = true;
       r.errorMessage = "cancelled";
       queue(std::move(t->onDone), std::move(r));
@@ -244,6 +246,8 @@ class CurlHttpClient final : public HttpClient {
       curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (req.method == "HEAD") {
       curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (req.method == "OPTIONS" && req.body.empty()) {
+      curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "OPTIONS");  // no body, as a GET sends none
     } else {
       t.requestBody = req.body;
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.requestBody.data());
@@ -324,6 +328,7 @@ class CurlHttpClient final : public HttpClient {
     r.status = int(status);
     if (result != CURLE_OK) {
       r.isError = true;
+      r.transportFailed = true;
       r.timedOut = result == CURLE_OPERATION_TIMEDOUT;
       r.errorMessage = t.tooLarge ? "answer too large" : t.fileFailed ? "cannot write the download" : detail;
     } else if (!success(status)) {

@@ -32,6 +32,7 @@ bool FakeHttpClient::answer(RequestId id, HttpResponse response) {
 bool FakeHttpClient::cancel(RequestId id) {
   HttpResponse r;
   r.isError = true;
+  r.transportFailed = true;
   r.cancelled = true;
   r.errorMessage = "cancelled";
   return answer(id, r);

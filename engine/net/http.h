@@ -10,7 +10,7 @@
 namespace engine::net {
 
 struct HttpRequest {
-  std::string method = "GET";  // GET, POST, PUT, DELETE
+  std::string method = "GET";  // GET, POST, PUT, DELETE, PATCH, HEAD, OPTIONS
   std::string url;             // http:// or https:// only
   std::map<std::string, std::string> headers;
   std::string body;
@@ -28,6 +28,9 @@ struct HttpResponse {
   std::string errorMessage;   // why, when isError
   bool timedOut = false;
   bool cancelled = false;
+  // No whole answer arrived (refused, unreachable, timed out, cancelled, cut short): status
+  // and body may hold what came before the failure, and must not be read as an answer.
+  bool transportFailed = false;
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;           // kept on error answers too: callers read them
   std::string downloadedFile; // the file written, for downloads

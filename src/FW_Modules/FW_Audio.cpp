@@ -100,6 +100,11 @@ std::shared_ptr<FW_Audio> FW_Audio::init(FW_Globals& hub, std::shared_ptr<engine
   return a;
 }
 
+std::function<std::shared_ptr<HubAudio>(FW_Globals&)> FW_Audio::maker(
+    std::shared_ptr<engine::audio::AudioEngine> engine) {
+  return [engine](FW_Globals& hub) -> std::shared_ptr<HubAudio> { return init(hub, engine); };
+}
+
 void FW_Audio::load() {
   lastTrack_ = hub_.constants.isIOS ? 2 : hub_.constants.isGoogle ? 3 : 10;
   if (!engine_) {

@@ -6,6 +6,7 @@
 // add-in's player instead. Sound switches and volumes come from the live saved record.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,8 @@ class FW_Audio : public HubAudio, public std::enable_shared_from_this<FW_Audio> 
   // Builds the service on the hub's record and flags; the caller stores it as hub.audio.
   // A null engine gives a service that plays nothing (every play answers 0).
   static std::shared_ptr<FW_Audio> init(FW_Globals& hub, std::shared_ptr<engine::audio::AudioEngine> engine);
+  // The framework start's audio slot (StartServices::makeAudio) over an engine.
+  static std::function<std::shared_ptr<HubAudio>(FW_Globals&)> maker(std::shared_ptr<engine::audio::AudioEngine> engine);
   ~FW_Audio() override;
   FW_Audio(const FW_Audio&) = delete;
   FW_Audio& operator=(const FW_Audio&) = delete;

@@ -79,9 +79,11 @@ class FW_Globals {
   FW_Constants::Evaluated constants;  // the evaluated constants (platform, screen, share texts)
 
   // ---- services (absent when skipped) ----
-  std::function<void(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                     std::function<void(int index)> listener)>
-      showAlert;
+  // An alert: title, message, button labels, and a listener told the 1-based button pressed.
+  using AlertFn = std::function<void(const std::string& title, const std::string& message,
+                                     const std::vector<std::string>& buttons, std::function<void(int index)> listener)>;
+  AlertFn showAlert;    // the game's modal alert
+  AlertFn nativeAlert;  // the system's alert (a missing listener is given an empty one)
   std::shared_ptr<PushService> GT;
   std::shared_ptr<AnalyticsService> analytics;
   std::shared_ptr<HubAudio> audio;
@@ -123,6 +125,7 @@ class FW_Globals {
   bool snapChatReady = false;  // the add-in's Snapchat sharing is set up
   std::vector<SponsoredImage> ADS;
   std::optional<int> overlay_alert;  // alerts made so far; unset until the first
+  std::map<std::string, int> alertCounters;  // the other alert kinds, by their log tag; absent until the first
 
   // ---- scene hooks: defined by a scene, called only while that scene is current ----
   std::function<void()> SceneMenu_SettingLoaded;

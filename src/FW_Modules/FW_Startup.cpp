@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Globals.h"
 #include "FW_Modules/FW_Main.h"
 #include "FW_Modules/FW_OutsideServices.h"
 #include "FW_Modules/FW_Reminders.h"
 #include "FW_Modules/FW_RosterFacts.h"
 #include "FW_Modules/sponsored_levels.h"
+#include "FW_UIContext.h"
 #include "config.h"
 #include "engine/app/runtime.h"
 #include "engine/audio/audio_engine.h"
@@ -17,11 +19,13 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/system/device.h"
+#include "engine/system/dialogs.h"
 #include "engine/system/files.h"
 #include "engine/system/lifecycle.h"
 #include "engine/system/notifications.h"
 #include "engine/system/settings.h"
 #include "online/api_connection.h"
+#include "overlay_alert.h"
 #include "scene_menu_placeholder.h"
 #include "scene_start.h"
 
@@ -75,7 +79,7 @@ FW_Constants::BuildSettings buildSettings(const engine::Settings& settings) {
 
 }  // namespace
 
-void launch(engine::app::Runtime& rt) {
+FW_Globals* launch(engine::app::Runtime& rt) {
   auto holder = std::make_shared<std::unique_ptr<Game>>(std::make_unique<Game>());
   Game& game = **holder;
   FW_Globals& hub = game.hub;
@@ -108,6 +112,17 @@ void launch(engine::app::Runtime& rt) {
   hub.platform.vibrate = [&rt] { rt.device().vibrate(); };
   hub.platform.roster = loadRosterFacts(rt.random().game);
 
+  // The native dialogs: alerts, the activity indicator and the stand-in screens.
+  if (!rt.dialogs) {
+    rt.dialogs = std::make_shared<engine::Dialogs>(rt.clock());
+    rt.dialogs->attach(rt.stage(), rt.touch());
+    std::weak_ptr<engine::Dialogs> d = rt.dialogs;
+    rt.addServiceHook([d] {
+      if (auto p = d.lock()) p->update();
+    });
+  }
+  std::shared_ptr<engine::Dialogs> dialogs = rt.dialogs;
+
   if (!rt.http) {
     rt.http = std::shared_ptr<engine::net::HttpClient>(engine::net::makeCurlHttpClient());
     std::weak_ptr<engine::net::HttpClient> http = rt.http;
@@ -124,6 +139,10 @@ void launch(engine::app::Runtime& rt) {
   env.readCallCount = [&hub] { return hub.saveFile.call_count; };
   env.writeCallCount = [&hub](int64_t n) { hub.saveFile.call_count = n; };
   env.writeLastCallTime = [&hub](int64_t t) { hub.saveFile.last_call_time = static_cast<double>(t); };
+  env.activityIndicator = [dialogs](bool on) { dialogs->setActivityIndicator(on); };
+  env.nativeAlert = [&hub](const std::string& title, const std::string& message, const std::vector<std::string>& buttons) {
+    hub.nativeAlert(title, message, buttons, nullptr);
+  };
   game.api = std::make_unique<online::api_connection>(std::move(env));
   hub.platform.api = game.api.get();
 
@@ -160,6 +179,8 @@ void launch(engine::app::Runtime& rt) {
     });
   }
   std::shared_ptr<engine::services::Services> outside = rt.services;
+  if (auto standIn = std::dynamic_pointer_cast<engine::services::StandInAddIn>(outside->addIn))
+    standIn->setScreen([dialogs](const std::string& title, int64_t ms) { dialogs->showStandInScreen(title, ms); });
   if (outside->analytics) {
     std::weak_ptr<engine::services::Analytics> a = outside->analytics;
     rt.frameEvents().add([a] {
@@ -172,10 +193,16 @@ void launch(engine::app::Runtime& rt) {
     rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kBold);
   for (auto name : {FW_Constants::FONT_AGENCY_REG, FW_Constants::FONT_TEXT})
     rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kRegular);
-  hub.showAlert = [](const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                     std::function<void(int)>) {
-    kLog("alert", title, "-", message, "(", buttons.size(), "buttons )");
+  // The native alert, through the wrapper that gives a missing listener an empty one.
+  hub.nativeAlert = [dialogs](const std::string& title, const std::string& message,
+                              const std::vector<std::string>& buttons, std::function<void(int)> listener) {
+    if (!listener) listener = [](int) {};
+    dialogs->showAlert(title, message, buttons, [listener](const engine::AlertEvent& e) {
+      if (e.action == "clicked") listener(e.index);
+    });
   };
+  // The game's own modal alert.
+  installShowAlert(hub, FW_UIContext::of(rt, hub));
   hub.socialShareURL = hub.constants.build.DEFAULT_LINK;
 
   // 4. The sponsored images.
@@ -239,6 +266,10 @@ void launch(engine::app::Runtime& rt) {
   services.makeAnalytics = [outside](FW_Globals& h) { return FW_GA_Analytics::init(h, outside->analytics); };
   services.loadAddIn = [outside] { return FW_AddIn::wrap(outside->addIn); };
   services.makeSSA = [](FW_Globals& h) { return FW_SSA::load(h); };
+  {
+    std::shared_ptr<engine::audio::AudioEngine> sound = rt.audio;
+    services.makeAudio = [sound](FW_Globals& h) { return std::shared_ptr<HubAudio>(FW_Audio::init(h, sound)); };
+  }
   services.documentsFolder = rt.files().folder(engine::Folder::Documents).string();
   services.storage = std::make_shared<PlatformSaveStorage>();
   services.gotoStartScene = [&rt, splashParams](const FW_Main::InitOptions& o) {
@@ -262,6 +293,7 @@ void launch(engine::app::Runtime& rt) {
   rt.lifecycle().add([holder](engine::LifecycleEvent e) {
     if (e == engine::LifecycleEvent::Exit) holder->reset();
   });
+  return &hub;
 }
 
 }  // namespace FW_Startup

@@ -34,10 +34,14 @@ fighter::FighterInput resolveCommand(fighter::player& self, fighter::player& oth
     command.action = FW_Constants::NO_ACTION;
     const double target = *self.autoPilotTarget;
     const double gap = other.x - self.x;
+    // The hop is for an opponent standing between the fighter and its target; one that
+    // stands beyond the target is walked up to, or the fighter would hop over it and back.
     if (self.x > target) {
-      command.dpad[gap < 0 && -gap <= kJumpLeftReach ? MOVES.JUMP_LEFT : MOVES.RUN_LEFT] = true;
+      const bool inTheWay = gap < 0 && -gap <= kJumpLeftReach && target < other.x;
+      command.dpad[inTheWay ? MOVES.JUMP_LEFT : MOVES.RUN_LEFT] = true;
     } else if (self.x < target) {
-      command.dpad[gap > 0 && gap <= kJumpRightReach ? MOVES.JUMP_RIGHT : MOVES.RUN_RIGHT] = true;
+      const bool inTheWay = gap > 0 && gap <= kJumpRightReach && target > other.x;
+      command.dpad[inTheWay ? MOVES.JUMP_RIGHT : MOVES.RUN_RIGHT] = true;
     }
   }
   const fighter::FighterSnapshot own = self.get_data_for_AI();

@@ -380,7 +380,9 @@ void player::UpdateSkin() {
 
 void player::UseAttachment(int item, const std::string& kind, const std::string& slot, bool keepActive) {
   if (kind != "weapon") {
-    UseAttachment(item > 0 ? std::to_string(item) : std::string(), kind, slot);
+    // The other kinds take a picture name; a number can only mean "empty the slot".
+    if (item != 0) kLog("UseAttachment: kind", kind, "takes a picture name, not", item);
+    else UseAttachment(std::string(), kind, slot);
     return;
   }
   std::string picture;

@@ -46,6 +46,7 @@ void playerFightMemory::AddCombo(bool flag) {
     ++combo[currentRun_];
     engine::TimerId id = timers_.performWithDelay(kComboTimeoutMs, std::function<void()>(lifetime_.guard([this] { AddCombo(false); })));
     if (slot) *slot = id;
+    ownTimer_ = id;
   } else {
     combo.push_back(0);
     currentRun_ = combo.size() - 1;
@@ -71,6 +72,16 @@ int playerFightMemory::accuracyPercent() const {
   if (attackCount_.try_ <= 0) return 0;
   const int64_t pct = static_cast<int64_t>(attackCount_.hit) * 100 / attackCount_.try_;
   return static_cast<int>(std::clamp<int64_t>(pct, 0, 100));
+}
+
+void playerFightMemory::release() {
+  if (ownTimer_) timers_.cancel(ownTimer_);
+  if (slots_) {
+    auto it = slots_->find(name_);
+    if (it != slots_->end() && it->second == ownTimer_) it->second = 0;
+  }
+  ownTimer_ = 0;
+  lifetime_.end();
 }
 
 void playerFightMemory::clean() {

@@ -69,6 +69,8 @@ class playerFightMemory {
   // Hit share in whole percent for the fame score: 0 without tries, never above 100.
   int accuracyPercent() const;
   void clean();
+  // The owner is going: its running combo timer stops (clean leaves it running).
+  void release();
 
  private:
   std::string name_;
@@ -82,6 +84,7 @@ class playerFightMemory {
   int64_t lastAttackTime_ = -1;
   TryHitCount attackCount_, comboCount_;
   bool comboHitCounted_ = false;
+  engine::TimerId ownTimer_ = 0;
   engine::Lifetime lifetime_;
 };
 

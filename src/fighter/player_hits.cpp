@@ -446,14 +446,26 @@ void player::clean() {
   }
   runTimer_ = 0;
   swingTimers_.clear();
-  if (s_.transitions && texture) s_.transitions->cancel(*texture);
+  if (s_.transitions) {
+    if (texture) s_.transitions->cancel(*texture);
+    for (const auto& n : {leavingProp_, enteringProp_})
+      if (n) s_.transitions->cancel(*n);
+    if (playerSpine && playerSpine->group()) s_.transitions->cancel(*playerSpine->group());
+  }
+  if (leavingProp_) leavingProp_->removeSelf();
+  if (enteringProp_) enteringProp_->removeSelf();
+  leavingProp_.reset();
+  enteringProp_.reset();
   dizzyChannel_.reset();
   if (playerSpine) playerSpine->clean();
   for (auto* g : {backGroup_.get(), topGroup_.get(), frontGroup_.get()})
     if (g) g->removeSelf();
   if (texture) texture->removeSelf();
   if (effects_) effects_->clean();
-  if (memory_) memory_->clean();
+  if (memory_) {
+    memory_->clean();
+    memory_->release();
+  }
   if (indicator_) indicator_->clean();
   if (kids_) kids_->clean();
   skinIndex_ = 1;

@@ -4,6 +4,7 @@
 
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "fighter/character_data.h"
 #include "fighter/fighter_sounds.h"
@@ -13,6 +14,7 @@ namespace fighter {
 
 namespace {
 using namespace sounds;
+engine::TaggedLog kLog("player");
 
 constexpr int kGlowDelayFrames = 8;  // a held attack glows from its ninth frame
 constexpr int64_t kFinishDelayMs = 2000;
@@ -90,7 +92,10 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
   // 1.
   if (newState == lastAnimationState) return;
   if (health <= 0 && (newState == "Standup-Front" || newState == "Standup-Back")) return;
-  if (!character_rules::hasRule(newState)) return;
+  if (!character_rules::hasRule(newState)) {
+    kLog("no rule for state", newState, "- staying in", lastAnimationState);
+    return;
+  }
   // 2.
   const StateConstraints newRule = character_rules::get_constraints(newState);
   const StateConstraints leftRule = rule_;

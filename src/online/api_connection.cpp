@@ -219,7 +219,8 @@ void api_connection::onAnswer(ApiCallId id, uint64_t serial, const engine::net::
   if (call.holdsIndicator) indicatorOffLater();
   const ApiCallParams& params = call.params;
 
-  if (res.status == 0 || res.timedOut || res.cancelled) {
+  // A status with a body cut short is no answer either: what arrived may even parse.
+  if (res.status == 0 || res.transportFailed || res.timedOut || res.cancelled) {
     log_(params.func_name, "failed:", res.timedOut ? "timed out" : res.errorMessage);
     finish(params, ApiAnswer::networkError());
     return;
@@ -304,10 +305,9 @@ void api_connection::finish(const ApiCallParams& params, const ApiAnswer& answer
     params.onFinish(answer);
     return;
   }
-  if (answer.error)
-    log_("[" + params.func_name + "]API done, error", answer.error->code, answer.error->message);
-  else
-    log_("[" + params.func_name + "]API done");
+  // The line is the same for every call; the call's name goes on the error line before it.
+  if (answer.error) log_(params.func_name, "error", answer.error->code, answer.error->message);
+  log_("[api_call]API done");
 }
 
 void api_connection::indicatorOn() {

@@ -71,6 +71,13 @@ class HttpTest : public ::testing::Test {
     s.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\x89PNG\r\n\x1a\n\0\1\2", 11), "image/png");
     });
+    // Announces 20 bytes, sends 2, closes: a body that parses but is not the whole answer.
+    s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(20, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset == 0) sink.write("{}", 2);
+        return offset == 0;
+      });
+    });
     s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello?q=redirected"); });
     server.start();
   }
@@ -143,7 +150,18 @@ TEST_F(HttpTest, ErrorStatusKeepsItsBody) {
   EXPECT_EQ(r.status, 404);
   EXPECT_FALSE(r.timedOut);
   EXPECT_FALSE(r.cancelled);
+  EXPECT_FALSE(r.transportFailed);
   EXPECT_EQ(r.body, R"({"error":{"code":404,"message":"Person not found"}})");
+}
+
+TEST_F(HttpTest, AnswerCutShortIsATransportFailure) {
+  HttpRequest req;
+  req.url = server.url("/cut");
+  auto r = run(req);
+  EXPECT_TRUE(r.isError);
+  EXPECT_TRUE(r.transportFailed);
+  EXPECT_EQ(r.status, 200);  // what arrived before the cut
+  EXPECT_FALSE(r.timedOut);
 }
 
 TEST_F(HttpTest, RefusedConnectionAndTimeOutAreErrorRecords) {
@@ -153,6 +171,7 @@ TEST_F(HttpTest, RefusedConnectionAndTimeOutAreErrorRecords) {
   EXPECT_TRUE(r.isError);
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.timedOut);
+  EXPECT_TRUE(r.transportFailed);
   EXPECT_FALSE(r.errorMessage.empty());
 
   HttpRequest slow;
@@ -161,6 +180,7 @@ TEST_F(HttpTest, RefusedConnectionAndTimeOutAreErrorRecords) {
   auto t = run(slow);
   EXPECT_TRUE(t.isError);
   EXPECT_TRUE(t.timedOut);
+  EXPECT_TRUE(t.transportFailed);
   EXPECT_EQ(t.status, 0);
 }
 

@@ -279,12 +279,127 @@ TEST_F(ObjectFixture, NothingFiresOnACleanedOrFreedFighter) {
   p->clean();
   EXPECT_TRUE(p->isCleaned());
   EXPECT_EQ(w.slots->specialMoveDelay, 0u);
+  EXPECT_EQ(w.timers.activeCount(), 0u) << "no live timer after clean";
+  EXPECT_EQ(w.transitions.activeCount(), 0u);
   p.reset();
   w.runMs(5000);
   EXPECT_FALSE(faded);
   EXPECT_EQ(w.audio.count("SFX_Swing_Weapon"), swingsBefore);
   EXPECT_EQ(w.timers.activeCount(), 0u);
   EXPECT_EQ(w.transitions.activeCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TagSwitchRelease, CleaningDuringASwitchStopsItsTransitions) {
+  for (uint64_t seed = 1; seed < 12; ++seed) {
+    World w(seed);
+    auto f = w.make("TAMSIN", 1, 0);
+    bool done = false;
+    f->update_2({0, 0, "Idle"});
+    f->SwitchOff([&](fighter::SwitchInfo) { done = true; });
+    w.runMs(100);
+    f->clean();
+    EXPECT_EQ(w.transitions.activeCount(), 0u) << seed;
+    f.reset();
+    w.runMs(1000);
+    EXPECT_FALSE(done) << seed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct PictureFixture : ::testing::Test {
+  World w;
+  std::unique_ptr<player> p = w.make("ZORBO", 1, 0);
+};
+
+TEST_F(PictureFixture, TheTextureHoldsBackSkeletonTopAndFrontInThatOrder) {
+  const auto& kids = p->texture->children();
+  ASSERT_EQ(kids.size(), 4u);
+  EXPECT_EQ(kids[0], p->backEffectGroup());
+  EXPECT_EQ(kids[1], p->playerSpine->group());
+  EXPECT_EQ(kids[2], p->topGroup());
+  EXPECT_EQ(kids[3], p->frontEffectGroup());
+}
+
+TEST_F(PictureFixture, TheVictimShakesHarderThanTheAttackerAndStopShakePutsItBack) {
+  struct Case {
+    const char* state;
+    double maxX;
+    double minX;
+  };
+  for (const Case c : {Case{"Punch-Light", 1, 0}, Case{"Damage-L-Face", 3, 1}}) {
+    auto f = w.make("ZORBO", 1, 50);
+    f->update_2({50, 0, c.state});
+    f->SetPositionBeforeShake();
+    for (int i = 0; i < 40; ++i) {
+      f->Shake();
+      const double dx = std::abs(f->getX() - 50), dy = std::abs(f->getY());
+      EXPECT_LE(dx, c.maxX);
+      EXPECT_GE(dx, c.minX);
+      EXPECT_LE(dy, 1);
+      EXPECT_EQ(f->playerSpine->group()->x, f->getX());
+    }
+    f->StopShake();
+    EXPECT_EQ(f->getX(), 50);
+    EXPECT_EQ(f->getY(), 0);
+  }
+}
+
+TEST_F(PictureFixture, AlphaIsSetAtOnceOrFadedWithACompletion) {
+  p->SetAlpha(0);
+  EXPECT_EQ(p->texture->alpha, 0);
+  bool done = false;
+  p->SetAlpha(1, 500, [&] { done = true; });
+  w.runMs(250);
+  EXPECT_GT(p->texture->alpha, 0);
+  EXPECT_LT(p->texture->alpha, 1);
+  w.runMs(300);
+  EXPECT_EQ(p->texture->alpha, 1);
+  EXPECT_TRUE(done);
+}
+
+TEST_F(PictureFixture, AThrownWeaponLeavesTheHandOnItsEventAndASwingUsesOneSwing) {
+  p->UseAttachment(1, "weapon");  // the bottle: thrown
+  bool thrown = false;
+  for (int i = 0; i < 10; ++i) {
+    p->update_2({0, 0, "Throw"});
+    thrown |= p->isThrowing;
+    if (p->isThrowing) {
+      const auto held = p->GetHoldingWeaponData();
+      const auto part = p->playerSpine->GetWeaponDetail();
+      EXPECT_EQ(held.x, p->getX() + part.x);
+      EXPECT_EQ(held.y, p->baseY + part.y);
+    }
+    p->ClearSpineEvent();
+  }
+  EXPECT_TRUE(thrown);
+  p->UseAttachment(2, "weapon");  // the bat: three swings
+  p->update_2({0, 0, "Swing"});
+  p->update_2({0, 0, "Idle"});
+  EXPECT_EQ(p->weaponUsedCount, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BadInput, AFighterWithoutSkeletonOrAnUnknownStateKeepsStanding) {
+  World w;
+  auto nobody = w.make("NOBODY", 1, 0);  // no body-part entry: no skeleton is built
+  EXPECT_EQ(nobody->playerSpine, nullptr);
+  auto other = w.make("ZORBO", 2, 200);
+  const auto v = other->viewForOpponent();
+  nobody->update_2({0, 0, "Punch-Light"}, &v);
+  EXPECT_EQ(nobody->lastAnimationState, "Punch-Light");
+  EXPECT_FALSE(nobody->testCollision(*other).hit);
+  nobody->update_2({0, 0, "No-Such-State"}, &v);
+  EXPECT_EQ(nobody->lastAnimationState, "Punch-Light");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_SaveGame.h"
 #include "engine/core/log.h"
@@ -307,6 +308,34 @@ TEST(Roster, SpecialMoveSounds) {
     EXPECT_EQ(cd::GetSpecialMoveSound(id), it == expected.end() ? std::nullopt : std::optional(it->second)) << id;
   }
   for (const char* id : {"ZOV I DIVEVID", "VORNEY", "", "UNKNOWN"}) EXPECT_FALSE(cd::GetSpecialMoveSound(id)) << id;
+}
+
+// The sounds are the audio service's keys, so a renamed file there cannot leave the roster behind.
+TEST(Roster, SpecialMoveSoundsAreTheAudioServiceKeys) {
+  const std::map<std::string, const char*> keys = {
+      {"GIGGLE CLIP CHAMP", FW_Audio::LOAD_Special_Giggle},
+      {"FELIX BARROW", FW_Audio::LOAD_Special_felix},
+      {"SIENNA MARLOWE", FW_Audio::LOAD_Special_Sienna},
+      {"ZORBO", FW_Audio::LOAD_Special_zorbo},
+      {"OLLIE PEMBERTON", FW_Audio::LOAD_Special_olliepemberton},
+      {"DESMOND RIVERTON", FW_Audio::LOAD_Special_Dez},
+      {"TEDDY QUILL", FW_Audio::LOAD_Special_Teddy},
+      {"JEX-O", FW_Audio::LOAD_Special_Jexo},
+      {"VOLKARD", FW_Audio::LOAD_Special_volkard},
+      {"GRANT HOLLIS", FW_Audio::LOAD_Special_granthollis},
+      {"OTIS KAYE", FW_Audio::LOAD_Special_OtisKaye},
+      {"TONY ZID HEADLINE", FW_Audio::LOAD_Special_Tony},
+      {"CAL BLOCKTON", FW_Audio::LOAD_Special_calblockton},
+      {"JUDE SKYHOPPER", FW_Audio::LOAD_Special_jude},
+      {"ZID CREWLINE", FW_Audio::LOAD_Special_Crewline},
+      {"TAMSIN", FW_Audio::LOAD_Special_tamsin},
+      {"REX MORADO", FW_Audio::LOAD_Special_RM},
+      {"BIG ROLO", FW_Audio::LOAD_Special_Rolo},
+      {"MADDOXA", FW_Audio::LOAD_Special_Maddoxa},
+      {"SANTA", FW_Audio::LOAD_GIFT_BOX},
+  };
+  for (const auto& [id, key] : keys) EXPECT_EQ(cd::GetSpecialMoveSound(id), std::optional<std::string>(key)) << id;
+  EXPECT_FALSE(cd::GetSpecialMoveSound("BRICK TALLOWAY"));
 }
 
 TEST(Roster, ServerHiddenCharacters) {

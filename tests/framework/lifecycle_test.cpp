@@ -254,3 +254,23 @@ TEST(Lifecycle, SnapChatCallback) {
   EXPECT_TRUE(rig.hub.isSnapChatShare);
   EXPECT_EQ(rig.analytics->events, std::vector<std::string>{"design:SnapChat:SnapSent|none"});
 }
+
+#include <nlohmann/json.hpp>
+
+#include "FW_Modules/FW_LoadSetting.h"
+#include "online/api_types.h"
+
+TEST(Lifecycle, SnapchatIsSetUpOnceWhenTheGateOpensWithTheSwitchOn) {
+  StartRig rig("iPhone OS");
+  rig.start();
+  auto entry = [](const char* s, int n) { return nlohmann::json{{"action_str", s}, {"action_int", n}}; };
+  nlohmann::json closed = {{"APP:LiveAppVersion", entry("1.0", 0)}, {"APP:SNAPCHAT_ON", entry("", 1)}};
+  nlohmann::json open = {{"APP:LiveAppVersion", entry("1.1", 0)}, {"APP:SNAPCHAT_ON", entry("", 1)}};
+  auto count = [&] { return std::count(rig.addIn->calls.begin(), rig.addIn->calls.end(), "initSnapChat"); };
+  FW_LoadSetting::apply(rig.hub, online::ApiAnswer(closed));
+  EXPECT_EQ(count(), 0);
+  FW_LoadSetting::apply(rig.hub, online::ApiAnswer(open));
+  EXPECT_EQ(count(), 1);
+  FW_LoadSetting::apply(rig.hub, online::ApiAnswer(open));
+  EXPECT_EQ(count(), 1);
+}

@@ -3,10 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "api_fixture.h"
+#include "engine/app/runtime.h"
 #include "engine/core/log.h"
+#include "engine/system/dialogs.h"
 #include "FW_Modules/FW_Globals.h"
 #include "online/api_answers.h"
 #include "online/api_wiring.h"
+#include "support/test_support.h"
 
 using namespace online;
 using testsupport::ApiReply;
@@ -107,6 +110,35 @@ TEST_F(ApiCall, GetAddressesEncodeTheirPayload) {
   ASSERT_EQ(out.answers.size(), 2u);
   EXPECT_EQ(server.requests("leaders/").at(0).target, "/leaders/?leaderboard%5Fid=4&user%5Fid=G%3A12+3%0D%0Ax");
   EXPECT_EQ(server.requests("leaderboards/").at(0).target, "/leaderboards/?");
+}
+
+// Methods that carry no body take the payload into the address; the others send it as JSON.
+TEST_F(ApiCall, EveryMethodPlacesItsPayload) {
+  struct Case {
+    const char* method;
+    bool inAddress;
+  } cases[] = {{"GET", true}, {"HEAD", true}, {"OPTIONS", true}, {"POST", false}, {"PUT", false}, {"DELETE", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    Outcomes out;
+    auto p = params({{"user_id", "a b"}, {"leaderboard_id", 4}}, out.sink());
+    p.api_url = "leaders/";
+    p.call_type = c.method;
+    p.add_SKS = false;
+    api->api_call(std::move(p));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(out.answers.size(), 1u);
+    const auto r = server.requests().back();
+    EXPECT_EQ(r.method, c.method);
+    EXPECT_EQ(r.headers.at("content-type"), "application/json");
+    if (c.inAddress) {
+      EXPECT_EQ(r.target, "/leaders/?leaderboard%5Fid=4&user%5Fid=a+b");
+      EXPECT_TRUE(r.body.empty());
+    } else {
+      EXPECT_EQ(r.target, "/leaders/");
+      EXPECT_EQ(r.json, nlohmann::json({{"user_id", "a b"}, {"leaderboard_id", 4}}));
+    }
+  }
 }
 
 // The answers the callers read, from a server that computed them.
@@ -308,6 +340,11 @@ TEST_F(ApiCall, FailedAnswersReachTheCaller) {
       {"JSON that is no object", ApiReply::raw("[1,2,3]", 200), 500, "network error"},
       {"empty error page", ApiReply::raw("", 503), 500, "network error"},
       {"nesting too deep", ApiReply::raw(std::string(200, '[') + std::string(200, ']'), 200), 500, "network error"},
+      // The connection drops before the announced end, after a part that reads as an answer.
+      {"cut short after a whole object", ApiReply::cutShort(R"({"data":{}}                )", 11), 500,
+       "network error"},
+      {"cut short after an error record", ApiReply::cutShort(R"({"error":{"code":406,"message":"x"}}     )", 36, 406),
+       500, "network error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -494,23 +531,36 @@ TEST_F(ApiCall, SecretsStayOutOfTheLog) {
 }
 
 // Wired to the hub, the client numbers calls with the live saved record and tells the
-// player through the hub's alert.
-TEST_F(ApiCall, HubWiringUsesTheSavedRecord) {
+// player through the platform's native alert and activity indicator, not the game's own
+// alert.
+TEST_F(ApiCall, HubWiringUsesTheSavedRecordAndNativeDialogs) {
+  engine::app::LaunchOptions o;
+  o.headless = true;
+  o.documents = testsupport::freshDir().string();
+  o.resources = testsupport::resources().string();
+  engine::app::Runtime rt(o, true);
+  rt.dialogs = std::make_shared<engine::Dialogs>(rt.clock());
+  std::vector<bool> nativeIndicator;
+
   FW_Globals hub;
+  hub.platform.runtime = &rt;
   hub.platform.clock = &clock;
   hub.platform.timers = &timers;
   hub.constants.build.API_URL = server.baseUrl();
   hub.constants.build.API_PRIVATEKEY = ApiTestServer::kTestKey;
-  std::vector<std::string> shown;
+  std::vector<std::string> gameAlerts;
   hub.showAlert = [&](const std::string& title, const std::string& message, const std::vector<std::string>&,
-                      std::function<void(int)>) { shown.push_back(title + "|" + message); };
+                      std::function<void(int)>) { gameAlerts.push_back(title + "|" + message); };
   api = std::make_unique<api_connection>(apiEnvironmentFor(hub, http));
 
   hub.saveFile.call_count = 12;
   server.pushReply("users/", ApiReply::error(406, "Please update", std::nullopt, 406));
   Outcomes out;
   api->users(params(registration("u"), out.sink()));
+  EXPECT_TRUE(rt.dialogs->activityIndicatorVisible());
+  ASSERT_TRUE(runUntil([&] { return !out.answers.empty(); }));
   ASSERT_TRUE(settle());
+  EXPECT_FALSE(rt.dialogs->activityIndicatorVisible());
   ASSERT_EQ(out.answers.size(), 1u);
   const auto sent = server.requests("users/");
   ASSERT_EQ(sent.size(), 1u);
@@ -518,6 +568,66 @@ TEST_F(ApiCall, HubWiringUsesTheSavedRecord) {
   EXPECT_EQ(sent[0].signatureValid, true);
   EXPECT_EQ(hub.saveFile.call_count, 13);
   EXPECT_EQ(hub.saveFile.last_call_time, double(clock.epochSeconds()));
-  EXPECT_EQ(shown, std::vector<std::string>{"Attention!|Please update"});
+  const auto shown = rt.dialogs->openAlerts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Attention!");
+  EXPECT_EQ(shown[0].message, "Please update");
+  EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(gameAlerts.empty());
   api.reset();  // before the hub it reads
+}
+
+// Without the platform's dialogs the client still works and shows nothing.
+TEST_F(ApiCall, HubWiringWithoutDialogsShowsNothing) {
+  FW_Globals hub;
+  hub.platform.clock = &clock;
+  hub.platform.timers = &timers;
+  hub.constants.build.API_URL = server.baseUrl();
+  api = std::make_unique<api_connection>(apiEnvironmentFor(hub, http));
+  server.pushReply("settings/", ApiReply::error(406, "Please update", std::nullopt, 406));
+  Outcomes out;
+  api->get_settings(params({}, out.sink()));
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(out.answers.size(), 1u);
+  ASSERT_TRUE(out.answers[0].error);
+  EXPECT_EQ(out.answers[0].error->code, 406);
+  api.reset();
+}
+
+// A caller without onFinish hears nothing: the outcome ends in one fixed console line, an
+// error with its code and message on the line before.
+TEST_F(ApiCall, OutcomeWithoutOnFinishIsLogged) {
+  struct Case {
+    const char* name;
+    Endpoint endpoint;
+    ApiPayload payload;
+    std::optional<ApiReply> reply;  // for "settings/"
+    std::string errorLine;          // empty: none expected
+  } cases[] = {
+      {"registration", &api_connection::users, registration("u"), std::nullopt, ""},
+      {"impression", &api_connection::adimpression, {{"ID", "4"}}, std::nullopt, ""},
+      {"refused score", &api_connection::add_new_score, scoreOf("ghost", 3), std::nullopt,
+       "api_connection: add_new_score error 404 Person not found"},
+      {"server error", &api_connection::get_settings, {}, ApiReply::error(500, "database down", std::nullopt, 500),
+       "api_connection: get_settings error 500 database down"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reply) server.pushReply("settings/", *c.reply);
+    std::vector<std::string> lines;
+    engine::setLogSink([&](std::string_view tag, std::string_view text) {
+      lines.push_back(std::string(tag) + ": " + std::string(text));
+    });
+    ((*api).*c.endpoint)(params(c.payload));
+    bool ok = settle();
+    engine::resetLogSink();
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "api_connection: [api_call]API done");
+    const bool sawError = std::find(lines.begin(), lines.end(), c.errorLine) != lines.end();
+    EXPECT_EQ(sawError, !c.errorLine.empty());
+    if (!c.errorLine.empty()) {
+      EXPECT_EQ(lines[lines.size() - 2], c.errorLine);
+    }
+  }
 }

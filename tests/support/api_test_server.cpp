@@ -16,18 +16,24 @@ namespace testsupport {
 using nlohmann::json;
 
 ApiReply ApiReply::json(const nlohmann::json& body, int status, int delayMs) {
-  return ApiReply{status, body.dump(), delayMs};
+  return ApiReply{status, body.dump(), delayMs, {}};
 }
 
 ApiReply ApiReply::error(int64_t code, const std::string& message, std::optional<int64_t> callCount, int status) {
   nlohmann::json e = {{"code", code}, {"message", message}};
   if (callCount) e["call_count"] = *callCount;
-  return ApiReply{status, nlohmann::json{{"error", e}}.dump(), 0};
+  return ApiReply{status, nlohmann::json{{"error", e}}.dump(), 0, {}};
 }
 
-ApiReply ApiReply::raw(std::string body, int status) { return ApiReply{status, std::move(body), 0}; }
+ApiReply ApiReply::raw(std::string body, int status) { return ApiReply{status, std::move(body), 0, {}}; }
 
-ApiReply ApiReply::slow(int delayMs, const nlohmann::json& body) { return ApiReply{200, body.dump(), delayMs}; }
+ApiReply ApiReply::slow(int delayMs, const nlohmann::json& body) { return ApiReply{200, body.dump(), delayMs, {}}; }
+
+ApiReply ApiReply::cutShort(std::string body, size_t sent, int status) {
+  ApiReply r{status, std::move(body), 0, {}};
+  r.cutAfter = sent;
+  return r;
+}
 
 namespace {
 
@@ -251,6 +257,16 @@ struct ApiTestServer::Impl {
       cv.wait_for(lock, std::chrono::milliseconds(reply->delayMs), [&] { return stopping; });
     }
     res.status = reply->status;
+    if (reply->cutAfter) {
+      const std::string body = reply->body;
+      const size_t sent = std::min(*reply->cutAfter, body.size());
+      res.set_content_provider(body.size(), "application/json",
+                               [body, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < sent) sink.write(body.data() + offset, sent - offset);
+                                 return offset < sent;  // false: the connection closes
+                               });
+      return;
+    }
     res.set_content(reply->body, "application/json");
   }
 };

@@ -39,6 +39,9 @@ struct ApiReply {
   int status = 200;
   std::string body = "{}";  // sent as it stands, so it may be broken on purpose
   int delayMs = 0;          // held this long before answering
+  // When set: the whole body's length is announced, only this many bytes of it go out,
+  // then the connection closes.
+  std::optional<size_t> cutAfter;
 
   static ApiReply json(const nlohmann::json& body, int status = 200, int delayMs = 0);
   // {"error":{"code":code,"message":message[,"call_count":n]}}
@@ -46,6 +49,7 @@ struct ApiReply {
                         int status = 400);
   static ApiReply raw(std::string body, int status = 200);
   static ApiReply slow(int delayMs, const nlohmann::json& body = nlohmann::json::object());
+  static ApiReply cutShort(std::string body, size_t sent, int status = 200);
 };
 
 class ApiTestServer {
@@ -84,7 +88,9 @@ class ApiTestServer {
   void pushReply(const std::string& path, ApiReply reply);
   void pushReplies(const std::string& path, ApiReply reply, int times);
 
-  // What arrived (probes included: HEAD requests of the base address).
+  // What arrived. requests(path) and count(path) leave HEAD requests out; probeCount()
+  // counts them. The client's own connectivity probe is a bare TCP connect and shows in
+  // none of these.
   std::vector<ApiRequest> requests() const;
   std::vector<ApiRequest> requests(const std::string& path) const;
   size_t count(const std::string& path) const;

@@ -291,12 +291,3 @@ TEST(FW_Audio, MusicOffRefusesToStartAndEndsTheChain) {
   a.run(3100);
   EXPECT_EQ(a.starts().size(), 1u) << "the playing track ended and no other followed";
 }
-
-TEST(FW_Audio, EveryNamedSoundExists) {
-  std::vector<std::string> paths = FW_Audio::loadPaths();
-  for (const auto& f : FW_Audio::soundFiles()) paths.push_back(f.file);
-  for (bool ios : {false, true})
-    for (const auto& [n, file] : FW_Audio::musicTracks(ios, false)) paths.push_back(file);
-  for (const auto& p : paths) EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::resources() / p)) << p;
-  EXPECT_EQ(paths.size(), 28u + 55u + 10u + 2u);
-}

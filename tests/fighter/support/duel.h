@@ -102,6 +102,23 @@ class Duel {
     p2->UpdateSkin();
   }
 
+  // The tag-team manager's switch of side 1: the active member leaves, and when its
+  // animation ends the entering member takes the side's values over and comes in.
+  void switchSide1(std::unique_ptr<fighter::player> entering) {
+    incoming1_ = std::move(entering);
+    incoming1_->texture->isVisible = false;
+    p1->SwitchOff([this](fighter::SwitchInfo info) {
+      p1->texture->isVisible = false;
+      incoming1_->SetPropertyForSwitch(p1->GetPropertyForSwitch());
+      incoming1_->texture->isVisible = true;
+      benched1.push_back(std::move(p1));
+      p1 = std::move(incoming1_);
+      p1->SwitchOn([this] { ++switchesDone; }, info);
+    });
+  }
+  std::vector<std::unique_ptr<fighter::player>> benched1;
+  int switchesDone = 0;
+
   void run(int64_t n) {
     for (int64_t i = 0; i < n; ++i) tick();
   }
@@ -171,6 +188,7 @@ class Duel {
   }
 
   World& w_;
+  std::unique_ptr<fighter::player> incoming1_;
 };
 
 }  // namespace fightertest

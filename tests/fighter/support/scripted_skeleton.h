@@ -163,11 +163,12 @@ class ScriptedSkeleton final : public fighter::FighterSkeletonApi {
   Point getRightHandPosition() const override { return mirror({40, -200}); }
   Point getLeftFootPosition() const override { return mirror({-20, 0}); }
   Point getRightFootPosition() const override { return limb(AnimScript::Limb::RightFoot, {20, -2}); }
-  double getxOffset() const override { return FW_Constants::SPINE_CENTER_POSITION; }
-  double getyOffset() const override { return FW_Constants::SPINE_CENTER_Y_POSITION; }
+  double getxOffset() const override { return rootX; }
+  double getyOffset() const override { return rootY; }
 
   double move_x(bool isAir) override {
     if (isAir) return 30;
+    if (strideOverride) return *strideOverride;
     const bool walking = anim_ == "Run" || anim_ == "Walk-Backwards" || anim_ == "Walk";
     if (!walking) return 0;
     // The planted foot changes every half cycle: that frame and the first after a reset give 0.
@@ -263,6 +264,11 @@ class ScriptedSkeleton final : public fighter::FighterSkeletonApi {
 
   const std::string& currentAnimation() const { return anim_; }
   std::map<std::string, std::string> slots;
+  // Test hooks: the root bone's offsets, and events added to a state's script.
+  double rootX = FW_Constants::SPINE_CENTER_POSITION;
+  double rootY = FW_Constants::SPINE_CENTER_Y_POSITION;
+  std::map<std::string, std::vector<ScriptEvent>> extraEvents;
+  std::optional<double> strideOverride;
   int changes = 0;
   bool cleaned = false;
 
@@ -273,6 +279,9 @@ class ScriptedSkeleton final : public fighter::FighterSkeletonApi {
     time_ = 0;
     completed_ = false;
     script_ = scriptFor(anim);
+    auto extra = extraEvents.find(anim);
+    if (extra != extraEvents.end())
+      script_.events.insert(script_.events.end(), extra->second.begin(), extra->second.end());
   }
   Point mirror(Point p) const { return {flip_ ? -p.x : p.x, p.y}; }
   // The striking limb is forward for the hit frame and the one after.

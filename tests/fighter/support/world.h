@@ -3,6 +3,8 @@
 // transitions, a seeded random source, the hub, recording neighbours and scripted
 // skeletons; frame() moves everything on by one frame of 30 per second.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
 #include "engine/tween/transition.h"
+#include "fighter/fighter_skeleton_adapter.h"
 #include "fighter/player.h"
 #include "recording_neighbours.h"
 #include "scripted_skeleton.h"
@@ -19,7 +22,10 @@
 namespace fightertest {
 
 struct World {
-  explicit World(uint64_t seed = 7) : random(seed) {}
+  // With a resource folder the fighters stand on the generated skeletons; without, on
+  // scripted ones.
+  explicit World(uint64_t seed = 7, std::optional<std::filesystem::path> resources = std::nullopt)
+      : random(seed), resources_(std::move(resources)) {}
 
   FW_Globals hub;
   engine::ManualClock clock;
@@ -43,6 +49,10 @@ struct World {
     s.slots = slots;
     s.neighbours = recordingFactories(log);
     const FW_Globals* h = &hub;
+    if (resources_) {
+      s.newSkeleton = fighter::makeSkeletonFactory(FighterSkeleton::Env{*resources_, nullptr, h}, layer);
+      return s;
+    }
     s.newSkeleton = [h](const std::string& id, bool) -> std::unique_ptr<fighter::FighterSkeletonApi> {
       if (!character_rules::getBodyList().count(id)) return nullptr;
       return std::make_unique<ScriptedSkeleton>(h);
@@ -77,6 +87,9 @@ struct World {
   }
 
   static constexpr double kGround = 0;
+
+ private:
+  std::optional<std::filesystem::path> resources_;
 };
 
 }  // namespace fightertest

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FW_Modules/FW_Globals.h"
+#include "FW_Modules/FW_Startup.h"
+#include "engine/app/runtime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/system/device.h"
+#include "engine/system/lifecycle.h"
+#include "engine/system/settings.h"
+#include "engine/system/notifications.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+TEST(StartUp, WiresTheServicesAndAnswersTheLifecycle) {
+  fs::path docs = testsupport::freshDir();
+  engine::app::LaunchOptions o;
+  o.headless = true;
+  o.documents = docs.string();
+  o.resources = testsupport::resources().string();
+  engine::app::Runtime rt(o, true);
+  rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());  // offline, stand-in ids
+  FW_Globals* hub = FW_Startup::launch(rt);
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(rt.scenes().currentName(), "scene_menu");
+  EXPECT_TRUE(rt.device().statusBarHidden());
+  EXPECT_FALSE(rt.device().idleTimer());
+  EXPECT_TRUE(rt.device().multitouch());
+  // The stand-in ids are set, so every service is wired.
+  EXPECT_TRUE(hub->GT && hub->analytics && hub->audio && hub->FWAddINS && hub->SSA && hub->save);
+  EXPECT_TRUE(hub->videoRewards.has_value());
+  EXPECT_TRUE(hub->showAlert);
+  EXPECT_EQ(hub->socialShareURL, hub->constants.build.DEFAULT_LINK);
+  EXPECT_EQ(hub->saveFile.charProgressData.size(), hub->platform.roster.characterIDS.size());
+
+  for (int i = 0; i < 5; ++i) rt.tick();  // the start event comes with the first tick
+  EXPECT_EQ(hub->saveFile.firstTimeUser, 1);
+  EXPECT_EQ(hub->settingsRequests(), 1);
+  EXPECT_TRUE(rt.notifications->scheduled().empty());
+
+  rt.lifecycle().dispatch(engine::LifecycleEvent::Suspend);
+  auto pending = rt.notifications->scheduled();
+  ASSERT_EQ(pending.size(), 5u);
+  EXPECT_EQ(pending[0].custom.at("gift"), "weapon1");
+  EXPECT_EQ(pending[0].alert, hub->saveFile.lastChar + " just sent you a FREE gift! 🚀🙈");
+  EXPECT_TRUE(fs::exists(docs / "themainstate.json"));  // the suspend wrote the record
+
+  rt.lifecycle().dispatch(engine::LifecycleEvent::Resume);
+  EXPECT_TRUE(rt.notifications->scheduled().empty());
+  rt.requestExit();
+  rt.tick();
+  EXPECT_FALSE(rt.running());
+}
