@@ -14,6 +14,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/system/files.h"
 
 namespace engine::services {
 namespace {
@@ -96,7 +97,8 @@ std::string JsonLinesAnalytics::getUserID() {
     }
   }
   userId_ = hex(random_.next64(), 16) + hex(random_.next64(), 16);
-  if (!file.empty()) std::ofstream(file, std::ios::trunc) << userId_ << "\n";
+  // Kept atomically: a half-written file would hand out a new id at the next start.
+  if (!file.empty() && !Files::write(file, userId_ + "\n")) kLog("cannot keep the analytics user id");
   return userId_;
 }
 
