@@ -196,6 +196,56 @@ TEST(AfterHit, ALandedBlowQueuesItsFollowUp) {
   }
 }
 
+TEST(SpecialMoveHits, LandAtTheirFixedPointInFullAndNeverCritical) {
+  struct Case {
+    const char* attacker;
+    bool forced;  // the cinematic's blow: no event, the fighter is not in its special move
+    double x, y;  // the point of impact for a victim at 90 facing left
+    const char* reaction;
+    bool throwLike;
+    double damage;
+  };
+  const Case cases[] = {
+      {"ZORBO", false, 90 - 30, -160, "Damage-Combo-2", false, 200},
+      {"BRICK TALLOWAY", true, 90 - 30, -160, "Damage-H-Gut-Kick", false, 250},
+      {"GIGGLE CLIP CHAMP", false, 90, 0, "Damage-Combo-2", false, 200},
+      {"JEX-O", false, 90 - 30, -160, "Damage-JexO", true, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attacker);
+    Arena f;
+    f.a = f.w.make(c.attacker, 1, -90);
+    f.a->SetBonusMultiplier(1.5);  // the human's side never uses it; the special ignores it anyway
+    f.enter(*f.b, "Block");
+    HitResult r;
+    if (c.forced) {
+      f.a->aForceDamage = c.attacker;
+      r = f.a->testCollision(*f.b);
+      EXPECT_EQ(f.a->lastAnimationState, "Idle") << "the fighter keeps its own state";
+      EXPECT_FALSE(f.a->aForceDamage) << "lasts for one hit test";
+    } else {
+      r = f.strike(*f.a, *f.b, "Special-Attack");
+    }
+    ASSERT_TRUE(r.hit);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_FALSE(r.headHit);
+    EXPECT_FALSE(r.isCritical);
+    EXPECT_FALSE(r.isBlocked);
+    EXPECT_TRUE(r.isNeedWhiteFlashEffect);
+    EXPECT_EQ(r.specialMoveOwner, character_data::SPECIAL_MOVE_NAME().at(c.attacker));
+    EXPECT_EQ(r.isGrappleMove, c.throwLike);
+    EXPECT_EQ(f.b->lastAnimationState, c.reaction);
+    if (c.throwLike) {
+      EXPECT_EQ(f.b->grappleDamage, c.damage);
+      EXPECT_EQ(f.b->pendingDamage(), 0);
+      EXPECT_EQ(f.b->getX(), -90 + 130) << "JEX-O sets the victim down closer than a throw";
+    } else {
+      EXPECT_EQ(f.b->pendingDamage(), c.damage);
+    }
+  }
+}
+
 TEST(ThrowMark, AThrowThatNeverConnectsFreesItsVictim) {
   World w;
   auto a = w.make("ZORBO", 1, -60);
