@@ -126,6 +126,39 @@ TEST_F(HitFixture, TheComputersBlowsAreMultipliedAndATutorialBlockStepMakesThemH
   EXPECT_EQ(f.a->lastAnimationState, "Damage-L-Face") << "the blow still lands";
 }
 
+TEST(TutorialGate, TheHumansBlowsCountOnlyForTheStepsTargetMoves) {
+  struct Case {
+    const char* name;
+    bool human;
+    int step;
+    bool active;
+    const char* target;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"no step running", true, 0, false, "Kick-Light", true},
+      {"the step's move", true, 1, true, "Punch-Light", true},
+      {"another move", true, 1, true, "Kick-Light", false},
+      {"step not accepting input", true, 1, false, "Punch-Light", false},
+      {"the computer is never gated", false, 1, false, "Kick-Light", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena f;
+    fighter::TutorialState t;
+    t.step = c.step;
+    t.active = c.active;
+    const std::string target = c.target;
+    t.checkMove = [target](std::string_view s) { return s == target; };
+    player& att = c.human ? *f.a : *f.b;
+    player& vic = c.human ? *f.b : *f.a;
+    const auto r = f.strike(att, vic, "Punch-Light", &t);
+    EXPECT_EQ(r.hit, c.counts);
+    EXPECT_EQ(vic.pendingDamage() > 0, c.counts);
+    EXPECT_FALSE(att.GetEvent("hit")) << "the event set is emptied either way";
+  }
+}
+
 TEST_F(HitFixture, TheFinalBlowIsJudgedByWhatHealthWillLose) {
   // 10.5 blocked damage takes 11 off: with 11 left that is the final blow.
   b->health = 11;
