@@ -266,6 +266,40 @@ TEST(FW_FlexibleButton, PressSwapsThePressedSetAndSetLabelKeepsTheFrame) {
   EXPECT_TRUE(log.has("FW_FlexibleButton: should pass a TEXT LABEL to FW_Button!"));
 }
 
+TEST(FW_FlexibleButton, PressedSetStandsWhereTheNormalSetStands) {
+  struct Case {
+    const char* what;
+    FW_ShadowPosition shadow;
+    double labelX, labelY;
+    double shadowX, shadowY;
+  } cases[] = {
+      {"default shadow", {}, 0, 0, -2, 2},
+      {"given shadow, offset label", {4, -3}, 6, 5, 4, -3},
+      {"shadow y left out takes the label's", {4, std::nullopt}, 6, 5, 4, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiWorld w;
+    FW_FlexibleButtonParams p;
+    p.label = "PLAY";
+    p.labelXOffset = c.labelX;
+    p.labelYOffset = c.labelY;
+    p.shadowPosition = c.shadow;
+    auto b = FW_FlexibleButton::create(w.ui, p);
+    ASSERT_TRUE(b);
+    for (const auto& t : {b->shadowText(), b->pressedShadowText()}) {
+      EXPECT_DOUBLE_EQ(t->x, c.shadowX);
+      EXPECT_DOUBLE_EQ(t->y, c.shadowY);
+    }
+    for (const auto& t : {b->labelText(), b->pressedLabelText()}) {
+      EXPECT_DOUBLE_EQ(t->x, c.labelX);
+      EXPECT_DOUBLE_EQ(t->y, c.labelY);
+    }
+    EXPECT_DOUBLE_EQ(b->pressedShadowText()->xScale, 0.9);
+    EXPECT_DOUBLE_EQ(b->pressedLabelText()->yScale, 0.9);
+  }
+}
+
 TEST(FW_Label, SetTextAndDefaults) {
   UiWorld w;
   FW_LabelParams p;
