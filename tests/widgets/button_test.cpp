@@ -344,6 +344,13 @@ TEST(FW_Label, LinkCallsOncePerCompletedTap) {
     w.rt->stage().root()->insert(l);
     ASSERT_TRUE(l->underline());
     EXPECT_NEAR(l->underline()->width(), l->text()->width() + 4, 1e-9);
+    {
+      // From the text's left edge, its middle 2 points below the text.
+      const auto text = l->text()->contentBounds(), line = l->underline()->contentBounds();
+      EXPECT_NEAR(line.xMin, text.xMin, 1e-6);
+      EXPECT_NEAR(line.xMax, text.xMax + 4, 1e-6);
+      EXPECT_NEAR((line.yMin + line.yMax) / 2, text.yMax + 2, 1e-6);
+    }
     auto [phase0, x0, y0] = c.touches[0];
     w.touch(phase0, x0, y0);
     w.frames();
