@@ -163,6 +163,39 @@ TEST_F(HitFixture, AThrowPlacesTheVictimAndLeavesTheDamageForTheLanding) {
   EXPECT_EQ(b->getY(), b->baseY);
 }
 
+TEST(AfterHit, ALandedBlowQueuesItsFollowUp) {
+  struct Case {
+    const char* name;
+    const char* attacker;
+    const char* state;
+    const char* victimState;
+    std::optional<std::string> queued;  // none: the follow-up is left out
+    bool finishedAtOnce;
+  };
+  const Case cases[] = {
+      {"triple kick lands", "VOLKARD", "Variation-triple-kick-part1", "Idle", "Variation-triple-kick-part2", false},
+      {"triple kick blocked", "VOLKARD", "Variation-triple-kick-part1", "Block", std::nullopt, false},
+      {"triple kick against a jumper", "VOLKARD", "Variation-triple-kick-part1", "Jump", std::nullopt, false},
+      {"somersault bounces off", "ZORBO", "Variation-Somersault", "Idle", "Variation-Bounce", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena f;
+    f.a = f.w.make(c.attacker, 1, -90);
+    f.enter(*f.b, c.victimState);
+    const auto r = f.strike(*f.a, *f.b, c.state);
+    ASSERT_TRUE(r.hit);
+    if (std::string(c.victimState) == "Block") ASSERT_TRUE(r.isBlocked);
+    EXPECT_EQ(f.a->queuedNextState(), c.queued);
+    EXPECT_EQ(f.a->animationFinished(), c.finishedAtOnce);
+    if (c.queued == "Variation-Bounce") {
+      EXPECT_EQ(f.a->jumpSpeed(), 60);
+      EXPECT_EQ(f.a->gravity(), 1);
+      EXPECT_EQ(f.a->isAirMove, -1) << "drifts away from the side it faces";
+    }
+  }
+}
+
 TEST(ThrowMark, AThrowThatNeverConnectsFreesItsVictim) {
   World w;
   auto a = w.make("ZORBO", 1, -60);
