@@ -1,6 +1,7 @@
 // The fighter's skeleton wrapper on the generated skeletons, in headless geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "FW_Modules/FW_Globals.h"
@@ -142,6 +143,45 @@ TEST_F(Fixture, StrideFollowsThePlantedFoot) {
   EXPECT_LT(zeros, 8);
   s->move_x_ended();
   EXPECT_EQ(s->move_x(false), 0);
+}
+
+// The fighter walks by the planted foot's slide, so a foot wrongly taken as planted shows
+// as a stutter: strides must stay even, with one zero per half cycle where the feet swap,
+// also in slow motion.
+TEST_F(Fixture, WalkStridesAreSteady) {
+  struct Case {
+    const char* id;
+    const char* state;
+    double timeScale;
+  };
+  for (const Case& c : {Case{"ZORBO", "Run", 1}, Case{"SANTA", "Walk-Backwards", 1}, Case{"ZID CREWLINE", "Walk", 1},
+                        Case{"VOLKARD", "Run", 0.1}, Case{"ZORBO", "Walk-Backwards", 0.1}}) {
+    hub.timeScale = c.timeScale;
+    auto s = make(c.id);
+    ASSERT_EQ(s->init(), std::optional<bool>(true));
+    s->changeAnim(c.state);
+    const double cycle = s->skeleton().data().findAnimation(c.state)->duration;
+    const int frames = int(std::lround(2 * cycle * 30 / c.timeScale));  // two cycles
+    std::vector<double> strides;
+    int zeros = 0;
+    s->updateAnim();
+    s->move_x(false);
+    for (int i = 0; i < frames; ++i) {
+      s->updateAnim();
+      const double d = s->move_x(false);
+      if (d == 0) ++zeros;
+      else strides.push_back(d);
+    }
+    ASSERT_FALSE(strides.empty()) << c.state;
+    std::vector<double> sorted = strides;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    EXPECT_LE(zeros, 5) << c.id << " " << c.state << " " << c.timeScale;  // four swaps in two cycles
+    EXPECT_GE(zeros, 3) << c.id << " " << c.state << " " << c.timeScale;
+    EXPECT_GT(sorted.front(), 0.75 * median) << c.id << " " << c.state << " " << c.timeScale;
+    EXPECT_LT(sorted.back(), 1.25 * median) << c.id << " " << c.state << " " << c.timeScale;
+    EXPECT_LE(sorted.back(), 50);
+  }
 }
 
 TEST_F(Fixture, BigHeadGrowsAndShrinksFrameByFrame) {
