@@ -214,6 +214,37 @@ TEST_F(Fixture, BigHeadGrowsAndShrinksFrameByFrame) {
   EXPECT_EQ(s->bigHeadMode(), 1);
 }
 
+// A re-init (skin change, end of a special move) runs SetBigger() again while the head
+// grows; with the mode already matching, that must not disturb the frame table.
+TEST_F(Fixture, BigHeadEffectIgnoresRepeatedRequests) {
+  const std::vector<double> expectedGrow = {1.15, 1.3, 1.45, 1.3, 1.15, 1, 1.15, 1.3, 1.45, 1.3, 1.15, 1,
+                                            1,    1,   1,    1,   1,    2, 3,    2.75, 2.5, 2.6, 2.7};
+  for (const char* interference : {"SetBigger", "SetReInit"}) {
+    hub.isBigHead = false;
+    auto s = make("ZORBO");
+    ASSERT_EQ(s->init(), std::optional<bool>(true));
+    hub.isBigHead = true;
+    s->SetBigger();
+    for (size_t i = 0; i < expectedGrow.size(); ++i) {
+      if (std::string(interference) == "SetBigger") s->SetBigger();
+      else s->SetReInit();
+      s->updateAnim();
+      EXPECT_NEAR(s->headScale(), expectedGrow[i], 1e-4) << interference << " frame " << i + 1;
+    }
+    EXPECT_EQ(s->bigHeadStep(), "") << interference;
+  }
+  // Ending the effect at a match start leaves it idle at once, at the hub's size.
+  auto s = make("ZORBO");
+  ASSERT_EQ(s->init(), std::optional<bool>(true));
+  s->SetBigger();
+  s->updateAnim();
+  hub.isBigHead = false;
+  s->SetBigger(false);
+  EXPECT_EQ(s->bigHeadStep(), "");
+  EXPECT_EQ(s->bigHeadMode(), 0);
+  EXPECT_NEAR(s->headScale(), 1, 1e-9);
+}
+
 TEST_F(Fixture, WeaponPictureAppearsAfterTheNextStep) {
   auto s = make("ZORBO");
   ASSERT_EQ(s->init(), std::optional<bool>(true));
