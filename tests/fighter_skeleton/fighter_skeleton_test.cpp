@@ -7,6 +7,7 @@
 #include "FW_Modules/FW_Globals.h"
 #include "fighter/character_data.h"
 #include "spine-data/Code/FighterSkeleton.h"
+#include "engine/skeleton/skeleton_json.h"
 #include "spine-data/Code/skeleton_contract.h"
 #include "support/test_support.h"
 
@@ -440,4 +441,26 @@ TEST_F(Fixture, PartyHatIsTheWeaponPictureUntilTheNextAttachment) {
   s->updateAnim();
   s->InitWeaponUpdate();
   EXPECT_GT(s->GetWeaponDetail().y, onHead.y);  // now the held weapon, lower down
+}
+
+// A jump is up for 19 frames, and an air attack asked for in its first 15 frames starts
+// when the airborne animation ends: that animation must end in the window, and the attack
+// must reach its blow before the landing.
+TEST(FighterSkeletonTiming, JumpsLeaveRoomForAnAirAttack) {
+  constexpr int kAirborneFrames = 19, kAirAttackWindow = 15;
+  auto frames = [](double seconds) { return int(std::ceil(seconds * 30 - 1e-6)); };
+  for (const auto& id : skeleton_contract::fighterSkeletonIds()) {
+    auto load = engine::skeleton::readSkeletonFile(
+        testsupport::resources() / skeleton_contract::skeletonPath(id, false), 0.35f);
+    ASSERT_TRUE(load) << load.error;
+    for (const char* jump : {"Jump", "Jump-Flip", "Jump-Flip-Backwards"}) {
+      const int up = frames(load.data->findAnimation(jump)->duration);
+      EXPECT_LE(up, kAirAttackWindow) << id << " " << jump;
+      for (const char* attack : {"Punch-Air", "Kick-Air"}) {
+        const auto* a = load.data->findAnimation(attack);
+        ASSERT_FALSE(a->events.empty()) << id << " " << attack;
+        EXPECT_LT(up + frames(a->events.front().time), kAirborneFrames) << id << " " << jump << " " << attack;
+      }
+    }
+  }
 }

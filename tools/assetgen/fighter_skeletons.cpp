@@ -268,11 +268,14 @@ AnimDef animationFor(const std::string& s, const character_rules::StateConstrain
   if (s == "Block") return {{{0, kGuard}, {0.1, kBlockArms}, {0.6, kBlockArms}}, {}};
   if (s == "Block-Duck") return hold(kDuckLegs + kBlockArms, 0.6);
   if (s.rfind("Jump-Start", 0) == 0) return {{{0, kGuard}, {0.1, kCrouch + kGuard}}, {}};
-  if (s == "Jump") return {{{0, kGuard}, {0.15, kTuck}, {0.63, kTuck}}, {}};
+  // The airborne animations end early in the jump and hold their tuck until the landing
+  // (about 19 frames up): an air attack asked for starts only when they end, and must still
+  // reach its blow in the air.
+  if (s == "Jump") return {{{0, kGuard}, {0.15, kTuck}, {0.3, kTuck}}, {}};
   if (s == "Jump-Flip" || s == "Jump-Flip-Backwards") {
     const double sign = s == "Jump-Flip" ? 1 : -1;
-    return {{{0, kTuck}, {0.21, kTuck + root(120 * sign, 0, 0)}, {0.42, kTuck + root(240 * sign, 0, 0)},
-             {0.63, kTuck + root(360 * sign, 0, 0)}},
+    return {{{0, kTuck}, {0.1, kTuck + root(120 * sign, 0, 0)}, {0.2, kTuck + root(240 * sign, 0, 0)},
+             {0.3, kTuck + root(360 * sign, 0, 0)}},
             {}};
   }
   if (s == "Jump-End") return {{{0, kCrouch + kGuard}, {0.2, kGuard}}, {}};
