@@ -464,3 +464,17 @@ TEST(FighterSkeletonTiming, JumpsLeaveRoomForAnAirAttack) {
     }
   }
 }
+
+// The throw's damage and landing effects come with "ground": the victim lies on the ground
+// by then.
+TEST_F(Fixture, ThrownVictimIsDownWhenItLands) {
+  for (const char* state : {"Damage-Grapple1", "Damage-Grapple2", "Damage-JexO", "Damage-Hollis"}) {
+    auto s = make("OLLIE PEMBERTON");
+    ASSERT_EQ(s->init(), std::optional<bool>(true));
+    bool landed = false;
+    s->changeAnim(state, {}, [&](int, const engine::skeleton::Event& e) { landed = landed || e.name == "ground"; });
+    for (int i = 0; i < 60 && !landed; ++i) s->updateAnim();
+    ASSERT_TRUE(landed) << state;
+    EXPECT_GT(s->getBodyPosition().y, -50) << state;  // y grows downwards from the feet's line
+  }
+}
