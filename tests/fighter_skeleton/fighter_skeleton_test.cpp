@@ -1,10 +1,13 @@
 // The fighter's skeleton wrapper on the generated skeletons, in headless geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "FW_Modules/FW_Globals.h"
+#include "fighter/character_data.h"
 #include "spine-data/Code/FighterSkeleton.h"
+#include "engine/skeleton/skeleton_json.h"
 #include "spine-data/Code/skeleton_contract.h"
 #include "support/test_support.h"
 
@@ -144,6 +147,45 @@ TEST_F(Fixture, StrideFollowsThePlantedFoot) {
   EXPECT_EQ(s->move_x(false), 0);
 }
 
+// The fighter walks by the planted foot's slide, so a foot wrongly taken as planted shows
+// as a stutter: strides must stay even, with one zero per half cycle where the feet swap,
+// also in slow motion.
+TEST_F(Fixture, WalkStridesAreSteady) {
+  struct Case {
+    const char* id;
+    const char* state;
+    double timeScale;
+  };
+  for (const Case& c : {Case{"ZORBO", "Run", 1}, Case{"SANTA", "Walk-Backwards", 1}, Case{"ZID CREWLINE", "Walk", 1},
+                        Case{"VOLKARD", "Run", 0.1}, Case{"ZORBO", "Walk-Backwards", 0.1}}) {
+    hub.timeScale = c.timeScale;
+    auto s = make(c.id);
+    ASSERT_EQ(s->init(), std::optional<bool>(true));
+    s->changeAnim(c.state);
+    const double cycle = s->skeleton().data().findAnimation(c.state)->duration;
+    const int frames = int(std::lround(2 * cycle * 30 / c.timeScale));  // two cycles
+    std::vector<double> strides;
+    int zeros = 0;
+    s->updateAnim();
+    s->move_x(false);
+    for (int i = 0; i < frames; ++i) {
+      s->updateAnim();
+      const double d = s->move_x(false);
+      if (d == 0) ++zeros;
+      else strides.push_back(d);
+    }
+    ASSERT_FALSE(strides.empty()) << c.state;
+    std::vector<double> sorted = strides;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    EXPECT_LE(zeros, 5) << c.id << " " << c.state << " " << c.timeScale;  // four swaps in two cycles
+    EXPECT_GE(zeros, 3) << c.id << " " << c.state << " " << c.timeScale;
+    EXPECT_GT(sorted.front(), 0.75 * median) << c.id << " " << c.state << " " << c.timeScale;
+    EXPECT_LT(sorted.back(), 1.25 * median) << c.id << " " << c.state << " " << c.timeScale;
+    EXPECT_LE(sorted.back(), 50);
+  }
+}
+
 TEST_F(Fixture, BigHeadGrowsAndShrinksFrameByFrame) {
   auto s = make("ZORBO");
   ASSERT_EQ(s->init(), std::optional<bool>(true));
@@ -172,6 +214,37 @@ TEST_F(Fixture, BigHeadGrowsAndShrinksFrameByFrame) {
   s->SetBigger(false);
   EXPECT_NEAR(s->headScale(), 2.7, 1e-6);
   EXPECT_EQ(s->bigHeadMode(), 1);
+}
+
+// A re-init (skin change, end of a special move) runs SetBigger() again while the head
+// grows; with the mode already matching, that must not disturb the frame table.
+TEST_F(Fixture, BigHeadEffectIgnoresRepeatedRequests) {
+  const std::vector<double> expectedGrow = {1.15, 1.3, 1.45, 1.3, 1.15, 1, 1.15, 1.3, 1.45, 1.3, 1.15, 1,
+                                            1,    1,   1,    1,   1,    2, 3,    2.75, 2.5, 2.6, 2.7};
+  for (const char* interference : {"SetBigger", "SetReInit"}) {
+    hub.isBigHead = false;
+    auto s = make("ZORBO");
+    ASSERT_EQ(s->init(), std::optional<bool>(true));
+    hub.isBigHead = true;
+    s->SetBigger();
+    for (size_t i = 0; i < expectedGrow.size(); ++i) {
+      if (std::string(interference) == "SetBigger") s->SetBigger();
+      else s->SetReInit();
+      s->updateAnim();
+      EXPECT_NEAR(s->headScale(), expectedGrow[i], 1e-4) << interference << " frame " << i + 1;
+    }
+    EXPECT_EQ(s->bigHeadStep(), "") << interference;
+  }
+  // Ending the effect at a match start leaves it idle at once, at the hub's size.
+  auto s = make("ZORBO");
+  ASSERT_EQ(s->init(), std::optional<bool>(true));
+  s->SetBigger();
+  s->updateAnim();
+  hub.isBigHead = false;
+  s->SetBigger(false);
+  EXPECT_EQ(s->bigHeadStep(), "");
+  EXPECT_EQ(s->bigHeadMode(), 0);
+  EXPECT_NEAR(s->headScale(), 1, 1e-9);
 }
 
 TEST_F(Fixture, WeaponPictureAppearsAfterTheNextStep) {
@@ -217,4 +290,191 @@ TEST_F(Fixture, CleanLeavesNothingBehind) {
   EXPECT_EQ(parent->numChildren(), 0u);
   s->updateAnim();  // harmless after clean
   EXPECT_FALSE(s->partsFound());
+}
+
+namespace {
+
+// An attacker facing right at the hit frame of its jab, whose extended left hand is clear of
+// its body and head.
+struct AttackFixture : Fixture {
+  std::unique_ptr<FighterSkeleton> a;
+  double hx = 0, hy = 0;  // the left hand in the layer's coordinates
+  SkipParts onlyLeftHand{false, true, true, true, true};
+  void SetUp() override {
+    a = make("ZORBO");
+    a->group->x = 300;
+    a->group->y = 385;
+    ASSERT_EQ(a->init(), std::optional<bool>(true));
+    bool hit = false;
+    a->changeAnim("Punch-Light", {}, [&](int, const engine::skeleton::Event& e) { hit = hit || e.name == "hit"; });
+    for (int i = 0; i < 30 && !hit; ++i) a->updateAnim();
+    ASSERT_TRUE(hit);
+    hx = a->getLeftHandPosition().x + a->group->x;
+    hy = a->getLeftHandPosition().y + a->group->y;
+  }
+  CollisionBody boxAt(double x, double y, double width = 80, double height = 300) const {
+    CollisionBody b;
+    b.x = x;
+    b.y = y;
+    b.width = width;
+    b.height = height;
+    return b;
+  }
+};
+
+}  // namespace
+
+TEST_F(AttackFixture, HitPointLiesOnTheTargetsNearEdge) {
+  const double tw = 80 + 50;  // head width plus the margin
+  struct Case {
+    const char* what;
+    double boxX;
+    int facing;
+    bool bigHead;
+    double expectX;
+  };
+  const double big = 80 * 2.7;  // no margin in big-head mode
+  for (const Case& c : {
+           Case{"facing right, hand inside", hx + 10, 0, false, hx + 10 - tw / 2},
+           Case{"facing left, hand past the centre", hx - 10, 1, false, hx - 10 + tw / 2},
+           Case{"facing left, hand before the centre", hx + 10, 1, false, hx + 10 + tw / 2},
+           Case{"facing right, hand still outside", hx + 5 + tw / 2, 0, false, hx},
+           Case{"facing left, hand still outside", hx - 5 - tw / 2, 1, false, hx},
+           Case{"big head, facing right", hx + 10, 0, true, hx + 10 - big / 2},
+       }) {
+    hub.isBigHead = c.bigHead;
+    const auto r = a->collision(boxAt(c.boxX, hy), c.facing, onlyLeftHand);
+    EXPECT_TRUE(r.hit) << c.what;
+    EXPECT_NEAR(r.x, c.expectX, 1e-9) << c.what;
+    EXPECT_DOUBLE_EQ(r.y, hy) << c.what;
+  }
+  hub.isBigHead = false;
+  // Flags: the axis that counts as touching takes the box's centre.
+  const auto ix = a->collision(boxAt(hx + 10, hy + 20), 0, onlyLeftHand, true, false);
+  EXPECT_TRUE(ix.hit);
+  EXPECT_DOUBLE_EQ(ix.x, hx + 10);
+  EXPECT_DOUBLE_EQ(ix.y, hy);
+  const auto iy = a->collision(boxAt(hx + 10, hy + 20), 0, onlyLeftHand, false, true);
+  EXPECT_DOUBLE_EQ(iy.y, hy + 20);
+  // Far away on x, ignoreX still lands the blow.
+  EXPECT_FALSE(a->collision(boxAt(hx + 400, hy), 0, onlyLeftHand).hit);
+  EXPECT_TRUE(a->collision(boxAt(hx + 400, hy), 0, onlyLeftHand, true, false).hit);
+}
+
+TEST_F(AttackFixture, HeadLineAndSkippedParts) {
+  // The point exactly on the line 40 above the centre is a head hit; just below it is not.
+  EXPECT_TRUE(a->collision(boxAt(hx, hy + 40), 0, onlyLeftHand).headHit);
+  EXPECT_FALSE(a->collision(boxAt(hx, hy + 39), 0, onlyLeftHand).headHit);
+  // Every part left out: nothing lands, until a weapon is held.
+  const SkipParts all{true, true, true, true, true};
+  EXPECT_FALSE(a->collision(boxAt(hx, hy), 0, all).hit);
+  const auto weapons = skeleton_contract::fighterContract("ZORBO", false).slotAttachments.at("l_weapon");
+  a->UseAttachment(weapons.front());
+  a->updateAnim();
+  a->InitWeaponUpdate();
+  ASSERT_TRUE(a->hasWeaponPicture());
+  const auto w = a->GetWeaponDetail();
+  const auto r = a->collision(boxAt(w.x + a->group->x, w.y + a->group->y), 0, all);
+  EXPECT_TRUE(r.hit);
+}
+
+TEST_F(AttackFixture, ThrownObjectsHitTheBodyAndHeadOnly) {
+  const std::string crewMove = character_data::SPECIAL_MOVE_NAME().at("ZID CREWLINE");
+  auto square = [](double x, double y) {
+    engine::display::Bounds b;
+    b.add({x - 5, y - 5});
+    b.add({x + 5, y + 5});
+    return b;
+  };
+  const auto body = a->getBodyPosition();
+  const double bx = body.x + a->group->x, by = body.y + a->group->y;
+  struct Case {
+    const char* what;
+    double x, y;
+    std::string owner;
+    bool isIgnore, isHitted;
+    bool hit;
+    double expectX;
+  };
+  for (const Case& c : {
+           Case{"a hand only", hx, hy, "", false, false, false, 0},
+           Case{"a hand, by the group fighter's special move", hx, hy, crewMove, false, false, true, hx},
+           Case{"the body", bx, by, "", false, false, true, bx},
+           Case{"the body, ignored", bx, by, "", true, false, false, 0},
+           Case{"the body, already hit", bx, by, "", false, true, false, 0},
+           Case{"nothing", hx + 500, hy, crewMove, false, false, false, 0},
+       }) {
+    ThrownObjectProbe o;
+    o.bounds = square(c.x, c.y);
+    o.specialMoveOwner = c.owner;
+    o.isIgnore = c.isIgnore;
+    o.isHitted = c.isHitted;
+    o.indexInArray = 7;
+    o.y = c.y + 3;
+    const auto r = a->weaponCollision(o);
+    EXPECT_EQ(r.hit, c.hit) << c.what;
+    EXPECT_FALSE(r.headHit) << c.what;
+    if (c.hit) {
+      EXPECT_NEAR(r.x, c.expectX, 1e-9) << c.what;
+      EXPECT_DOUBLE_EQ(r.y, c.y + 3) << c.what;
+      EXPECT_EQ(r.weaponIndexInArray, 7) << c.what;
+    }
+  }
+  ThrownObjectProbe removed;  // a removed object has no bounds
+  EXPECT_FALSE(a->weaponCollision(removed).hit);
+}
+
+TEST_F(Fixture, PartyHatIsTheWeaponPictureUntilTheNextAttachment) {
+  auto s = make("ZORBO");
+  ASSERT_EQ(s->init(), std::optional<bool>(true));
+  const auto& hat = character_data::CHAR_PARTY_HAT_ATTACHMENT().at("ZORBO").hat;
+  ASSERT_FALSE(hat.fileName.empty());
+  s->UseAttachment(hat.fileName, hat.slotName);
+  s->updateAnim();
+  s->InitWeaponUpdate();
+  ASSERT_TRUE(s->hasWeaponPicture());
+  const auto onHead = s->GetWeaponDetail();
+  EXPECT_LT(onHead.y, s->getBodyPosition().y);  // the hat sits above the body
+  const auto weapons = skeleton_contract::fighterContract("ZORBO", false).slotAttachments.at("l_weapon");
+  s->UseAttachment(weapons.front());
+  EXPECT_EQ(s->pendingWeapon(), weapons.front());
+  s->updateAnim();
+  s->InitWeaponUpdate();
+  EXPECT_GT(s->GetWeaponDetail().y, onHead.y);  // now the held weapon, lower down
+}
+
+// A jump is up for 19 frames, and an air attack asked for in its first 15 frames starts
+// when the airborne animation ends: that animation must end in the window, and the attack
+// must reach its blow before the landing.
+TEST(FighterSkeletonTiming, JumpsLeaveRoomForAnAirAttack) {
+  constexpr int kAirborneFrames = 19, kAirAttackWindow = 15;
+  auto frames = [](double seconds) { return int(std::ceil(seconds * 30 - 1e-6)); };
+  for (const auto& id : skeleton_contract::fighterSkeletonIds()) {
+    auto load = engine::skeleton::readSkeletonFile(
+        testsupport::resources() / skeleton_contract::skeletonPath(id, false), 0.35f);
+    ASSERT_TRUE(load) << load.error;
+    for (const char* jump : {"Jump", "Jump-Flip", "Jump-Flip-Backwards"}) {
+      const int up = frames(load.data->findAnimation(jump)->duration);
+      EXPECT_LE(up, kAirAttackWindow) << id << " " << jump;
+      for (const char* attack : {"Punch-Air", "Kick-Air"}) {
+        const auto* a = load.data->findAnimation(attack);
+        ASSERT_FALSE(a->events.empty()) << id << " " << attack;
+        EXPECT_LT(up + frames(a->events.front().time), kAirborneFrames) << id << " " << jump << " " << attack;
+      }
+    }
+  }
+}
+
+// The throw's damage and landing effects come with "ground": the victim lies on the ground
+// by then.
+TEST_F(Fixture, ThrownVictimIsDownWhenItLands) {
+  for (const char* state : {"Damage-Grapple1", "Damage-Grapple2", "Damage-JexO", "Damage-Hollis"}) {
+    auto s = make("OLLIE PEMBERTON");
+    ASSERT_EQ(s->init(), std::optional<bool>(true));
+    bool landed = false;
+    s->changeAnim(state, {}, [&](int, const engine::skeleton::Event& e) { landed = landed || e.name == "ground"; });
+    for (int i = 0; i < 60 && !landed; ++i) s->updateAnim();
+    ASSERT_TRUE(landed) << state;
+    EXPECT_GT(s->getBodyPosition().y, -50) << state;  // y grows downwards from the feet's line
+  }
 }

@@ -228,16 +228,34 @@ AnimDef strike(const Pose& from, const Pose& to, double hitT, double d) {
 }
 // A walk cycle: the planted foot slides back (forward walk) or forward (backward walk) at a
 // steady rate while the other swings with a bent knee; the feet swap at each half cycle.
+// The stride follows whichever foot is lower, so the swinging foot is also drawn up its
+// shin for the whole swing: a knee straightening in front would otherwise dip that foot
+// below the planted one before the swap. The lift ramps in and out within less than a
+// frame of the swap.
 AnimDef walk(double amplitude, double cycle, bool forward) {
   const double a = forward ? -amplitude : amplitude;
   const double T = cycle;
-  auto at = [&](double lt, double ls, double rt, double rs) { return legs(lt, ls, rt, rs) + arms(-40, -90, -30, -100); };
-  return {{{0, at(a, 0, -a, 0)},
-           {T / 4, at(0, 0, 0, 50)},
-           {T / 2, at(-a, 0, a, 0)},
-           {3 * T / 4, at(0, 50, 0, 0)},
-           {T, at(a, 0, -a, 0)}},
-          {}};
+  constexpr double kLift = -30;      // along the shin, towards the knee
+  constexpr double kRamp = 0.02;     // seconds, under one frame
+  auto lerp = [](double x, double y, double u) { return x + (y - x) * u; };
+  // Leg angles of the four main keys; the lift keys in between keep them on those lines.
+  auto at = [&](double t) {
+    const double h = std::fmod(t, T / 2) / (T / 2);  // position in the half cycle
+    const bool first = t < T / 2;
+    const double planted = lerp(a, -a, h);
+    const double swingThigh = lerp(-a, a, h);
+    const double knee = h < 0.5 ? lerp(0, 50, h * 2) : lerp(50, 0, h * 2 - 1);
+    const double lift = (h < kRamp / (T / 2) ? h / (kRamp / (T / 2)) : h > 1 - kRamp / (T / 2) ? (1 - h) / (kRamp / (T / 2)) : 1) * kLift;
+    Pose p = first ? legs(planted, 0, swingThigh, knee) : legs(swingThigh, knee, planted, 0);
+    p = p + arms(-40, -90, -30, -100);
+    p[first ? "r_foot" : "l_foot"] = Delta{0, lift, 0};
+    return p;
+  };
+  AnimDef d;
+  for (double t : {0.0, kRamp, T / 4, T / 2 - kRamp, T / 2, T / 2 + kRamp, 3 * T / 4, T - kRamp})
+    d.keys.push_back({t, at(t)});
+  d.keys.push_back({T, at(0)});
+  return d;
 }
 
 AnimDef animationFor(const std::string& s, const character_rules::StateConstraints& rule) {
@@ -250,11 +268,14 @@ AnimDef animationFor(const std::string& s, const character_rules::StateConstrain
   if (s == "Block") return {{{0, kGuard}, {0.1, kBlockArms}, {0.6, kBlockArms}}, {}};
   if (s == "Block-Duck") return hold(kDuckLegs + kBlockArms, 0.6);
   if (s.rfind("Jump-Start", 0) == 0) return {{{0, kGuard}, {0.1, kCrouch + kGuard}}, {}};
-  if (s == "Jump") return {{{0, kGuard}, {0.15, kTuck}, {0.63, kTuck}}, {}};
+  // The airborne animations end early in the jump and hold their tuck until the landing
+  // (about 19 frames up): an air attack asked for starts only when they end, and must still
+  // reach its blow in the air.
+  if (s == "Jump") return {{{0, kGuard}, {0.15, kTuck}, {0.3, kTuck}}, {}};
   if (s == "Jump-Flip" || s == "Jump-Flip-Backwards") {
     const double sign = s == "Jump-Flip" ? 1 : -1;
-    return {{{0, kTuck}, {0.21, kTuck + root(120 * sign, 0, 0)}, {0.42, kTuck + root(240 * sign, 0, 0)},
-             {0.63, kTuck + root(360 * sign, 0, 0)}},
+    return {{{0, kTuck}, {0.1, kTuck + root(120 * sign, 0, 0)}, {0.2, kTuck + root(240 * sign, 0, 0)},
+             {0.3, kTuck + root(360 * sign, 0, 0)}},
             {}};
   }
   if (s == "Jump-End") return {{{0, kCrouch + kGuard}, {0.2, kGuard}}, {}};
@@ -389,6 +410,9 @@ void placeEvents(AnimDef& a, const std::string& state, const std::vector<skeleto
       state == "Variation-Air-Swim" || state == "Variation-Punch-Gun")
     peak = a.keys[1].t;
   if (state == "Punch-Heavy" || state == "Kick-Heavy" || state == "Swing" || state == "Throw") peak = a.keys[2].t;
+  // A thrown victim pays the throw and shows the landing when it reaches the ground.
+  if (state == "Damage-Grapple1" || state == "Damage-Grapple2" || state == "Damage-JexO" || state == "Damage-Hollis")
+    peak = a.keys[3].t;
   size_t total = 0;
   for (const auto& r : required) total += r.ints.size();
   if (state == "Special-Attack" || state.find("Combo") != std::string::npos || state == "Variation-Maverick" ||
@@ -445,9 +469,10 @@ json bodyPartAttachments(const character_rules::BodyPartNames& n) {
   s["body"]["body"] = attachmentJson(n.body, 0, 205, 0, 190, 420);
   s["lefthand"]["lefthand"] = attachmentJson(n.lefthand, 20, 0, 0, 85, 85);
   s["righthand"]["righthand"] = attachmentJson(n.righthand, 20, 0, 0, 85, 85);
-  // The foot sits under the ankle, toes forward (-x), its long side level.
-  s["leftfoot"]["leftfoot"] = attachmentJson(n.leftfoot, 0, -30, 90, 115, 50);
-  s["rightfoot"]["rightfoot"] = attachmentJson(n.rightfoot, 0, -30, 90, 115, 50);
+  // The foot sits centred under the ankle, its long side level, so both feet stand equally
+  // low when the legs part evenly (the stride follows the lower foot).
+  s["leftfoot"]["leftfoot"] = attachmentJson(n.leftfoot, 0, 0, 90, 115, 50);
+  s["rightfoot"]["rightfoot"] = attachmentJson(n.rightfoot, 0, 0, 90, 115, 50);
   return s;
 }
 

@@ -369,26 +369,31 @@ WeaponCollisionResult FighterSkeleton::weaponCollision(const ThrownObjectProbe& 
 double FighterSkeleton::headScale() const { return headBone_ ? headBone_->setupScaleX : 1.0; }
 
 void FighterSkeleton::SetBigger(std::optional<bool> flag) {
-  if (head_.expired() || !headBone_) return;
+  const bool headKnown = !head_.expired() && headBone_;
   if (flag.has_value() && !*flag) {
-    const bool big = bigHeadOn();
-    headBone_->setupScaleX = headBone_->setupScaleY = float(big ? FW_Constants::BIG_HEAD_SCALE : 1.0);
-    headMode_ = big ? 1 : 0;
+    if (headKnown) {
+      const bool big = bigHeadOn();
+      headBone_->setupScaleX = headBone_->setupScaleY = float(big ? FW_Constants::BIG_HEAD_SCALE : 1.0);
+      headMode_ = big ? 1 : 0;
+    }
+    // A running effect ends here even while the head is not found (after a skin change).
     headStep_.clear();
     headS_.reset();
     headDelay_ = headCounter_ = 0;
     return;
   }
+  if (!headKnown) return;
   const bool big = bigHeadOn();
-  headS_.reset();
   if (big && headMode_ == 0) {
     headMode_ = 1;
     headStep_ = "blinkBig";
     headCounter_ = headDelay_ = 0;
+    headS_.reset();
   } else if (!big && headMode_ == 1) {
     headMode_ = 0;
     headStep_ = "smaller";
     headCounter_ = headDelay_ = 0;
+    headS_.reset();
   }
 }
 
