@@ -1,6 +1,7 @@
 #include "FW_Modules/FW_LoadSetting.h"
 
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/json/json.h"
@@ -29,13 +30,14 @@ namespace {
 
 const engine::TaggedLog kLog("LoadSetting");
 
+// A version number; "nan" and "inf" are no numbers (a NaN would compare as an open gate).
 std::optional<double> readNumber(const json& v) {
   if (v.is_number()) return v.get<double>();
   if (!v.is_string()) return std::nullopt;
   const auto& s = v.get_ref<const std::string&>();
   double d = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
   return d;
 }
 

@@ -85,6 +85,20 @@ TEST(RemoteSettings, SwitchesByPlatformAndGate) {
   }
 }
 
+TEST(RemoteSettings, LiveVersionThatIsNoNumberKeepsTheGateClosed) {
+  for (const char* live : {"nan", "NaN", "inf", "infinity", "1e999", "", "1.1 beta"}) {
+    SCOPED_TRACE(std::string("live '") + live + "'");
+    HubRig rig("iPhone OS");
+    json body = openAnswer();
+    body["APP:LiveAppVersion"] = entry(live);
+    FW_LoadSetting::apply(rig.hub, answer(body));
+    EXPECT_DOUBLE_EQ(rig.hub.currentLiveVersion, 0.5);
+    EXPECT_EQ(rig.hub.Hide_Stuff, 1);
+    EXPECT_TRUE(rig.hub.saveFile.hideChar);
+    EXPECT_TRUE(rig.hub.isAllShareHide);
+  }
+}
+
 TEST(RemoteSettings, TextsTablesAndMissingEntries) {
   HubRig rig;
   json body = openAnswer();
