@@ -215,6 +215,7 @@ void readValue(const json& v, std::vector<T>& out, const std::string& where) {
   for (size_t i = 0; i < items->size(); ++i) {
     T value{};
     if (!(*items)[i]->is_null()) readValue(*(*items)[i], value, where + "[" + std::to_string(i + 1) + "]");
+    else if constexpr (std::is_same_v<T, WorldwideRow>) value.missing = true;
     list.push_back(std::move(value));
   }
   out = std::move(list);  // replaced whole
@@ -335,6 +336,7 @@ void repairRecord(SavedRecord& record, const RosterFacts& roster, engine::Random
     const auto& id = roster.characterIDS[i];
     FillCharacterDefaults(record, id);
     if (record.lastWorldwide.size() <= i) record.lastWorldwide.push_back({id, 0, 0, {}});
+    else if (record.lastWorldwide[i].missing) record.lastWorldwide[i] = {id, 0, 0, {}};
   }
   if (record.weapondata.size() < static_cast<size_t>(std::max(0, roster.weaponCount)))
     record.weapondata.resize(static_cast<size_t>(roster.weaponCount), 0);

@@ -39,6 +39,7 @@ struct WorldwideRow {
   double FAME = 0;
   double PLAYER_COUNT = 0;
   UnknownFields unknown;
+  bool missing = false;  // a hole in the stored list (null, or a gap in "1".."n"); the repair refills it
 };
 
 // One character's career.

@@ -187,6 +187,21 @@ TEST_F(SaveFixture, RepairRules) {
   EXPECT_EQ(r.lastWorldwide[2].NAME, "VOLKARD");
   EXPECT_EQ(r.weapondata, (std::vector<int64_t>{2, 2, 0, 0, 0}));
 
+  // Holes in a stored worldwide list count as missing rows and get their character's row.
+  for (const char* rows : {R"([{"NAME": "kept"}, null, {"NAME": "third"}])",
+                           R"({"1": {"NAME": "kept"}, "3": {"NAME": "third"}})"}) {
+    SCOPED_TRACE(rows);
+    writeRecordText(std::string(R"({"lastWorldwide": )") + rows + "}");
+    SavedRecord holes = loadFresh();
+    repairRecord(holes, roster, random);
+    ASSERT_EQ(holes.lastWorldwide.size(), roster.characterIDS.size());
+    EXPECT_EQ(holes.lastWorldwide[0].NAME, "kept");
+    EXPECT_EQ(holes.lastWorldwide[1].NAME, "CAL BLOCKTON");
+    EXPECT_EQ(holes.lastWorldwide[2].NAME, "third");
+    EXPECT_EQ(holes.lastWorldwide[3].NAME, "ZOV I DIVEVID");
+    EXPECT_FALSE(holes.lastWorldwide[1].missing);
+  }
+
   // On a complete record the repair changes only the volumes and the tag team's move.
   SavedRecord complete = buildDefaultRecord(roster);
   complete.SFX_VOL = 0.2;
