@@ -149,3 +149,122 @@ TEST(Constants, BoardIdsPerCharacter) {
   EXPECT_NE(C::LeaderBoards_Key("CAL BLOCKTON"), C::LeaderBoards_Key("ZOV I DIVEVID"));
   EXPECT_EQ(C::GC_LeaderBoards(""), "");
 }
+
+namespace {
+// One tip's message as kind:text pieces joined by '|' (T text, M movement icon, A attack icon).
+std::string messageText(const C::InstructionLine& line) {
+  std::string out;
+  for (const auto& item : line) {
+    if (!out.empty()) out += '|';
+    out += item.kind == C::InstructionItem::Kind::Move ? "M:" : item.kind == C::InstructionItem::Kind::Attack ? "A:" : "T:";
+    out += item.value;
+  }
+  return out;
+}
+}  // namespace
+
+TEST(Constants, GivenLadderAndBeltValues) {
+  struct Row { int match; int cred; int fame; double damage; double health; std::vector<C::WeaponPrizeEntry> prize; };
+  const Row rows[] = {
+      {1, 3000, 2000, 1, 1, {{1, 1}}},
+      {2, 4000, 2500, 1.02, 1.05, {{1, 2}}},
+      {3, 5000, 4000, 1.05, 1.1, {{2, 1}}},
+      {4, 8000, 5000, 1.1, 1.15, {{1, 1}, {2, 1}}},
+      {5, 9000, 6000, 1.12, 1.2, {{3, 1}}},
+      {6, 10000, 10000, 1.15, 1.25, {{2, 1}, {3, 1}}},
+      {7, 13000, 12000, 1.2, 1.3, {{4, 1}}},
+      {8, 14000, 14000, 1.25, 1.35, {{3, 2}, {4, 1}}},
+      {9, 15000, 20000, 1.3, 1.4, {{5, 1}}},
+      {10, 18000, 25000, 1.4, 1.45, {{4, 2}, {5, 1}}},
+      {11, 20000, 30000, 1.45, 1.5, {{6, 1}}},
+      {12, 25000, 50000, 1.5, 1.6, {{5, 2}, {6, 2}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE("match " + std::to_string(r.match));
+    const auto& b = C::opponentBonus(r.match);
+    EXPECT_EQ(b.STREET_CRED, r.cred);
+    EXPECT_EQ(b.MAX_FAME, r.fame);
+    EXPECT_DOUBLE_EQ(b.DAMAGE_MULTIPLE, r.damage);
+    EXPECT_DOUBLE_EQ(b.HEALTH_MULTIPLE, r.health);
+    ASSERT_EQ(b.WEAPON_PRIZE.size(), r.prize.size());
+    for (size_t i = 0; i < r.prize.size(); ++i) {
+      EXPECT_EQ(b.WEAPON_PRIZE[i]._type, r.prize[i]._type);
+      EXPECT_EQ(b.WEAPON_PRIZE[i].total, r.prize[i].total);
+    }
+  }
+  for (int belt = 1; belt <= 3; ++belt) {
+    const auto& prize = C::BELT_BONUS()[static_cast<size_t>(belt - 1)].PRIZE;
+    ASSERT_EQ(prize.size(), 2u);
+    EXPECT_EQ(prize[0]._type, 5);
+    EXPECT_EQ(prize[0].total, belt + 2);
+    EXPECT_EQ(prize[1]._type, 6);
+    EXPECT_EQ(prize[1].total, belt + 2);
+  }
+  EXPECT_EQ(C::BELT_NAME, (std::array<std::string_view, 3>{"Bronze Belt", "Silver Belt", "Gold Belt"}));
+  EXPECT_EQ(C::OPPONENT_LIST_CHECK_POINT_INTERVAL, (std::array<int, 4>{3, 6, 9, 11}));
+  EXPECT_EQ(C::SPECIAL_MOVE_BONUS, 1000);
+  EXPECT_EQ(C::SPECIAL_MOVE_PRICE, 500000);
+  EXPECT_DOUBLE_EQ(C::BIG_HEAD_SCALE, 2.7);
+}
+
+TEST(Constants, GivenBuildAndTuningValues) {
+  EXPECT_EQ(C::APPNAME, "Starpunch Alley");
+  EXPECT_DOUBLE_EQ(C::VERSION, 1.1);
+  EXPECT_FALSE(C::MULTIPLE_GAME_MODE);
+  EXPECT_FALSE(C::DEBUG);
+  EXPECT_FALSE(C::MVP);
+  EXPECT_EQ(C::TICK_SLOW_MULTIPLE, 0);
+  EXPECT_DOUBLE_EQ(C::FINAL_HIT_SLOW_MOTION, 0.1);
+  EXPECT_DOUBLE_EQ(C::BGMVOL_HIGH, 0.4);
+  EXPECT_DOUBLE_EQ(C::BGMVOL_LOW, 0.1);
+  EXPECT_EQ(C::twitterHandle, "none");
+  EXPECT_EQ(C::instagramHandle, "none");
+  EXPECT_EQ(C::twitterSharePhoto, "twittershare.png");
+  EXPECT_EQ(C::Google_Conversion_ID, "none");
+  EXPECT_EQ(C::Google_Label, "none");
+  EXPECT_DOUBLE_EQ(C::SPINE_SCALE, 0.35);
+  EXPECT_DOUBLE_EQ(C::SPINE_IMAGES_SCALE, 0.5);
+  EXPECT_EQ(C::MAX_CRACKS, 50);
+  EXPECT_DOUBLE_EQ(C::STREET_HEIGHT_START, 74);
+  EXPECT_DOUBLE_EQ(C::evaluate({}, {}, {}).STREET_HEIGHT, 74);
+  EXPECT_EQ(C::FloorBackground_Width, 1456);
+  EXPECT_EQ(C::Background_Width, 1266);
+  EXPECT_EQ(C::playerWidth, 120);
+  EXPECT_EQ(C::CHARACTER_WIDTH, 160);
+  EXPECT_EQ(C::GRAPPLE_DISTANCE, 200);
+  EXPECT_EQ(C::ALERT_BUTTON_WIDTH, 140);
+  EXPECT_EQ(C::AUTO_PILOT_OFFSET, 30);
+  EXPECT_EQ(C::TIME_TO_ABLE_RUN_ATTACK, 180);
+  EXPECT_EQ(C::IS_FACING_RIGHT, 0);
+  EXPECT_EQ(C::IS_FACING_LEFT, 1);
+}
+
+TEST(Constants, GivenTipsAndShareTextsLetterByLetter) {
+  struct Tip { const char* title; const char* message; };
+  const Tip tips[] = {
+      {"Move Left & Right ", "T:Drag left|M:Backward|T: and Drag Right|M:Forward"},
+      {"Jumping & Flipping ", "T:Drag up|M:Jump|T: and Drag Diagonal|M:Flip"},
+      {"Blocking", "T:Hold down |A:Block"},
+      {"Power Punch", "T:Hold punch |A:Punch"},
+      {"Throw Move", "T:Press |A:Block|T: and press |A:Punch"},
+      {"Low Punch", "T:Move backward |M:Backward|T: and |A:Punch"},
+      {"High Punch", "T:Move forward |M:Forward|T: and |A:Punch"},
+      {"Low Kick", "T:Move backward |M:Backward|T: and |A:Kick"},
+      {"High Kick", "T:Move forward |M:Forward|T: and |A:Kick"},
+  };
+  const auto& t = C::TIPS_TEXT();
+  ASSERT_EQ(t.size(), std::size(tips));
+  for (size_t i = 0; i < t.size(); ++i) {
+    EXPECT_EQ(t[i].TITLE, tips[i].title) << "tip " << i + 1;
+    EXPECT_EQ(messageText(t[i].MESSAGE), tips[i].message) << "tip " << i + 1;
+  }
+  auto e = C::evaluate({}, {}, {});
+  for (auto cond : C::SHARE_CONDITIONS) {
+    const std::string c(cond);
+    EXPECT_EQ(e.facebookMessage.at(c),
+              "Are you ready to rumble? Face off against your favorite celebs in Starpunch Alley - download now for FREE! --> @S_MSG");
+    EXPECT_EQ(e.twitterMessage.at(c), "Face off with celebs in Starpunch Alley - FREE! --> @S_MSG");
+    EXPECT_EQ(e.instagramMessage.at(c),
+              "Are you ready to rumble? Face off against your favorite celebs in Starpunch Alley - download now for FREE! @StarpunchAlley");
+  }
+}
