@@ -410,6 +410,7 @@ void placeEvents(AnimDef& a, const std::string& state, const std::vector<skeleto
       state == "Variation-Air-Swim" || state == "Variation-Punch-Gun")
     peak = a.keys[1].t;
   if (state == "Punch-Heavy" || state == "Kick-Heavy" || state == "Swing" || state == "Throw") peak = a.keys[2].t;
+  if (state == "Variation-Somersault") peak = a.keys[3].t;  // the kick out of the flip
   // A thrown victim pays the throw and shows the landing when it reaches the ground.
   if (state == "Damage-Grapple1" || state == "Damage-Grapple2" || state == "Damage-JexO" || state == "Damage-Hollis")
     peak = a.keys[3].t;
