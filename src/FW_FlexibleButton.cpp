@@ -101,14 +101,13 @@ std::shared_ptr<FW_FlexibleButton> FW_FlexibleButton::create(const FW_UIContext&
   const double w = b->label_->width(), h = b->label_->height();
   b->layout_ = FW_FlexLayout::of(w, h);
 
-  // Pressed set (hidden, at 0.9), then the normal set, then the touch area.
+  // Pressed set (hidden, at 0.9, standing where the normal set stands), then the normal set,
+  // then the touch area.
   b->overFrame_ = buildFrame(ui, w, h);
   b->overShadow_ = text(true);
   b->overLabel_ = text(false);
   for (const d::NodePtr& n : {d::NodePtr(b->overFrame_), d::NodePtr(b->overShadow_), d::NodePtr(b->overLabel_)}) {
     n->xScale = n->yScale = kPressedScale;
-    n->x *= kPressedScale;
-    n->y *= kPressedScale;
     n->isVisible = false;
     b->insert(n);
   }

@@ -49,6 +49,9 @@ class FW_FlexibleButton : public engine::display::Group {
   const std::shared_ptr<engine::display::Group>& normalFrame() const { return frame_; }
   const std::shared_ptr<engine::display::Group>& pressedFrame() const { return overFrame_; }
   const std::shared_ptr<engine::display::Text>& labelText() const { return label_; }
+  const std::shared_ptr<engine::display::Text>& shadowText() const { return shadow_; }
+  const std::shared_ptr<engine::display::Text>& pressedLabelText() const { return overLabel_; }
+  const std::shared_ptr<engine::display::Text>& pressedShadowText() const { return overShadow_; }
   const std::shared_ptr<engine::display::Rect>& touchArea() const { return area_; }
   const FW_FlexLayout& layout() const { return layout_; }
 

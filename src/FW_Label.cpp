@@ -23,10 +23,10 @@ std::shared_ptr<FW_Label> FW_Label::create(const FW_UIContext& ui, FW_LabelParam
   if (p.callBack) {
     const double tw = l->text_->width(), th = l->text_->height();
     l->underline_ = d::Rect::create(tw + 4, 2);
-    // One text width plus 4, from just left of the text to just right of it, 2 below it.
+    // One text width plus 4, from the text's left edge, its middle 2 below the text.
     l->underline_->anchorX = 0;
-    l->underline_->anchorY = 0;
-    l->underline_->x = -tw * p.anchorX - 2;
+    l->underline_->anchorY = 0.5;
+    l->underline_->x = -tw * p.anchorX;
     l->underline_->y = th * (1 - p.anchorY) + 2;
     l->insert(l->underline_);
     std::weak_ptr<FW_Label> w = std::static_pointer_cast<FW_Label>(l->shared_from_this());

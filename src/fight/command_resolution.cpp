@@ -80,7 +80,7 @@ fighter::FighterInput resolveCommand(fighter::player& self, fighter::player& oth
     if (state == "Walk-Backwards" || state == "Walk" || state == "Run" || state == "Duck" || state == "Block-Duck" ||
         isJumpStart(state))
       state = "Idle";
-    else if (self.isOpponentSpecialMove && character_rules::get_constraints(state).isHoldPower)
+    else if (self.isOpponentSpecialMove && self.GetIsHoldPower())  // still charging: the crouched release waits too
       state = "Idle";
   }
   return {nx, gravity.y, state};

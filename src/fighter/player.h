@@ -428,7 +428,7 @@ class player {
   std::map<std::string, int> hitCooldown_;
   bool wallRecoilLock_ = false;
   std::optional<double> rootXRef_, rootYRef_;
-  bool firstFrame_ = true;
+  bool firstFrame_ = false;  // set by each state change; a new fighter has had none
   bool cleaned_ = false;
   bool throwLanded_ = false;  // this grapple connected
   std::function<void(bool)> grappleVictim_;  // releases the mark set at the throw test

@@ -270,7 +270,7 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
     // 24. After-hit animation.
     if (rule.afterHitAnimation) {
       const std::string& after = *rule.afterHitAnimation;
-      const bool skipAfter = state == "Variation-triple-kick-part2" && (result.isBlocked || opp.AIR);
+      const bool skipAfter = after == "Variation-triple-kick-part2" && (result.isBlocked || opp.AIR);
       if (!skipAfter) {
         queuedNext_ = after;
         animFinished_ = true;

@@ -74,58 +74,36 @@ ApiCallId api_connection::api_call(ApiCallParams params) {
   return id;
 }
 
-ApiCallId api_connection::users(ApiCallParams params) {
-  params.api_url = "users/";
-  params.call_type = "POST";
-  params.add_SKS = true;
-  params.activity_indicator = true;
-  params.func_name = "users";
-  return api_call(std::move(params));
+namespace {
+// One row per endpoint: its path, method, whether it is signed and shows the indicator.
+ApiCallParams endpoint(ApiCallParams params, const char* url, const char* method, bool sks, bool indicator,
+                       const char* name) {
+  params.api_url = url;
+  params.call_type = method;
+  params.add_SKS = sks;
+  params.activity_indicator = indicator;
+  params.func_name = name;
+  return params;
 }
+}  // namespace
 
-ApiCallId api_connection::add_new_score(ApiCallParams params) {
-  params.api_url = "score/";
-  params.call_type = "POST";
-  params.add_SKS = true;
-  params.activity_indicator = false;
-  params.func_name = "add_new_score";
-  return api_call(std::move(params));
+ApiCallId api_connection::users(ApiCallParams p) {
+  return api_call(endpoint(std::move(p), "users/", "POST", true, true, "users"));
 }
-
-ApiCallId api_connection::adimpression(ApiCallParams params) {
-  params.api_url = "ads/";
-  params.call_type = "POST";
-  params.add_SKS = false;
-  params.activity_indicator = true;
-  params.func_name = "adimpression";
-  return api_call(std::move(params));
+ApiCallId api_connection::add_new_score(ApiCallParams p) {
+  return api_call(endpoint(std::move(p), "score/", "POST", true, false, "add_new_score"));
 }
-
-ApiCallId api_connection::get_leaders(ApiCallParams params) {
-  params.api_url = "leaders/";
-  params.call_type = "GET";
-  params.add_SKS = false;
-  params.activity_indicator = true;
-  params.func_name = "get_leaders";
-  return api_call(std::move(params));
+ApiCallId api_connection::adimpression(ApiCallParams p) {
+  return api_call(endpoint(std::move(p), "ads/", "POST", false, true, "adimpression"));
 }
-
-ApiCallId api_connection::get_leaderboards(ApiCallParams params) {
-  params.api_url = "leaderboards/";
-  params.call_type = "GET";
-  params.add_SKS = false;
-  params.activity_indicator = true;
-  params.func_name = "get_leaderboards";
-  return api_call(std::move(params));
+ApiCallId api_connection::get_leaders(ApiCallParams p) {
+  return api_call(endpoint(std::move(p), "leaders/", "GET", false, true, "get_leaders"));
 }
-
-ApiCallId api_connection::get_settings(ApiCallParams params) {
-  params.api_url = "settings/";
-  params.call_type = "GET";
-  params.add_SKS = false;
-  params.activity_indicator = false;
-  params.func_name = "get_settings";
-  return api_call(std::move(params));
+ApiCallId api_connection::get_leaderboards(ApiCallParams p) {
+  return api_call(endpoint(std::move(p), "leaderboards/", "GET", false, true, "get_leaderboards"));
+}
+ApiCallId api_connection::get_settings(ApiCallParams p) {
+  return api_call(endpoint(std::move(p), "settings/", "GET", false, false, "get_settings"));
 }
 
 void api_connection::sign(ApiCallParams& params) {

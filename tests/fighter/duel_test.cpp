@@ -181,7 +181,9 @@ TEST_F(DuelFixture, FightersStayInsideTheStageAndNeverPassThroughEachOther) {
     const bool grounded = !d.p1->currentRule().isAir && !d.p2->currentRule().isAir && d.p1->isAirMove == -2 &&
                           d.p2->isAirMove == -2;
     const double sign = d.p1->getX() < d.p2->getX() ? -1 : 1;
-    if (grounded && lastSign != 0) ASSERT_EQ(sign, lastSign) << "passed through at tick " << i;
+    if (grounded && lastSign != 0) {
+      ASSERT_EQ(sign, lastSign) << "passed through at tick " << i;
+    }
     lastSign = grounded ? sign : 0;
   }
 }
@@ -256,7 +258,9 @@ TEST(GeneratedSkeletons, TheShowcaseFighterPlaysItsSpecialInPlaceAndSkinsCycle) 
     f->UpdateSkin();
     f->ClearSpineEvent();
     if (f->GetSkin() != lastSkin) ++skinChanges, lastSkin = f->GetSkin();
-    if (frame == 6) EXPECT_EQ(f->lastAnimationState, "Special-Attack");
+    if (frame == 6) {
+      EXPECT_EQ(f->lastAnimationState, "Special-Attack");
+    }
     EXPECT_EQ(f->getX(), 0) << "the showcase fighter never moves";
   }
   EXPECT_GE(skinChanges, 1);

@@ -126,6 +126,39 @@ TEST_F(HitFixture, TheComputersBlowsAreMultipliedAndATutorialBlockStepMakesThemH
   EXPECT_EQ(f.a->lastAnimationState, "Damage-L-Face") << "the blow still lands";
 }
 
+TEST(TutorialGate, TheHumansBlowsCountOnlyForTheStepsTargetMoves) {
+  struct Case {
+    const char* name;
+    bool human;
+    int step;
+    bool active;
+    const char* target;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"no step running", true, 0, false, "Kick-Light", true},
+      {"the step's move", true, 1, true, "Punch-Light", true},
+      {"another move", true, 1, true, "Kick-Light", false},
+      {"step not accepting input", true, 1, false, "Punch-Light", false},
+      {"the computer is never gated", false, 1, false, "Kick-Light", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena f;
+    fighter::TutorialState t;
+    t.step = c.step;
+    t.active = c.active;
+    const std::string target = c.target;
+    t.checkMove = [target](std::string_view s) { return s == target; };
+    player& att = c.human ? *f.a : *f.b;
+    player& vic = c.human ? *f.b : *f.a;
+    const auto r = f.strike(att, vic, "Punch-Light", &t);
+    EXPECT_EQ(r.hit, c.counts);
+    EXPECT_EQ(vic.pendingDamage() > 0, c.counts);
+    EXPECT_FALSE(att.GetEvent("hit")) << "the event set is emptied either way";
+  }
+}
+
 TEST_F(HitFixture, TheFinalBlowIsJudgedByWhatHealthWillLose) {
   // 10.5 blocked damage takes 11 off: with 11 left that is the final blow.
   b->health = 11;
@@ -161,6 +194,89 @@ TEST_F(HitFixture, AThrowPlacesTheVictimAndLeavesTheDamageForTheLanding) {
   EXPECT_EQ(b->grappleDamage, 80);
   EXPECT_EQ(b->getX(), -60 + 150);
   EXPECT_EQ(b->getY(), b->baseY);
+}
+
+TEST(AfterHit, ALandedBlowQueuesItsFollowUp) {
+  struct Case {
+    const char* name;
+    const char* attacker;
+    const char* state;
+    const char* victimState;
+    std::optional<std::string> queued;  // none: the follow-up is left out
+    bool finishedAtOnce;
+  };
+  const Case cases[] = {
+      {"triple kick lands", "VOLKARD", "Variation-triple-kick-part1", "Idle", "Variation-triple-kick-part2", false},
+      {"triple kick blocked", "VOLKARD", "Variation-triple-kick-part1", "Block", std::nullopt, false},
+      {"triple kick against a jumper", "VOLKARD", "Variation-triple-kick-part1", "Jump", std::nullopt, false},
+      {"somersault bounces off", "ZORBO", "Variation-Somersault", "Idle", "Variation-Bounce", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena f;
+    f.a = f.w.make(c.attacker, 1, -90);
+    f.enter(*f.b, c.victimState);
+    const auto r = f.strike(*f.a, *f.b, c.state);
+    ASSERT_TRUE(r.hit);
+    if (std::string(c.victimState) == "Block") ASSERT_TRUE(r.isBlocked);
+    EXPECT_EQ(f.a->queuedNextState(), c.queued);
+    EXPECT_EQ(f.a->animationFinished(), c.finishedAtOnce);
+    if (c.queued == "Variation-Bounce") {
+      EXPECT_EQ(f.a->jumpSpeed(), 60);
+      EXPECT_EQ(f.a->gravity(), 1);
+      EXPECT_EQ(f.a->isAirMove, -1) << "drifts away from the side it faces";
+    }
+  }
+}
+
+TEST(SpecialMoveHits, LandAtTheirFixedPointInFullAndNeverCritical) {
+  struct Case {
+    const char* attacker;
+    bool forced;  // the cinematic's blow: no event, the fighter is not in its special move
+    double x, y;  // the point of impact for a victim at 90 facing left
+    const char* reaction;
+    bool throwLike;
+    double damage;
+  };
+  const Case cases[] = {
+      {"ZORBO", false, 90 - 30, -160, "Damage-Combo-2", false, 200},
+      {"BRICK TALLOWAY", true, 90 - 30, -160, "Damage-H-Gut-Kick", false, 250},
+      {"GIGGLE CLIP CHAMP", false, 90, 0, "Damage-Combo-2", false, 200},
+      {"JEX-O", false, 90 - 30, -160, "Damage-JexO", true, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attacker);
+    Arena f;
+    f.a = f.w.make(c.attacker, 1, -90);
+    f.a->SetBonusMultiplier(1.5);  // the human's side never uses it; the special ignores it anyway
+    f.enter(*f.b, "Block");
+    HitResult r;
+    if (c.forced) {
+      f.a->aForceDamage = c.attacker;
+      r = f.a->testCollision(*f.b);
+      EXPECT_EQ(f.a->lastAnimationState, "Idle") << "the fighter keeps its own state";
+      EXPECT_FALSE(f.a->aForceDamage) << "lasts for one hit test";
+    } else {
+      r = f.strike(*f.a, *f.b, "Special-Attack");
+    }
+    ASSERT_TRUE(r.hit);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_FALSE(r.headHit);
+    EXPECT_FALSE(r.isCritical);
+    EXPECT_FALSE(r.isBlocked);
+    EXPECT_TRUE(r.isNeedWhiteFlashEffect);
+    EXPECT_EQ(r.specialMoveOwner, character_data::SPECIAL_MOVE_NAME().at(c.attacker));
+    EXPECT_EQ(r.isGrappleMove, c.throwLike);
+    EXPECT_EQ(f.b->lastAnimationState, c.reaction);
+    if (c.throwLike) {
+      EXPECT_EQ(f.b->grappleDamage, c.damage);
+      EXPECT_EQ(f.b->pendingDamage(), 0);
+      EXPECT_EQ(f.b->getX(), -90 + 130) << "JEX-O sets the victim down closer than a throw";
+    } else {
+      EXPECT_EQ(f.b->pendingDamage(), c.damage);
+    }
+  }
 }
 
 TEST(ThrowMark, AThrowThatNeverConnectsFreesItsVictim) {

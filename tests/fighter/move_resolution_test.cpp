@@ -358,6 +358,42 @@ TEST_F(MoveFixture, TheComputersCommandTakesTheSamePathAsTheHumans) {
   }
 }
 
+TEST_F(MoveFixture, AHeldFighterStandsStillAndDropsItsChargeUnderTheSpecialMove) {
+  struct Case {
+    const char* name;
+    const char* from;
+    std::function<void(player&)> hold;
+    std::vector<int> held;
+    int action;
+    const char* expected;
+  };
+  auto special = [](player& f) { f.isOpponentSpecialMove = true; };
+  auto thrown = [](player& f) { f.isOpponentGrappleMove = true; };
+  auto switching = [](player& f) { f.isTagTransition = 1; };
+  const Case cases[] = {
+      {"charging, opponent's special", "Punch-Power", special, {}, ATTACKS.PUNCHSTART, "Idle"},
+      {"crouched charge released", "Duck-Punch-Power", special, {MOVES.DUCK}, ATTACKS.PUNCH, "Idle"},
+      {"crouched charge kept", "Duck-Kick-Power", special, {MOVES.DUCK}, ATTACKS.KICKSTART, "Idle"},
+      {"charging while thrown", "Punch-Power", thrown, {}, ATTACKS.PUNCHSTART, "Punch-Power"},
+      {"crouching while thrown", "Duck", thrown, {MOVES.DUCK}, -1, "Idle"},
+      {"walking in a tag switch", "Run", switching, {MOVES.RIGHT}, -1, "Idle"},
+      {"crouched attack in a tag switch", "Duck", switching, {MOVES.DUCK}, ATTACKS.KICK, "Duck-Kick"},
+  };
+  for (const Case& c : cases) {
+    World world;
+    auto a = world.make("ZORBO", 1, -300);
+    auto b = world.make("DESMOND RIVERTON", 2, 300);
+    a->update_2({a->getX(), a->getY(), c.from});
+    ASSERT_EQ(a->lastAnimationState, c.from) << c.name;
+    c.hold(*a);
+    fight::Command cmd;
+    for (int m : c.held) cmd.dpad[m] = true;
+    cmd.action = c.action;
+    fighter::InputInfo info{"AI", false, std::nullopt};
+    EXPECT_EQ(fight::resolveCommand(*a, *b, cmd, nullptr, &info).state, c.expected) << c.name;
+  }
+}
+
 TEST(CommandCode, PickedInTheFightersOrder) {
   struct Case {
     std::vector<int> held;

@@ -372,6 +372,18 @@ TEST_F(UpdateFixture, RootMotionBackwardsInALightPunchIsScaled) {
   }
 }
 
+TEST_F(UpdateFixture, ANewFighterFollowsItsRootFromTheFirstStep) {
+  World world;
+  auto f = world.make("ZORBO", 1, -300);
+  auto o = world.make("TEDDY QUILL", 2, 300);
+  auto& sk = World::skeleton(*f);
+  const auto v = o->viewForOpponent();
+  f->update_2({-300, 0, "Idle"}, &v);  // no state change yet: this step takes the reference
+  sk.rootX += 10;
+  f->update_2({-300, 0, "Idle"}, &v);
+  EXPECT_NEAR(f->getX(), -310, 1e-9) << "mirrored while facing right";
+}
+
 TEST_F(UpdateFixture, TheLosingPoseHoldsTwoSecondsBeforeItsNextState) {
   p->CheckReadyToGameover("loser");
   const auto opp = q->get_data_for_AI();

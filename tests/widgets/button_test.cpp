@@ -266,6 +266,40 @@ TEST(FW_FlexibleButton, PressSwapsThePressedSetAndSetLabelKeepsTheFrame) {
   EXPECT_TRUE(log.has("FW_FlexibleButton: should pass a TEXT LABEL to FW_Button!"));
 }
 
+TEST(FW_FlexibleButton, PressedSetStandsWhereTheNormalSetStands) {
+  struct Case {
+    const char* what;
+    FW_ShadowPosition shadow;
+    double labelX, labelY;
+    double shadowX, shadowY;
+  } cases[] = {
+      {"default shadow", {}, 0, 0, -2, 2},
+      {"given shadow, offset label", {4, -3}, 6, 5, 4, -3},
+      {"shadow y left out takes the label's", {4, std::nullopt}, 6, 5, 4, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiWorld w;
+    FW_FlexibleButtonParams p;
+    p.label = "PLAY";
+    p.labelXOffset = c.labelX;
+    p.labelYOffset = c.labelY;
+    p.shadowPosition = c.shadow;
+    auto b = FW_FlexibleButton::create(w.ui, p);
+    ASSERT_TRUE(b);
+    for (const auto& t : {b->shadowText(), b->pressedShadowText()}) {
+      EXPECT_DOUBLE_EQ(t->x, c.shadowX);
+      EXPECT_DOUBLE_EQ(t->y, c.shadowY);
+    }
+    for (const auto& t : {b->labelText(), b->pressedLabelText()}) {
+      EXPECT_DOUBLE_EQ(t->x, c.labelX);
+      EXPECT_DOUBLE_EQ(t->y, c.labelY);
+    }
+    EXPECT_DOUBLE_EQ(b->pressedShadowText()->xScale, 0.9);
+    EXPECT_DOUBLE_EQ(b->pressedLabelText()->yScale, 0.9);
+  }
+}
+
 TEST(FW_Label, SetTextAndDefaults) {
   UiWorld w;
   FW_LabelParams p;
@@ -310,6 +344,13 @@ TEST(FW_Label, LinkCallsOncePerCompletedTap) {
     w.rt->stage().root()->insert(l);
     ASSERT_TRUE(l->underline());
     EXPECT_NEAR(l->underline()->width(), l->text()->width() + 4, 1e-9);
+    {
+      // From the text's left edge, its middle 2 points below the text.
+      const auto text = l->text()->contentBounds(), line = l->underline()->contentBounds();
+      EXPECT_NEAR(line.xMin, text.xMin, 1e-6);
+      EXPECT_NEAR(line.xMax, text.xMax + 4, 1e-6);
+      EXPECT_NEAR((line.yMin + line.yMax) / 2, text.yMax + 2, 1e-6);
+    }
     auto [phase0, x0, y0] = c.touches[0];
     w.touch(phase0, x0, y0);
     w.frames();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "draw.h"
 #include "family.h"
 
 namespace fs = std::filesystem;
@@ -16,22 +17,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void writePng(const fs::path& file, int w, int h, double scale, const std::function<void(cairo_t*)>& draw) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * scale), int(h * scale));
-  cairo_t* cr = cairo_create(s);
-  cairo_scale(cr, scale, scale);
-  draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  cairo_status_t st = cairo_surface_write_to_png(s, file.string().c_str());
-  cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + file.string());
-}
-
 // Both resolutions: "name.png" and "name@2x.png".
-void writeBoth(const fs::path& dir, const std::string& name, int w, int h, const std::function<void(cairo_t*)>& draw) {
-  writePng(dir / (name + ".png"), w, h, 1, draw);
-  writePng(dir / (name + "@2x.png"), w, h, 2, draw);
+void writeBoth(const fs::path& dir, const std::string& name, int w, int h, const assetgen::draw::Drawing& draw) {
+  assetgen::draw::writeBoth(dir / (name + ".png"), w, h, draw);
 }
 
 void ball(cairo_t* cr) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "atlas/builder.h"
+#include "draw.h"
 #include "family.h"
 #include "src/fighter/character_data_rows.h"
 
@@ -17,41 +18,16 @@ namespace rows = character_data::rows;
 
 namespace {
 
-struct Colour {
-  double r, g, b;
-};
+using assetgen::draw::Colour;
+using assetgen::draw::writePicture;
+constexpr auto hue = assetgen::draw::hsv;
 
 // Two colours per character, spread around the hue circle by asset index.
-Colour hue(double h, double s, double v) {
-  const double c = v * s, x = c * (1 - std::fabs(std::fmod(h / 60.0, 2) - 1)), m = v - c;
-  double r = 0, g = 0, b = 0;
-  if (h < 60) r = c, g = x;
-  else if (h < 120) r = x, g = c;
-  else if (h < 180) g = c, b = x;
-  else if (h < 240) g = x, b = c;
-  else if (h < 300) r = x, b = c;
-  else r = c, b = x;
-  return {r + m, g + m, b + m};
-}
 Colour mainColour(int index) { return hue(std::fmod(index * 47.0, 360.0), 0.75, 0.85); }
 Colour accentColour(int index) { return hue(std::fmod(index * 47.0 + 180.0, 360.0), 0.6, 0.55); }
 
-void set(cairo_t* cr, Colour c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+void set(cairo_t* cr, Colour c, double a = 1) { assetgen::draw::setColour(cr, c, a); }
 
-// Writes one picture of w x h pixels drawn by `draw`.
-template <class Draw>
-void writePicture(const fs::path& path, int w, int h, Draw draw) {
-  fs::create_directories(path.parent_path());
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(s);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  draw(cr, double(w), double(h));
-  cairo_destroy(cr);
-  // The ".jpg" names hold PNG data: the image loader goes by content, and cairo writes PNG only.
-  const cairo_status_t st = cairo_surface_write_to_png(s, path.string().c_str());
-  cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path.string());
-}
 
 // Text centred at (cx, cy), shrunk to fit `maxWidth`.
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "atlas/builder.h"
+#include "draw.h"
 #include "family.h"
 
 namespace fs = std::filesystem;
@@ -23,34 +24,11 @@ struct Rgb {
   double r, g, b;
 };
 
-void writePng(const fs::path& file, int w, int h, double scale, const std::function<void(cairo_t*)>& draw) {
-  fs::create_directories(file.parent_path());
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::lround(w * scale)), int(std::lround(h * scale)));
-  cairo_t* cr = cairo_create(s);
-  cairo_scale(cr, scale, scale);
-  draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  cairo_status_t st = cairo_surface_write_to_png(s, file.string().c_str());
-  cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + file.string());
-}
+using assetgen::draw::roundRect;
 
 // "dir/name.png" and its "@2x" twin.
-void writeBoth(const fs::path& root, const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw) {
-  fs::path p = root / path;
-  writePng(p, w, h, 1, draw);
-  fs::path twin = p.parent_path() / (p.stem().string() + "@2x" + p.extension().string());
-  writePng(twin, w, h, 2, draw);
-}
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
+void writeBoth(const fs::path& root, const std::string& path, int w, int h, const assetgen::draw::Drawing& draw) {
+  assetgen::draw::writeBoth(root / path, w, h, draw);
 }
 
 // Centred text, shrunk until it fits maxW.

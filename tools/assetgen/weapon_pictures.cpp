@@ -9,6 +9,7 @@
 #include <string>
 
 #include "atlas/builder.h"
+#include "draw.h"
 #include "family.h"
 #include "src/effects/weapon_data_rows.h"
 
@@ -17,9 +18,8 @@ namespace rows = weapon_data::rows;
 
 namespace {
 
-struct Colour {
-  double r, g, b;
-};
+using assetgen::draw::Colour;
+using assetgen::draw::writePicture;
 
 // Category colours, from the cheap grey-blue to the dearest gold.
 Colour categoryColour(int category) {
@@ -34,18 +34,6 @@ Colour categoryColour(int category) {
   }
 }
 
-template <class Draw>
-void writePicture(const fs::path& path, int w, int h, Draw draw) {
-  fs::create_directories(path.parent_path());
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(s);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  draw(cr, double(w), double(h));
-  cairo_destroy(cr);
-  const cairo_status_t st = cairo_surface_write_to_png(s, path.string().c_str());
-  cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path.string());
-}
 
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth) {
   cairo_set_font_size(cr, size);
@@ -64,14 +52,6 @@ void label(cairo_t* cr, const std::string& text, double cx, double cy, double si
   cairo_fill(cr);
 }
 
-void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
-}
 
 // The weapon's shape in the box: a long handle for a swung weapon, a round body with a fuse
 // for one that explodes, a bottle-like body for glass, a ball otherwise.
@@ -84,10 +64,10 @@ void shape(cairo_t* cr, const rows::WeaponRow& w, double x, double y, double bw,
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, -M_PI / 4);
-    roundedBox(cr, -bw * 0.45, -bh * 0.06, bw * 0.9, bh * 0.12, bh * 0.05);
+    assetgen::draw::roundRect(cr, -bw * 0.45, -bh * 0.06, bw * 0.9, bh * 0.12, bh * 0.05);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.3, 0.2, 0.1);
-    roundedBox(cr, -bw * 0.45, -bh * 0.08, bw * 0.25, bh * 0.16, bh * 0.05);
+    assetgen::draw::roundRect(cr, -bw * 0.45, -bh * 0.08, bw * 0.25, bh * 0.16, bh * 0.05);
     cairo_fill(cr);
     cairo_restore(cr);
   } else if (effect.find("explode") != std::string_view::npos) {
@@ -99,7 +79,7 @@ void shape(cairo_t* cr, const rows::WeaponRow& w, double x, double y, double bw,
     cairo_curve_to(cr, cx + r * 0.3, cy - r, cx + r * 0.5, cy - r * 0.9, cx + r * 0.6, cy - r * 1.2);
     cairo_stroke(cr);
   } else if (effect.find("Glass") != std::string_view::npos || effect == "potion") {
-    roundedBox(cr, cx - r * 0.5, cy - r * 0.3, r, r * 1.3, r * 0.3);
+    assetgen::draw::roundRect(cr, cx - r * 0.5, cy - r * 0.3, r, r * 1.3, r * 0.3);
     cairo_fill(cr);
     cairo_rectangle(cr, cx - r * 0.18, cy - r, r * 0.36, r * 0.75);
     cairo_fill(cr);
@@ -115,7 +95,7 @@ void shape(cairo_t* cr, const rows::WeaponRow& w, double x, double y, double bw,
 void card(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pressed) {
   const Colour c = categoryColour(w.CATEGORY);
   const double k = pressed ? 0.6 : 1.0;
-  roundedBox(cr, 2, 2, cw - 4, ch - 4, std::min(cw, ch) * 0.12);
+  assetgen::draw::roundRect(cr, 2, 2, cw - 4, ch - 4, std::min(cw, ch) * 0.12);
   cairo_set_source_rgb(cr, 0.12 * k + 0.1, 0.12 * k + 0.1, 0.16 * k + 0.1);
   cairo_fill_preserve(cr);
   cairo_set_source_rgb(cr, c.r * k, c.g * k, c.b * k);

@@ -21,7 +21,7 @@ class Duel {
   static constexpr int64_t kFinalSlowMotionMs = 2000;
 
   Duel(World& w, const std::string& id1, const std::string& id2, double x1 = -120, double x2 = 120)
-      : w_(w), p1(w.make(id1, 1, x1)), p2(w.make(id2, 2, x2)) {
+      : p1(w.make(id1, 1, x1)), p2(w.make(id2, 2, x2)), w_(w) {
     p1->Reset(0, FW_Constants::HEALTH.MAX);
     p2->Reset(1, FW_Constants::HEALTH.MAX);
     p1->SetPosition(x1, World::kGround);

@@ -67,6 +67,7 @@ inline AnimScript scriptFor(const std::string& s) {
     return a;
   }
   if (s == "Grapple1" || s == "Grapple2") return attack(20, 8, L::LeftHand, 110, -150);
+  if (s == "Variation-triple-kick-part1" || s == "Variation-Somersault") return attack(14, 6, L::RightFoot, 135, -100);
   if (s == "Damage-Grapple1" || s == "Damage-Grapple2") return {24, {{16, "ground", 0}}};
   if (s == "Throw") return {12, {{5, "throw", 0}}};
   if (s == "Swing") return attack(14, 6, L::LeftHand, 140, -150);

@@ -108,9 +108,34 @@ void centredText(cairo_t* cr, const std::string& text, double cx, double cy, dou
 }
 
 // Draws one picture in its own (untrimmed) coordinates; only the kept part is ever visible.
+// The nine pieces of a stretchable button (1 top left .. 9 bottom right) join into one plain
+// face, so they carry no label; only the outer corners are rounded.
+bool drawNineSlicePiece(cairo_t* cr, const Pic& pic, double x, double y, double w, double h) {
+  const std::string prefix = "flex_button";
+  if (pic.name.rfind(prefix, 0) != 0 || pic.name.size() != prefix.size() + 1) return false;
+  const int piece = pic.name.back() - '0';
+  if (piece < 1 || piece > 9) return false;
+  const int row = (piece - 1) / 3, col = (piece - 1) % 3;
+  const double rad = std::min(w, h) * 0.6;
+  const bool tl = piece == 1, tr = piece == 3, bl = piece == 7, br = piece == 9;
+  cairo_new_path(cr);
+  cairo_move_to(cr, x + (tl ? rad : 0), y);
+  if (tr) cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0); else cairo_line_to(cr, x + w, y);
+  if (br) cairo_arc(cr, x + w - rad, y + h - rad, rad, 0, M_PI / 2); else cairo_line_to(cr, x + w, y + h);
+  if (bl) cairo_arc(cr, x + rad, y + h - rad, rad, M_PI / 2, M_PI); else cairo_line_to(cr, x, y + h);
+  if (tl) cairo_arc(cr, x + rad, y + rad, rad, M_PI, 1.5 * M_PI); else cairo_line_to(cr, x, y);
+  cairo_close_path(cr);
+  const double shade = 1.0 - 0.15 * row;  // lighter on top, as a lit button
+  cairo_set_source_rgba(cr, 0.95 * shade, 0.72 * shade, 0.18 * shade, 1);
+  cairo_fill(cr);
+  (void)col;
+  return true;
+}
+
 void drawPicture(cairo_t* cr, const Placement& p) {
   const Pic& pic = *p.pic;
   const double x = p.sx, y = p.sy, w = p.w, h = p.h;
+  if (drawNineSlicePiece(cr, pic, x, y, w, h)) return;
   double r, g, b;
   familyColour(pic.name, r, g, b);
   if (isPressedFace(pic.name)) r *= 0.6, g *= 0.6, b *= 0.6;
