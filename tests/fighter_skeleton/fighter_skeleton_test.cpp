@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
 #include "fighter/character_data.h"
 #include "spine-data/Code/FighterSkeleton.h"
@@ -476,5 +477,43 @@ TEST_F(Fixture, ThrownVictimIsDownWhenItLands) {
     for (int i = 0; i < 60 && !landed; ++i) s->updateAnim();
     ASSERT_TRUE(landed) << state;
     EXPECT_GT(s->getBodyPosition().y, -50) << state;  // y grows downwards from the feet's line
+  }
+}
+
+// Two fighters on the ground never stand closer than the separation distance, so every
+// blow tested by body parts must reach a victim there at its "hit" (the special move lands
+// at a fixed point instead, and the throws count the x axis by distance).
+TEST_F(Fixture, EveryBlowReachesTheNearestStandingVictim) {
+  auto layer = engine::display::Group::create();
+  auto v = make("TEDDY QUILL");
+  ASSERT_EQ(v->init(), std::optional<bool>(true));
+  v->setFlipX(false);
+  v->updateAnim();
+  // The attacker stands at x 0 facing right, the victim at the separation distance.
+  const auto victim = v->getCollisionBody(FW_Constants::CHARACTER_WIDTH, v->group->y, layer);
+  for (const auto& id : skeleton_contract::fighterSkeletonIds()) {
+    auto a = make(id);
+    a->group->x = 0;
+    ASSERT_EQ(a->init(), std::optional<bool>(true));
+    for (const auto& [state, events] : skeleton_contract::fighterContract(id, false).events) {
+      const auto rule = character_rules::get_constraints(state);
+      if (state == "Special-Attack" || rule.collisionBasedOnDistance) continue;
+      int hits = 0;
+      for (const auto& e : events)
+        if (e.name == "hit") hits += int(e.ints.size());
+      if (hits == 0) continue;
+      const SkipParts skip{rule.skipBodyPart.LEFT_HAND.value_or(false), rule.skipBodyPart.RIGHT_HAND.value_or(false),
+                           rule.skipBodyPart.LEFT_FOOT.value_or(false), rule.skipBodyPart.RIGHT_FOOT.value_or(false),
+                           rule.skipBodyPart.HEAD.value_or(true)};
+      int seen = 0, landed = 0;
+      a->changeAnim(state, {}, [&](int, const engine::skeleton::Event& e) {
+        if (e.name != "hit") return;
+        ++seen;
+        landed += a->collision(victim, 0, skip).hit;
+      });
+      for (int i = 0; i < 90 && seen < hits; ++i) a->updateAnim();
+      EXPECT_EQ(seen, hits) << id << " " << state;
+      EXPECT_EQ(landed, hits) << id << " " << state;
+    }
   }
 }

@@ -15,6 +15,7 @@
 
 #include "atlas/builder.h"
 #include "effects/weapon_data.h"
+#include "draw.h"
 #include "family.h"
 #include "fighter/character_data.h"
 #include "FW_Modules/FW_Constants.h"
@@ -32,20 +33,9 @@ constexpr double kHipY = 330.5;
 constexpr double kThigh = 165, kShin = 140;  // ankle 25.5 above the ground
 constexpr double kUpperArm = 170, kForearm = 160;
 
-struct Colour {
-  double r, g, b;
-};
-Colour hsv(double h, double s, double v) {
-  const double c = v * s, x = c * (1 - std::fabs(std::fmod(h / 60.0, 2) - 1)), m = v - c;
-  double r = 0, g = 0, b = 0;
-  if (h < 60) r = c, g = x;
-  else if (h < 120) r = x, g = c;
-  else if (h < 180) g = c, b = x;
-  else if (h < 240) g = x, b = c;
-  else if (h < 300) r = x, b = c;
-  else r = c, b = x;
-  return {r + m, g + m, b + m};
-}
+using assetgen::draw::Colour;
+using assetgen::draw::hsv;
+using assetgen::draw::roundRect;
 
 struct Palette {
   Colour main, accent, skin, dark;
@@ -67,15 +57,6 @@ struct PictureJob {
 
 void fill(cairo_t* cr, Colour c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
 
 void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double size) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -410,6 +391,7 @@ void placeEvents(AnimDef& a, const std::string& state, const std::vector<skeleto
       state == "Variation-Air-Swim" || state == "Variation-Punch-Gun")
     peak = a.keys[1].t;
   if (state == "Punch-Heavy" || state == "Kick-Heavy" || state == "Swing" || state == "Throw") peak = a.keys[2].t;
+  if (state == "Variation-Somersault") peak = a.keys[3].t;  // the kick out of the flip
   // A thrown victim pays the throw and shows the landing when it reaches the ground.
   if (state == "Damage-Grapple1" || state == "Damage-Grapple2" || state == "Damage-JexO" || state == "Damage-Hollis")
     peak = a.keys[3].t;
