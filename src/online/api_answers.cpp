@@ -26,6 +26,12 @@ std::optional<int64_t> whole(const json& v) {
     int64_t n = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), n);
     if (r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty()) return n;
+    // Text such as "1.0" still reads as a number; "nan" and "inf" do not.
+    double d = 0;
+    auto rd = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::fixed);
+    if (rd.ec == std::errc() && rd.ptr == s.data() + s.size() && !s.empty() && std::isfinite(d) &&
+        std::fabs(d) < 9.007199254740992e15)
+      return int64_t(std::trunc(d));
   }
   return std::nullopt;
 }

@@ -142,6 +142,8 @@ TEST(ApiAnswers, ReadsBoardsAndSettingsTolerantly) {
       "APP:LiveAppVersion":{"action_str":"1.1","action_int":0},
       "APP:TW_ON":{"action_str":"","action_int":"1"},
       "APP:FB_ON":{"action_int":"on"},
+      "APP:IG_ON":{"action_int":"1.0"},
+      "APP:SNAPCHAT_ON":{"action_int":"nan"},
       "APP:junk":5})"));
   auto s = readSettings(settings);
   EXPECT_EQ(s.count("APP:junk"), 0u);
@@ -149,5 +151,7 @@ TEST(ApiAnswers, ReadsBoardsAndSettingsTolerantly) {
   EXPECT_EQ(s["APP:TW_ON"].action_int, 1);
   EXPECT_FALSE(s["APP:FB_ON"].action_int.has_value());
   EXPECT_FALSE(s["APP:FB_ON"].action_str.has_value());
+  EXPECT_EQ(s["APP:IG_ON"].action_int, 1);  // text that reads as a number
+  EXPECT_FALSE(s["APP:SNAPCHAT_ON"].action_int.has_value());
   EXPECT_TRUE(readSettings(ApiAnswer::networkError()).empty());
 }
