@@ -1,3 +1,4 @@
+#include "support/log_capture.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,16 +18,7 @@ constexpr auto& A = FW_Constants::ATTACKS;
 
 namespace {
 
-// Collects log lines for one test.
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() {
-    engine::setLogSink([this](std::string_view tag, std::string_view text) {
-      lines.push_back(std::string(tag) + ": " + std::string(text));
-    });
-  }
-  ~LogCapture() { engine::resetLogSink(); }
-};
+using testsupport::LogCapture;
 
 const std::vector<std::string> kFighters = {
     "GRANT HOLLIS", "SIENNA MARLOWE", "DESMOND RIVERTON", "ZORBO", "OLLIE PEMBERTON", "TEDDY QUILL",

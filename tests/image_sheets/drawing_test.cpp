@@ -11,6 +11,7 @@
 #include "engine/display/text.h"
 #include "image_sheets/atlas_catalogue.h"
 #include "image_sheets/sheet_drawing.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 using namespace image_sheets;
@@ -18,15 +19,7 @@ namespace display = engine::display;
 
 namespace {
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() {
-    engine::setLogSink([this](std::string_view tag, std::string_view text) {
-      lines.push_back(std::string(tag) + ": " + std::string(text));
-    });
-  }
-  ~LogCapture() { engine::resetLogSink(); }
-};
+using testsupport::LogCapture;
 
 struct Screen {
   display::Stage stage;

@@ -5,21 +5,14 @@
 #include "engine/core/log.h"
 #include "image_sheets/atlas_catalogue.h"
 #include "image_sheets/sprite_sheet_data.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 using namespace image_sheets;
 
 namespace {
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() {
-    engine::setLogSink([this](std::string_view tag, std::string_view text) {
-      lines.push_back(std::string(tag) + ": " + std::string(text));
-    });
-  }
-  ~LogCapture() { engine::resetLogSink(); }
-};
+using testsupport::LogCapture;
 
 std::string land(const std::string& w) { return crewlineLandModule(w); }
 std::string run(const std::string& w) { return crewlineRunModule(w); }
