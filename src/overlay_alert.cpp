@@ -257,8 +257,11 @@ std::shared_ptr<overlay_alert> overlay_alert::create(const FW_UIContext& ui, Par
     if (auto pic = character_data::GetAvatar(p.extra->name, "big", random)) {
       a->avatar_ = FW_pictureNode(ui, *pic);
       if (a->avatar_) {
-        a->avatar_->x = kLargePanelW / 2 - 70;
-        a->avatar_->y = top + 70;
+        // Inside the top right corner, a little in from both edges.
+        a->avatar_->anchorX = 1;
+        a->avatar_->anchorY = 0;
+        a->avatar_->x = kLargePanelW / 2 - 12;
+        a->avatar_->y = top + 12;
         a->content()->insert(a->avatar_);
       }
     }
