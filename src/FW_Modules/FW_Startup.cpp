@@ -25,6 +25,7 @@
 #include "engine/system/notifications.h"
 #include "engine/system/settings.h"
 #include "online/api_connection.h"
+#include "online/api_wiring.h"
 #include "overlay_alert.h"
 #include "scene_menu_placeholder.h"
 #include "scene_start.h"
@@ -131,18 +132,7 @@ FW_Globals* launch(engine::app::Runtime& rt) {
     });
   }
   game.http = rt.http;
-  online::ApiEnvironment env{*game.http, rt.timers(), rt.clock()};
-  env.apiUrl = hub.constants.build.API_URL;
-  env.privateKey = hub.constants.build.API_PRIVATEKEY;
-  env.appName = std::string(FW_Constants::APPNAME);
-  env.version = FW_Constants::VERSION;
-  env.readCallCount = [&hub] { return hub.saveFile.call_count; };
-  env.writeCallCount = [&hub](int64_t n) { hub.saveFile.call_count = n; };
-  env.writeLastCallTime = [&hub](int64_t t) { hub.saveFile.last_call_time = static_cast<double>(t); };
-  env.activityIndicator = [dialogs](bool on) { dialogs->setActivityIndicator(on); };
-  env.nativeAlert = [&hub](const std::string& title, const std::string& message, const std::vector<std::string>& buttons) {
-    hub.nativeAlert(title, message, buttons, nullptr);
-  };
+  online::ApiEnvironment env = online::apiEnvironmentFor(hub, *game.http);
   game.api = std::make_unique<online::api_connection>(std::move(env));
   hub.platform.api = game.api.get();
 
