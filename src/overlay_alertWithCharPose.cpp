@@ -22,6 +22,18 @@ std::shared_ptr<d::Image> FW_posePicture(const FW_UIContext& ui, const std::stri
   return img;
 }
 
+std::shared_ptr<d::Image> FW_addPose(const FW_UIContext& ui, const std::string& character, d::Group& parent,
+                                     double cornerX, double cornerY, bool fromRight) {
+  auto img = FW_posePicture(ui, character);
+  if (!img) return nullptr;
+  const auto& m = character_data::AVATAR_MODAL().at(character);  // present: the picture was made from it
+  if (fromRight) img->anchorX = 1;
+  img->x = fromRight ? cornerX - m.X : cornerX + m.X;
+  img->y = cornerY + m.Y;
+  parent.insert(img);
+  return img;
+}
+
 namespace {
 
 struct SpecialButton {
@@ -44,13 +56,7 @@ std::shared_ptr<overlay_alertWithCharPose> overlay_alertWithCharPose::create(con
   a->begin(ui, kKind, true, std::move(p.listener));
   a->addPanel(alert_layout::kWidePanel, alert_layout::kWidePanelW, alert_layout::kWidePanelH);
   const std::string who = p.character.value_or(ui.hub->saveFile.lastChar);
-  a->pose_ = FW_posePicture(ui, who);
-  if (a->pose_) {
-    const auto& m = character_data::AVATAR_MODAL().at(who);
-    a->pose_->x = kLeft + m.X;
-    a->pose_->y = kTop + m.Y;
-    a->content()->insert(a->pose_);
-  }
+  a->pose_ = FW_addPose(ui, who, *a->content(), kLeft, kTop);
   const auto font = std::string(FW_Constants::DEFAULT_FONT);
 
   FW_LabelParams title;

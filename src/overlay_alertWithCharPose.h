@@ -23,6 +23,11 @@ inline constexpr double kPairX = 140;                         // two buttons sta
 // The pose picture "Images/Char_Ending/big_<index>.png" at the roster's AVATAR_MODAL size;
 // null (logged) for a character without those entries.
 std::shared_ptr<engine::display::Image> FW_posePicture(const FW_UIContext& ui, const std::string& character);
+// The pose put into `parent` at a panel corner plus the character's AVATAR_MODAL offset; from a
+// right-hand corner (offset mirrored, picture anchored on its right) when `fromRight`.
+std::shared_ptr<engine::display::Image> FW_addPose(const FW_UIContext& ui, const std::string& character,
+                                                   engine::display::Group& parent, double cornerX, double cornerY,
+                                                   bool fromRight = false);
 
 class overlay_alertWithCharPose : public AlertSkeleton {
  public:

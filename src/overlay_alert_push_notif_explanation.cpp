@@ -15,15 +15,8 @@ std::shared_ptr<overlay_alert_push_notif_explanation> overlay_alert_push_notif_e
   a->begin(ui, kKind, true, std::move(p.listener));
   a->addPanel(alert_layout::kWidePanel, alert_layout::kWidePanelW, alert_layout::kWidePanelH);
   const std::string who = p.character.value_or(ui.hub->saveFile.lastChar);
-  a->pose_ = FW_posePicture(ui, who);
-  if (a->pose_) {
-    // Placed from the panel's top right corner.
-    const auto& m = character_data::AVATAR_MODAL().at(who);
-    a->pose_->anchorX = 1;
-    a->pose_->x = kRight - m.X;
-    a->pose_->y = kTop + m.Y;
-    a->content()->insert(a->pose_);
-  }
+  // Placed from the panel's top right corner.
+  a->pose_ = FW_addPose(ui, who, *a->content(), kRight, kTop, true);
   a->addImage("Images/Menu/rewards_image.png", 176, 176, kRight - 130, kBottom - 170);
   const auto font = std::string(FW_Constants::DEFAULT_FONT);
 

@@ -12,13 +12,7 @@ std::shared_ptr<overlay_alert_rate> overlay_alert_rate::create(const FW_UIContex
   a->begin(ui, overlay_alertWithCharPose::kKind, true, std::move(p.listener));
   a->addPanel(alert_layout::kWidePanel, alert_layout::kWidePanelW, alert_layout::kWidePanelH);
   const std::string who = p.character.value_or(ui.hub->saveFile.lastChar);
-  a->pose_ = FW_posePicture(ui, who);
-  if (a->pose_) {
-    const auto& m = character_data::AVATAR_MODAL().at(who);
-    a->pose_->x = kLeft + m.X;
-    a->pose_->y = kTop + m.Y;
-    a->content()->insert(a->pose_);
-  }
+  a->pose_ = FW_addPose(ui, who, *a->content(), kLeft, kTop);
   FW_LabelParams title;
   title.text = p.title;
   title.width = 400;
