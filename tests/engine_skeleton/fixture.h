@@ -10,7 +10,8 @@
 namespace skeletontest {
 
 inline std::filesystem::path fixture(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  // From the source tree's path, not __FILE__: a compiler cache may make that relative.
+  return std::filesystem::path(STARPUNCH_SOURCE_DIR) / "tests" / "engine_skeleton" / "fixtures" / name;
 }
 
 inline std::shared_ptr<const engine::skeleton::SkeletonData> loadArm(float scale = 1,
