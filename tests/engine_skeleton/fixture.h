@@ -10,7 +10,7 @@
 namespace skeletontest {
 
 inline std::filesystem::path fixture(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  return std::filesystem::path(STARPUNCH_SOURCE_DIR) / "tests" / "engine_skeleton" / "fixtures" / name;
 }
 
 inline std::shared_ptr<const engine::skeleton::SkeletonData> loadArm(float scale = 1,
