@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FW_Modules/FW_SaveGame.h"
 #include "overlay_alert.h"
 
 class overlay_alert_freecredit : public AlertSkeleton {
@@ -32,12 +33,9 @@ class overlay_alert_freecredit : public AlertSkeleton {
   std::shared_ptr<FW_Label> amount_;
 };
 
-// The weapon prize alert: the weapons received, each with its picture, name and count, in
-// rows of three (a second row shrinks both to 90 %), or "Thanks for sharing!" without a list.
-struct PrizeItem {
-  int index = 0;  // the weapon id
-  int total = 0;
-};
+// The weapon prize alert: the weapons received (PrizeItem lines), each with its picture, name
+// and count, in rows of three (a second row shrinks both to 90 %), or "Thanks for sharing!"
+// without a list.
 
 class overlay_alert_freeprize : public AlertSkeleton {
  public:

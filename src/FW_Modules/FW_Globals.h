@@ -159,6 +159,25 @@ class FW_Globals {
   // Writes the live record when the save service exists.
   bool saveGame();
 
+  // ---- street credits and weapons: the one way any screen changes them ----
+  // Each call changes the live record and writes it once, at once, so nothing earned or
+  // bought is lost to a crash or a killed app. The answer says whether the change was made;
+  // a refused call (logged) changes nothing and writes nothing. A failed write is logged by
+  // the save service and the change stays in the live record for the next write.
+  //
+  // Adds `amount` (0 or more) to `coins`.
+  bool addStreetCredits(int64_t amount);
+  // Takes `amount` (0 or more) from `coins`; false when the balance is short.
+  bool spendStreetCredits(int64_t amount);
+  // Adds each line's `total` (0 or more) to the count of weapon `index` (an id of the
+  // catalogue); a bad line refuses the whole call.
+  bool addWeapons(const std::vector<PrizeItem>& weapons);
+  // A purchase: takes `price`, adds `weapons`, then runs `grant` for any other goods (an
+  // unlocked move, a skipped belt through the career accessor), and writes once. With too
+  // few street credits or a bad weapon line nothing changes, `grant` does not run and the
+  // answer is false.
+  bool purchase(int64_t price, const std::vector<PrizeItem>& weapons, const std::function<void()>& grant = {});
+
   // A generated player alias; the first use seeds its random numbers from the clock.
   std::string getFakeAlias();
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/skeleton/skeleton_json.h"
+#include "support/test_support.h"
 
 namespace skeletontest {
 
 inline std::filesystem::path fixture(const std::string& name) {
-  // From the source tree's path, not __FILE__: a compiler cache may make that relative.
-  return std::filesystem::path(STARPUNCH_SOURCE_DIR) / "tests" / "engine_skeleton" / "fixtures" / name;
+  return testsupport::sourceRoot() / "tests" / "engine_skeleton" / "fixtures" / name;
 }
 
 inline std::shared_ptr<const engine::skeleton::SkeletonData> loadArm(float scale = 1,

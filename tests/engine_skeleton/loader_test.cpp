@@ -148,7 +148,7 @@ TEST(SkeletonLoader, UnreadableInputIsRejected) {
 
 TEST(SkeletonLoader, TheFormatPagesExampleLoads) {
   // The example on the format page is what the generator copies from: it must stay valid.
-  auto page = std::filesystem::path(STARPUNCH_SOURCE_DIR) / "docs" / "skeleton-format.md";
+  auto page = testsupport::sourceRoot() / "docs" / "skeleton-format.md";
   std::ifstream in(page);
   ASSERT_TRUE(in) << page;
   std::stringstream buf;

@@ -22,5 +22,6 @@ std::filesystem::path freshDir(const std::string& label) {
 
 std::filesystem::path resources() { return STARPUNCH_TEST_RESOURCES; }
 std::filesystem::path gameBinary() { return STARPUNCH_BINARY; }
+std::filesystem::path sourceRoot() { return STARPUNCH_TEST_SOURCE_ROOT; }
 
 }  // namespace testsupport

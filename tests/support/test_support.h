@@ -15,4 +15,8 @@ std::filesystem::path resources();
 // The game binary of this build.
 std::filesystem::path gameBinary();
 
+// The project's source folder. Tests find files beside them through it, not through
+// __FILE__, which a compiler cache may rewrite to a path relative to the build folder.
+std::filesystem::path sourceRoot();
+
 }  // namespace testsupport
