@@ -129,8 +129,8 @@ class overlay_alert : public AlertSkeleton {
     std::string title = alert_texts::kTitle;
     std::string message = alert_texts::kMessage;
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    AlertListener listener;  // none: logs "Window Closed"
-    std::optional<AlertExtra> extra;
+    AlertListener listener{};  // none: logs "Window Closed"
+    std::optional<AlertExtra> extra{};
   };
   static constexpr const char* kKind = "overlay_alert";
 

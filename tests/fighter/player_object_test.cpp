@@ -239,7 +239,9 @@ TEST_F(ObjectFixture, TagSwitchClawAndBlackHole) {
         world.frame();
         const auto v = opp->viewForOpponent();
         in->update_2({in->getX(), in->getY(), "Idle"}, &v);
-        if (!onDone) EXPECT_NEAR(in->getY() - last, 70, 1e-9);
+        if (!onDone) {
+          EXPECT_NEAR(in->getY() - last, 70, 1e-9);
+        }
         last = in->getY();
       }
       EXPECT_TRUE(onDone);
