@@ -172,11 +172,8 @@ void request(FW_Globals& hub) {
     return;
   }
   online::ApiCallParams params;
-  std::weak_ptr<char> alive = hub.watch();
   FW_Globals* h = &hub;
-  params.onFinish = [alive, h](const online::ApiAnswer& answer) {
-    if (!alive.expired()) apply(*h, answer);
-  };
+  params.onFinish = hub.lifetime().guard([h](const online::ApiAnswer& answer) { apply(*h, answer); });
   hub.platform.api->get_settings(std::move(params));
 }
 
