@@ -283,9 +283,10 @@ struct LivePack {
 };
 const std::vector<LivePack>& LIVE_PACKS();
 
-// Leaderboard ids by character id ("" for an id without a board).
+// Game-centre board ids by character id ("" for an id without a board).
 std::string GC_LeaderBoards(const std::string& characterId);
-std::string LeaderBoards_Key(const std::string& characterId);
+// The web API's numeric board id of a selectable fighter; nullopt for any other id.
+std::optional<int> LeaderBoards_Key(const std::string& characterId);
 
 // ---- Values left open, chosen once ---------------------------------------------------
 // Every value below is a choice of this build; the reason stands beside it. The code

@@ -211,12 +211,8 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   }
   if (!rt.options().notification.empty()) rt.notifications->setLaunchGift(rt.options().notification);
   hub.platform.notifications = std::make_shared<DeviceReminders>(rt.notifications);
-  {
-    std::weak_ptr<char> alive = hub.watch();
-    rt.notifications->setListener([alive, &hub](const engine::NotificationEvent& e) {
-      if (!alive.expired()) FW_Reminders::onNotification(hub, incoming(e));
-    });
-  }
+  rt.notifications->setListener(
+      hub.lifetime().guard([&hub](const engine::NotificationEvent& e) { FW_Reminders::onNotification(hub, incoming(e)); }));
   if (const auto& launchNote = rt.notifications->launchNotification())
     FW_Reminders::onNotification(hub, incoming(*launchNote));
 
@@ -270,14 +266,10 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   FW_Main::initFW(hub, std::move(options), std::move(services));
 
   // The placeholder menu follows the hub's state.
-  {
-    std::weak_ptr<char> alive = hub.watch();
-    rt.frameEvents().add([alive, &rt] {
-      if (alive.expired()) return;
-      if (auto* menu = dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)))
-        menu->refreshIfChanged();
-    });
-  }
+  rt.frameEvents().add(hub.lifetime().guard([&rt] {
+    if (auto* menu = dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)))
+      menu->refreshIfChanged();
+  }));
 
   // The game ends with the exit event, once the framework has handled it.
   rt.lifecycle().add([holder](engine::LifecycleEvent e) {

@@ -207,11 +207,8 @@ void player::tagTransitionStep() {
       up.props.y = -s_.screenHeight;
       up.time = 100;
       up.tag = "player";
-      auto claw = enteringProp_;
-      up.onComplete = [h = engine::display::NodeHandle(claw)] {
-        if (auto n = h.lock()) n->removeSelf();
-      };
-      s_.transitions->to(claw, up);
+      up.removeWhenDone = true;
+      scope_.to(enteringProp_, up);
       enteringProp_.reset();
     }
   }
