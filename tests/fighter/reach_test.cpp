@@ -171,7 +171,9 @@ TEST_P(EveryFighter, BlowsLandAtBothEndsOfTheirBandsAndTheFigureStaysOnTheFighte
     for (double gap : {b.nearGap, b.farGap}) {
       const auto t = r.press(b.action, gap, b.swung ? slot : 0, b.runTicks);
       EXPECT_TRUE(t.landed) << id << ", " << b.what << " at " << gap;
-      if (t.landed) EXPECT_EQ(t.state, b.state) << id << ", " << b.what << " at " << gap;
+      if (t.landed) {
+        EXPECT_EQ(t.state, b.state) << id << ", " << b.what << " at " << gap;
+      }
       EXPECT_FALSE(t.passed) << id << ", " << b.what << " at " << gap << " carried it through";
       EXPECT_NEAR(t.figureShift, 0, 12) << id << ", " << b.what << " at " << gap << ": the figure left its fighter";
       // A wall recoil pushes back at most 25 a frame; a travel undone at the move's end
