@@ -56,6 +56,10 @@ void start(FW_Globals& hub, engine::net::HttpClient* http, engine::Files& files,
     kLog("no web API address: no sponsored images");
     return;
   }
+  if (!engine::net::mayCall(apiUrl)) {
+    kLog("web API address refused (https only, plain http only for this machine): no sponsored images");
+    return;
+  }
   auto fetch = std::make_shared<Fetch>();
   fetch->hub = &hub;
   fetch->http = http;
@@ -102,6 +106,11 @@ void start(FW_Globals& hub, engine::net::HttpClient* http, engine::Files& files,
         continue;
       }
       if (engine::Files::exists(file) || img.Image_URL.empty()) {
+        fetch->countOne();
+        continue;
+      }
+      if (!engine::net::mayCall(img.Image_URL)) {
+        kLog("a sponsored image at an address refused (https only, plain http only for this machine) is skipped");
         fetch->countOne();
         continue;
       }
