@@ -428,6 +428,9 @@ class player {
   std::map<std::string, int> hitCooldown_;
   bool wallRecoilLock_ = false;
   std::optional<double> rootXRef_, rootYRef_;
+  // The state's animation ended in this step: the skeleton may already show the next one,
+  // whose root pose is no motion of this state.
+  bool rootMotionBreak_ = false;
   bool firstFrame_ = false;  // set by each state change; a new fighter has had none
   bool throwLanded_ = false;  // this grapple connected
   std::function<void(bool)> grappleVictim_;  // releases the mark set at the throw test

@@ -179,6 +179,7 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
   wallRecoilLock_ = false;
   rootXRef_.reset();
   rootYRef_.reset();
+  rootMotionBreak_ = false;
   firstFrame_ = true;
   dizzyLoops_ = 0;
   mashPoints_ = 0;
@@ -282,6 +283,7 @@ void player::onAnimationEvent(const SkeletonEvent& e) {
 
 void player::onAnimationComplete(const std::string& name) {
   completedName_ = name;
+  if (name == rule_.anim) rootMotionBreak_ = true;
   if (name == "Lose") {
     auto& slots = *s_.slots;
     slots.finishDelayOwner = this;
