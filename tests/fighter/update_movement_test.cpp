@@ -336,6 +336,8 @@ TEST_F(UpdateFixture, TwoFightersAreKeptApartAndPushedAtTheBound) {
       {0, 100, "Idle", -60, 0},        // opponent to the right: 160 to its left
       {588, 500, "Idle", 588, -10},    // at the right bound: stays, pushes the other left
       {588, 520, "Jump-End", 360, 0},  // a jumper landing behind one near the bound goes over
+      {-588, -450, "Jump-End", -588, 10},  // one farther from it is pushed; the jumper keeps its place
+      {588, 450, "Jump-End", 588, -10},
       {-588, -500, "Idle", -588, 10},
   };
   for (const Case& c : cases) {
