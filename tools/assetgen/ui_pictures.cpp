@@ -11,6 +11,7 @@
 #include <string>
 
 #include "atlas/builder.h"
+#include "career/career_pictures.h"
 #include "draw.h"
 #include "family.h"
 
@@ -142,6 +143,10 @@ static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ct
   pictureButton(out, "Images/Menu/button_submit.png", "Images/Menu/button_submitClick.png", 239, 65, green, "SUBMIT");
   pictureButton(out, "Images/Menu/button_enablenotifs.png", "Images/Menu/button_enablenotifsClick.png", 239, 65, blue,
                 "ENABLE NOTIF");
+  // The street-credit buttons write their amounts on these faces.
+  namespace cp = career_pictures;
+  writeBoth(out, cp::kCoinButton, 236, 68, [&](cairo_t* cr) { buttonFace(cr, 236, 68, gold, "", false); });
+  pictureButton(out, cp::kRedButton, cp::kRedButtonPressed, 239, 65, red, "");
 
   auto close = [](bool pressed) {
     return [pressed](cairo_t* cr) {
