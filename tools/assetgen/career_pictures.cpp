@@ -246,9 +246,9 @@ static assetgen::Family careerPictures("career_pictures", [](const assetgen::Con
     roundRect(cr, cx - 38, windowTop - 16, 76, fill.h + 30, 34);
     roundRect(cr, cx - 27, windowTop, 54, fill.h, 24);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, 68, 66, 0, 2 * kPi);
+    cairo_arc(cr, cx, cp::kGaugeAvatarY + tube.h / 2, 75, 0, 2 * kPi);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, 68, 55, 0, 2 * kPi);
+    cairo_arc(cr, cx, cp::kGaugeAvatarY + tube.h / 2, 64, 0, 2 * kPi);
     setColour(cr, {0.55, 0.58, 0.66});
     cairo_fill(cr);
   });
