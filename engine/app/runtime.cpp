@@ -319,7 +319,8 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
   Runtime rt(parsed.options);
   rt.settings = std::make_shared<Settings>(Settings::load(parsed.options.settings));
   rt.files().ensureFolders();
-  rt.files().emptyTemporary();
+  Files::removeStaleWrites(rt.files().folder(Folder::Documents));
+  rt.files().settleTemporary();
   if (!parsed.options.input.empty() && !rt.loadInputScript(parsed.options.input)) return 1;
   if (!rt.displayAsAsked()) {
     // Running on, unseen and in real time, would help no one.

@@ -346,3 +346,92 @@ TEST(SavedRecordRepair, ReplacementCharacterIsOneTheGridShows) {
     else EXPECT_EQ(drawn, (std::set<std::string>{"ZORBO", "CAL BLOCKTON", "VOLKARD"}));
   }
 }
+
+#include <signal.h>
+#include <chrono>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/system/files.h"
+
+namespace {
+// The save service's files through the platform's atomic writes, as the game keeps them.
+class PlatformStorage final : public SaveStorage {
+ public:
+  std::optional<std::string> read(const std::string& path) override { return engine::Files::read(path); }
+  bool write(const std::string& path, const std::string& data) override { return engine::Files::write(path, data); }
+  bool remove(const std::string& path) override { return engine::Files::remove(path); }
+  bool exists(const std::string& path) override { return engine::Files::exists(path); }
+};
+
+std::vector<std::string> strayTemporaries(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& name : engine::Files::list(dir))
+    if (name != "themainstate.json" && name != "themainstate.json.bak") out.push_back(name);
+  return out;
+}
+}  // namespace
+
+// A game saving as fast as it can is killed at random moments, again and again; each time
+// the record on disk is the last one it finished or the one it was writing, and the next
+// start leaves no temporary file behind.
+TEST(SaveSoak, KilledWritesKeepTheLastRecordAndLeaveNothingBehind) {
+  const fs::path dir = testsupport::freshDir();
+  engine::Random random(16);
+  const RosterFacts roster = smallRoster();  // a small record keeps each round short
+  auto storage = std::make_shared<PlatformStorage>();
+  auto save = FW_SaveGame::init("themainstate.json", dir.string(), storage, [] { return int64_t{0}; });
+  SavedRecord current = buildDefaultRecord(roster);  // what the next child starts from
+  int cutOff = 0;        // kills that left a write's temporary behind
+  int64_t cycleUs = 0;   // one save's time, measured in the first round
+  constexpr int kKills = 100;
+  for (int round = 0; round < kKills; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      // As the game starts: the sweep, then saves as play goes on, from the record the parent
+      // just read back (read once there, so each round stays short).
+      engine::Files::removeStaleWrites(dir);
+      auto own = FW_SaveGame::init("themainstate.json", dir.string(), std::make_shared<PlatformStorage>(),
+                                   [] { return int64_t{0}; });
+      SavedRecord r = current;
+      for (;;) {
+        ++r.coins;
+        if (!own->saveGame(r)) ::_exit(4);
+        if (::write(pipeFds[1], &r.coins, sizeof r.coins) != sizeof r.coins) ::_exit(5);
+      }
+    }
+    ::close(pipeFds[1]);
+    int64_t done = 0;
+    ASSERT_EQ(::read(pipeFds[0], &done, sizeof done), ssize_t(sizeof done)) << "the child saved nothing";
+    if (cycleUs == 0) {
+      const auto t0 = std::chrono::steady_clock::now();
+      ASSERT_EQ(::read(pipeFds[0], &done, sizeof done), ssize_t(sizeof done));
+      cycleUs = std::max<int64_t>(
+          1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+    }
+    // Anywhere in the save under way: its encoding, the backup's write or the record's.
+    ::usleep(static_cast<useconds_t>(random.random(0, cycleUs)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child stopped by itself, status " << status;
+    for (int64_t n; ::read(pipeFds[0], &n, sizeof n) == ssize_t(sizeof n);) done = n;
+    ::close(pipeFds[0]);
+
+    cutOff += !strayTemporaries(dir).empty();
+    SavedRecord back = buildDefaultRecord(roster);
+    ASSERT_EQ(save->loadGame(back), FW_SaveGame::LoadResult::Loaded) << "round " << round;
+    EXPECT_TRUE(back.coins == done || back.coins == done + 1)
+        << "round " << round << ": read " << back.coins << ", last finished " << done;
+    current = back;
+  }
+  EXPECT_GT(cutOff, 0) << "no kill landed inside a write";
+  engine::Files::removeStaleWrites(dir);  // the next start
+  EXPECT_TRUE(strayTemporaries(dir).empty()) << testing::PrintToString(strayTemporaries(dir));
+  std::cout << "[ soak     ] " << kKills << " kills, " << cutOff << " inside a write\n";
+}
