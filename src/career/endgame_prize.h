@@ -31,10 +31,10 @@ class endgame_prize : public engine::display::Group {
   };
   struct Params {
     double x = 0, y = 0;  // the resting centre
-    std::string text;     // the title
+    std::string text{};   // the title
     int color = 1;        // ribbon: 1 yellow, 2 green, 3 blue
-    std::optional<std::string> character;  // none: the saved lastChar
-    std::vector<FW_Constants::WeaponPrizeEntry> prizeList;
+    std::optional<std::string> character{};  // none: the saved lastChar
+    std::vector<FW_Constants::WeaponPrizeEntry> prizeList{};
   };
   static std::shared_ptr<endgame_prize> create(const FW_UIContext& ui, Params params);
   static std::shared_ptr<endgame_prize> create(const FW_UIContext& ui) { return create(ui, Params()); }

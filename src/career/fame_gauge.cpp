@@ -62,9 +62,8 @@ std::shared_ptr<fame_gauge> fame_gauge::create(const FW_UIContext& ui, Params p)
   return g;
 }
 
-fame_gauge::~fame_gauge() {
-  if (!cleaned_ && ui_.touch) ui_.touch->removeListener(listener_);
-}
+// The router drops the catcher's listener with the catcher; only clean() removes it early.
+fame_gauge::~fame_gauge() = default;
 
 void fame_gauge::setAvatar(const std::string& character) {
   if (avatar_) avatar_->removeSelf();

@@ -24,7 +24,7 @@ class fame_gauge : public engine::display::Group {
  public:
   struct Params {
     double x = 0, y = 0;
-    std::optional<std::string> character;  // none: the saved lastChar
+    std::optional<std::string> character{};  // none: the saved lastChar
     int totalBelt = 0;
   };
   static std::shared_ptr<fame_gauge> create(const FW_UIContext& ui, Params params);

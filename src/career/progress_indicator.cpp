@@ -20,7 +20,7 @@ constexpr double kTextSize = 20;
 constexpr double kExtraSize = 25;
 constexpr double kGap = 20;        // between one slot's belt and the next slot
 constexpr double kInnerGap = 5;    // between medal, fraction and belt
-constexpr double kFractionW = 30;  // the fraction's column
+constexpr double kFractionW = 36;  // the fraction's column
 constexpr std::array<const char*, 3> kShownNames{"BRONZE", "SILVER", "GOLD"};
 
 std::shared_ptr<d::Text> text(const FW_UIContext& ui, const std::string& s, double size) {
@@ -50,14 +50,14 @@ std::shared_ptr<progress_indicator> progress_indicator::create(const FW_UIContex
     slot.fraction = d::Group::create();
     slot.fraction->x = medalW() + kInnerGap + kFractionW / 2;
     slot.won = text(ui, "12", kTextSize);
-    slot.won->x = -7;
-    slot.won->y = -13;
+    slot.won->x = -6;
+    slot.won->y = -12;
     auto stroke = d::Rect::create(2, 24);
     stroke->rotation = 25;
     stroke->setFillColor(1, 1, 1);
     auto of = text(ui, std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT), kTextSize);
-    of->x = 7;
-    of->y = 13;
+    of->x = 6;
+    of->y = 12;
     slot.fraction->insert(slot.won);
     slot.fraction->insert(stroke);
     slot.fraction->insert(of);
@@ -123,15 +123,17 @@ void progress_indicator::Update(int lastOpponent, int endingTotal) {
   }
   now.won->setText(std::to_string(w));
 
-  // Left to right; the slot with the fraction is wider, its belt standing after it.
+  // Left to right; the slot with the fraction is wider, its belt standing after it. A belt's
+  // column is as wide as its name where the name is the wider, so names never run together.
   double x = 0;
   for (int i = 0; i < 3; ++i) {
     Slot& slot = slots_[size_t(i)];
-    const double beltX = i == current ? slot.medal->x + medalW() / 2 + kInnerGap + kFractionW + kInnerGap + beltW(i) / 2
-                                      : beltW(i) / 2;
+    const double column = std::max(beltW(i), slot.name->width());
+    const double start = i == current ? medalW() + kInnerGap + kFractionW + kInnerGap : 0;
+    const double beltX = start + column / 2;
     slot.belt->x = slot.greyBelt->x = slot.name->x = beltX;
     slot.group->x = x;
-    x += beltX + beltW(i) / 2 + (i < 2 ? kGap : 0);
+    x += start + column + (i < 2 ? kGap : 0);
   }
   const double rowWidth = x;
   for (auto& slot : slots_) slot.group->x -= rowWidth / 2;

@@ -22,8 +22,8 @@
 class stone_cracks_effect : public engine::display::Group {
  public:
   struct Params {
-    std::optional<double> x, y;             // the origin; none: the screen's centre
-    std::function<void()> onFinishedAnimation;  // none: a console line
+    std::optional<double> x{}, y{};         // the origin; none: the screen's centre
+    std::function<void()> onFinishedAnimation{};  // none: a console line
   };
   static std::shared_ptr<stone_cracks_effect> create(const FW_UIContext& ui, Params params);
   static std::shared_ptr<stone_cracks_effect> create(const FW_UIContext& ui) { return create(ui, Params()); }

@@ -19,7 +19,7 @@
 namespace buttonBuySpecialMoveStreetCredit {
 
 struct Params {
-  FW_PressFn onPress;  // none: a console line
+  FW_PressFn onPress{};  // none: a console line
 };
 
 // Null (logged) when its pictures are missing.

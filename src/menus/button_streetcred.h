@@ -18,10 +18,11 @@
 class button_streetcred : public engine::display::Group {
  public:
   struct Params {
-    std::function<void(button_streetcred&)> onPressed;  // none: nothing happens
+    std::function<void(button_streetcred&)> onPressed{};  // none: nothing happens
   };
   // Null (logged) when the coin button's picture is missing.
-  static std::shared_ptr<button_streetcred> create(const FW_UIContext& ui, Params params = {});
+  static std::shared_ptr<button_streetcred> create(const FW_UIContext& ui, Params params);
+  static std::shared_ptr<button_streetcred> create(const FW_UIContext& ui) { return create(ui, Params()); }
   ~button_streetcred() override;
 
   void SetLabel();

@@ -61,7 +61,8 @@ void medal(cairo_t* cr, double w, double h, bool lit) {
   text(cr, lit ? "W" : "?", cx, cy, r * 1.1, r * 1.4, lit ? Colour{0.55, 0.3, 0} : Colour{0.55, 0.55, 0.6});
 }
 
-// A champion's belt: a strap with a round plate carrying the belt's name.
+// A champion's belt: a strap with a round plate carrying the belt's name, or a star where
+// the ring writes its count over the plate.
 void belt(cairo_t* cr, double w, double h, Colour c, const std::string& name) {
   roundRect(cr, 0, h * 0.35, w, h * 0.3, h * 0.1);
   setColour(cr, mix(c, {0.1, 0.05, 0}, 0.55));
@@ -81,7 +82,18 @@ void belt(cairo_t* cr, double w, double h, Colour c, const std::string& name) {
   cairo_set_line_width(cr, std::max(1.5, h * 0.03));
   setColour(cr, mix(c, {0, 0, 0}, 0.6));
   cairo_stroke(cr);
-  text(cr, name, w / 2, h / 2, h * 0.2, w * 0.55, mix(c, {0, 0, 0}, 0.7));
+  if (!name.empty()) {
+    text(cr, name, w / 2, h / 2, h * 0.2, w * 0.55, mix(c, {0, 0, 0}, 0.7));
+    return;
+  }
+  cairo_new_path(cr);
+  for (int i = 0; i < 10; ++i) {
+    const double a = -kPi / 2 + i * kPi / 5, r = (i % 2 ? 0.12 : 0.3) * h;
+    cairo_line_to(cr, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+  setColour(cr, mix(c, {1, 1, 1}, 0.6), 0.8);
+  cairo_fill(cr);
 }
 
 // A ribbon with folded ends.
@@ -115,7 +127,8 @@ void crest(cairo_t* cr, double w, double h, Colour c, const std::string& word) {
   cairo_set_line_width(cr, std::max(1.5, h * 0.03));
   setColour(cr, mix(c, {0, 0, 0}, 0.55));
   cairo_stroke(cr);
-  text(cr, word, w / 2, h * 0.68, h * 0.28, w * 0.7, mix(c, {0, 0, 0}, 0.7));
+  // The name high up: a ring or gauge writes over the lower part.
+  text(cr, word, w / 2, h * 0.42, h * 0.2, w * 0.5, mix(c, {0, 0, 0}, 0.7));
 }
 
 // Black with a white window of `window` centred: the engine masks to the light pixels' box.
@@ -142,9 +155,9 @@ static assetgen::Family careerPictures("career_pictures", [](const assetgen::Con
     writeBoth(out, cp::smallBelt(name, false), small, [&](cairo_t* cr) { belt(cr, small.w, small.h, c, word); });
     writeBoth(out, cp::smallBelt(name, true), small, [&](cairo_t* cr) { belt(cr, small.w, small.h, grey(c), word); });
     auto big = cp::bannerBeltSize(name);
-    writeBoth(out, cp::bannerBelt(name, false), big, [&](cairo_t* cr) { belt(cr, big.w, big.h, c, word + " BELT"); });
+    writeBoth(out, cp::bannerBelt(name, false), big, [&](cairo_t* cr) { belt(cr, big.w, big.h, c, ""); });
     writeBoth(out, cp::bannerBelt(name, true), big,
-              [&](cairo_t* cr) { belt(cr, big.w, big.h, mix(grey(c), {0.05, 0.05, 0.1}, 0.5), word + " BELT"); });
+              [&](cairo_t* cr) { belt(cr, big.w, big.h, mix(grey(c), {0.05, 0.05, 0.1}, 0.5), ""); });
     writeBoth(out, cp::bannerTop(name, false), cp::kBannerPieceSize,
               [&](cairo_t* cr) { crest(cr, cp::kBannerPieceSize.w, cp::kBannerPieceSize.h, c, word); });
     writeBoth(out, cp::bannerTop(name, true), cp::kBannerSmallSize,

@@ -34,17 +34,7 @@ void writeBoth(const fs::path& root, const std::string& path, int w, int h, cons
 
 // Centred text, shrunk until it fits maxW.
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Rgb c) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_text_extents_t e;
-  for (;;) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &e);
-    if (e.width <= maxW || size <= 6) break;
-    size -= 1;
-  }
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-  cairo_set_source_rgb(cr, c.r, c.g, c.b);
-  cairo_show_text(cr, text.c_str());
+  assetgen::draw::centredText(cr, text, cx, cy, size, maxW, {c.r, c.g, c.b});
 }
 
 Rgb shade(Rgb c, double f) { return {c.r * f, c.g * f, c.b * f}; }
