@@ -42,6 +42,7 @@ AlertSkeleton::~AlertSkeleton() = default;
 
 void AlertSkeleton::begin(const FW_UIContext& ui, const std::string& kind, bool logging, AlertListener listener) {
   ui_ = ui;
+  scope_.bind(ui.timers, ui.transitions);
   log_ = engine::TaggedLog(kind, logging);
   FW_Globals& hub = *ui.hub;
   int count;
@@ -103,10 +104,7 @@ void AlertSkeleton::click(std::variant<int, std::string> index) {
 }
 
 FW_PressFn AlertSkeleton::pressFor(std::variant<int, std::string> index) {
-  std::weak_ptr<AlertSkeleton> w = std::static_pointer_cast<AlertSkeleton>(shared_from_this());
-  return [w, index](const engine::input::TouchEvent&) {
-    if (auto self = w.lock()) self->click(index);
-  };
+  return scope_.guard([this, index](const engine::input::TouchEvent&) { click(index); });
 }
 
 std::shared_ptr<FW_Button> AlertSkeleton::adopt(std::shared_ptr<FW_Button> b, double x, double y) {
@@ -167,65 +165,53 @@ void AlertSkeleton::finish() {
 }
 
 void AlertSkeleton::show() {
-  if (cleaned_) return;
+  if (cleaned()) return;
   isVisible = true;
   dimmer_->alpha = 0.5;
   content_->xScale = content_->yScale = 0.1;
-  std::weak_ptr<AlertSkeleton> w = std::static_pointer_cast<AlertSkeleton>(shared_from_this());
+  // Grow, then settle: one chain under the alert's id.
   tw::Params grow;
   grow.props.xScale = grow.props.yScale = 1.1;
   grow.time = kGrowMs;
   grow.easing = tw::easing::inSine;
   grow.tag = id;
-  grow.onComplete = [w] {
-    auto self = w.lock();
-    if (!self || self->cleaned_) return;
-    tw::Params settle;
-    settle.props.xScale = settle.props.yScale = 1;
-    settle.time = kSettleMs;
-    settle.easing = tw::easing::inSine;
-    settle.tag = self->id;
-    self->ui_.transitions->to(self->content_, settle);
-  };
-  ui_.transitions->to(content_, grow);
+  tw::Params settle = grow;
+  settle.props.xScale = settle.props.yScale = 1;
+  settle.time = kSettleMs;
+  settle.delay = kGrowMs;
+  scope_.to(content_, grow);
+  scope_.to(content_, settle);
 }
 
 void AlertSkeleton::hide(const AlertEvent& event) {
-  if (cleaned_) return;
+  if (cleaned()) return;
   dimmer_->alpha = 0.01;  // out of sight, still catching touches
-  std::weak_ptr<AlertSkeleton> w = std::static_pointer_cast<AlertSkeleton>(shared_from_this());
+  // Swell, then shrink: one chain under the alert's id; the listener hears once shrunk.
   tw::Params swell;
   swell.props.xScale = swell.props.yScale = 1.1;
   swell.time = kSwellMs;
   swell.easing = tw::easing::inSine;
   swell.tag = id;
-  swell.onComplete = [w, event] {
-    auto self = w.lock();
-    if (!self || self->cleaned_) return;
-    tw::Params shrink;
-    shrink.props.xScale = shrink.props.yScale = 0.01;
-    shrink.time = kShrinkMs;
-    shrink.easing = tw::easing::inSine;
-    shrink.tag = self->id;
-    shrink.onComplete = [w, event] {
-      auto self = w.lock();
-      if (!self || self->cleaned_) return;
-      self->onShrunk();
-      self->isVisible = false;
-      auto listener = self->listener_;
-      if (listener) listener(event);
-      self->clean();
-    };
-    self->ui_.transitions->to(self->content_, shrink);
+  tw::Params shrink = swell;
+  shrink.props.xScale = shrink.props.yScale = 0.01;
+  shrink.time = kShrinkMs;
+  shrink.delay = kSwellMs;
+  shrink.onComplete = [this, event] {
+    auto keep = shared_from_this();  // the listener may drop the last hold on the alert
+    onShrunk();
+    isVisible = false;
+    auto listener = listener_;
+    if (listener) listener(event);
+    clean();
   };
-  ui_.transitions->to(content_, swell);
+  scope_.to(content_, swell);
+  scope_.to(content_, shrink);
 }
 
 void AlertSkeleton::clean() {
-  if (cleaned_) return;
-  cleaned_ = true;
+  if (cleaned()) return;
   auto keep = shared_from_this();  // the parent may hold the last reference
-  ui_.transitions->cancel(id);
+  scope_.clean();
   for (const auto& b : buttons_) b->clean();
   for (const auto& l : labels_) l->clean();
   ui_.touch->removeListener(dimmerListener_);

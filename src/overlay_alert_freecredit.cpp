@@ -70,11 +70,8 @@ void overlay_alert_freecredit::turn() {
   t.props.rotation = 360;
   t.time = kTurnMs;
   t.tag = id;
-  std::weak_ptr<overlay_alert_freecredit> w = std::static_pointer_cast<overlay_alert_freecredit>(shared_from_this());
-  t.onComplete = [w] {
-    if (auto self = w.lock()) self->turn();
-  };
-  ui_.transitions->to(burst_, t);
+  t.onComplete = [this] { turn(); };
+  scope_.to(burst_, t);
 }
 
 void overlay_alert_freecredit::onShrunk() {

@@ -16,12 +16,11 @@ const engine::TaggedLog kLog("scene_menu");
 }
 
 SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
-    : hub_(&hub), alive_(hub.watch()), present_(std::move(present)) {
+    : hub_(hub.lifetime().guard([h = &hub] { return h; })), present_(std::move(present)) {
   // The hooks the menu defines when it loads; the placeholder only shows what arrives.
-  std::weak_ptr<char> alive = alive_;
-  FW_Globals* h = hub_;
-  auto refresh = life_.guard([this, alive, h] {
-    if (!alive.expired() && h->currentScene() == kName) this->refresh();
+  // The hub holds them, so they run only while it lasts; they stop with the scene.
+  auto refresh = life_.guard([this, h = &hub] {
+    if (h->currentScene() == kName) this->refresh();
   });
   hub.SceneMenu_SettingLoaded = refresh;
   hub.SceneMenu_CheckBackToGame = refresh;
@@ -53,21 +52,23 @@ std::vector<std::string> SceneMenuPlaceholder::describe(FW_Globals& hub) {
 }
 
 void SceneMenuPlaceholder::refreshIfChanged() {
-  if (!showing_ || alive_.expired()) return;
-  drawLadderIfNone();
-  if (describe(*hub_) != shown_) refresh();
+  FW_Globals* hub = hub_();
+  if (!showing_ || !hub) return;
+  drawLadderIfNone(*hub);
+  if (describe(*hub) != shown_) refresh();
 }
 
-void SceneMenuPlaceholder::drawLadderIfNone() {
-  if (!hub_->recordLoaded || !character_data::isSelectable(hub_->saveFile.lastChar)) return;
-  charProgressManager career(*hub_, hub_->saveFile.lastChar);
+void SceneMenuPlaceholder::drawLadderIfNone(FW_Globals& hub) {
+  if (!hub.recordLoaded || !character_data::isSelectable(hub.saveFile.lastChar)) return;
+  charProgressManager career(hub, hub.saveFile.lastChar);
   if (!career.IsHaveOpponentList()) career.GenerateOpponentList();
 }
 
 void SceneMenuPlaceholder::refresh() {
-  if (alive_.expired()) return;
-  drawLadderIfNone();
-  auto lines = describe(*hub_);
+  FW_Globals* hub = hub_();
+  if (!hub) return;
+  drawLadderIfNone(*hub);
+  auto lines = describe(*hub);
   shown_ = lines;
   for (const auto& l : lines) kLog(l);
   if (present_) present_(lines);
@@ -114,8 +115,9 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   }
   if (strip_) strip_->clean();
   strip_.reset();
-  if (ui_ && !lines.empty()) {
-    charProgressManager career(*hub_, hub_->saveFile.lastChar);
+  FW_Globals* hub = hub_();
+  if (ui_ && hub && !lines.empty()) {
+    charProgressManager career(*hub, hub->saveFile.lastChar);
     strip_ = progress_indicator::create(*ui_);
     strip_->x = 480;
     strip_->y = y + 30;

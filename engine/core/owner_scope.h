@@ -79,7 +79,7 @@ class OwnerScope {
   TimerId performWithDelay(int64_t delayMs, std::function<void()> fn, int iterations = 1);
   TimerId performWithDelay(int64_t delayMs, std::function<void(const TimerEvent&)> fn, int iterations = 1);
   // The timer of a named slot; the slot's previous timer is cancelled first.
-  TimerId performInSlot(const std::string& slot, int64_t delayMs, std::function<void()> fn);
+  TimerId performInSlot(const std::string& slot, int64_t delayMs, std::function<void()> fn, int iterations = 1);
   // False when the slot held no running timer.
   bool cancelSlot(const std::string& slot);
   bool slotActive(const std::string& slot) const;

@@ -49,13 +49,17 @@ TEST(MedalRing, MedalsCountAndBannerFollowThePositionAndBelts) {
     EXPECT_EQ(countState(*ring, State::Open), 12 - c.won - c.waiting);
     for (int i = 1; i <= 12; ++i) {
       const auto& m = ring->medals()[size_t(i - 1)];
-      if (m.state == State::Won) EXPECT_TRUE(shown(*m.lit)) << i;
+      if (m.state == State::Won) {
+        EXPECT_TRUE(shown(*m.lit)) << i;
+      }
       if (m.state == State::Waiting) {
         EXPECT_TRUE(shown(*m.dark)) << i;
         EXPECT_FALSE(shown(*m.lit)) << i;
         EXPECT_FALSE(shown(*m.rays)) << i;
       }
-      if (m.state == State::Open) EXPECT_EQ(fileOf(m.dark), "stage_screen2_medalDark.png") << i;
+      if (m.state == State::Open) {
+        EXPECT_EQ(fileOf(m.dark), "stage_screen2_medalDark.png") << i;
+      }
       const auto at = medal_progress::medalOffset(i);
       const auto& pic = m.lit && m.state == State::Won ? m.lit : m.dark;
       EXPECT_DOUBLE_EQ(pic->x, at.x);

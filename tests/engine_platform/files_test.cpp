@@ -217,7 +217,9 @@ TEST(Files, SettlingTheTemporaryFolderFallsBackInsteadOfEmptyingForeignFolders) 
       EXPECT_EQ(used, c.expectUsed);
     }
     EXPECT_EQ(Files::list(used), std::vector<std::string>{Files::kTemporaryMarker}) << "marked and empty";
-    if (!c.mustSurvive.empty()) EXPECT_TRUE(fs::exists(c.mustSurvive));
+    if (!c.mustSurvive.empty()) {
+      EXPECT_TRUE(fs::exists(c.mustSurvive));
+    }
     if (c.expectUsed.empty()) fs::remove_all(used);
   }
   EXPECT_TRUE(fs::exists(dir / "docs" / "themainstate.json"));

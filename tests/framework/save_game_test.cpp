@@ -435,3 +435,90 @@ TEST(SaveSoak, KilledWritesKeepTheLastRecordAndLeaveNothingBehind) {
   EXPECT_TRUE(strayTemporaries(dir).empty()) << testing::PrintToString(strayTemporaries(dir));
   std::cout << "[ soak     ] " << kKills << " kills, " << cutOff << " inside a write\n";
 }
+
+// A stored list keeps only the entries the record can hold, whichever form it is stored in;
+// the rest go with one log line instead of filling the gaps with rows.
+TEST_F(SaveFixture, StoredListsKeepOnlyWhatTheRecordHolds) {
+  const size_t rows = static_cast<size_t>(FW_Constants::PER_CHARACTER_LB_TO_SHOW);
+  const size_t ladder = static_cast<size_t>(FW_Constants::MAX_OPPONENT_TO_BEAT);
+  std::string twelvePlus = "[";
+  for (int i = 1; i <= 15; ++i) twelvePlus += std::string(i > 1 ? "," : "") + "\"C" + std::to_string(i) + "\"";
+  twelvePlus += "]";
+  struct Case { std::string text; std::function<void(const SavedRecord&)> check; };
+  const Case cases[] = {
+      {R"({"lastLeaderboardLoaded": {"ZORBO": {"100000": {"RANK": 1}}}})", [&](const SavedRecord& r) {
+         EXPECT_TRUE(r.lastLeaderboardLoaded.at("ZORBO").empty()); }},
+      {R"({"lastLeaderboardLoaded": {"ZORBO": {"2": {"RANK": 2}, "10": {"RANK": 10}, "11": {"RANK": 11}}}})",
+       [&](const SavedRecord& r) {
+         const auto& z = r.lastLeaderboardLoaded.at("ZORBO");
+         ASSERT_EQ(z.size(), rows);
+         EXPECT_EQ(z[1].RANK, 2);
+         EXPECT_EQ(z[rows - 1].RANK, 10); }},
+      {R"({"lastLeaderboardLoaded": {"ZORBO": {"99999999999999999999999": {"RANK": 1}, "1": {"RANK": 7}}}})",
+       [&](const SavedRecord& r) {
+         ASSERT_EQ(r.lastLeaderboardLoaded.at("ZORBO").size(), 1u);
+         EXPECT_EQ(r.lastLeaderboardLoaded.at("ZORBO")[0].RANK, 7); }},
+      {R"({"lastLeaderboardLoaded": {"ZORBO": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {"RANK": 11}]}})",
+       [&](const SavedRecord& r) { EXPECT_EQ(r.lastLeaderboardLoaded.at("ZORBO").size(), rows); }},
+      {R"({"weapondata": {"1": 3, "100000": 5}})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.weapondata, std::vector<int64_t>{3}); }},
+      {R"({"weapondata": {"0": 3}})", [&](const SavedRecord& r) { EXPECT_EQ(r.weapondata.size(), 5u) << "refused whole"; }},
+      {R"({"lastWorldwide": {"100000": {"NAME": "far"}}})", [&](const SavedRecord& r) { EXPECT_TRUE(r.lastWorldwide.empty()); }},
+      {R"({"charProgressData": {"ZORBO": {"opponentList": )" + twelvePlus + "}}}", [&](const SavedRecord& r) {
+         const auto& list = r.charProgressData.at("ZORBO").opponentList;
+         ASSERT_EQ(list.size(), ladder);
+         EXPECT_EQ(list.back(), "C12"); }},
+      {R"({"charProgressData": {"ZORBO": {"opponentList": {"100000": "far", "1": "near"}}}})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.charProgressData.at("ZORBO").opponentList, std::vector<std::string>{"near"}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeRecordText(c.text);
+    c.check(loadFresh());
+  }
+  // The repair then gives every list its full shape, and a save stays small.
+  writeRecordText(R"({"lastLeaderboardLoaded": {"ZORBO": {"100000": {}}, "VOLKARD": {"100000": {}}},
+                      "lastWorldwide": {"100000": {}}, "weapondata": {"100000": 1}})");
+  SavedRecord r = loadFresh();
+  repairRecord(r, roster, random);
+  EXPECT_EQ(r.lastLeaderboardLoaded.at("ZORBO").size(), rows);
+  EXPECT_EQ(r.lastWorldwide.size(), roster.characterIDS.size());
+  EXPECT_EQ(r.weapondata.size(), 5u);
+  ASSERT_TRUE(save->saveGame(r));
+  EXPECT_LT(fs::file_size(file()), 40000u);
+}
+
+// A number outside its field's range keeps the field's default, as a wrong type does; it is
+// never wrapped into the field.
+TEST_F(SaveFixture, OutOfRangeNumbersKeepTheDefault) {
+  const SavedRecord defaults = buildDefaultRecord(roster);
+  struct Case { const char* text; std::function<void(const SavedRecord&)> check; };
+  const Case cases[] = {
+      {R"({"coins": 1e300})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": -1e300})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": 9223372036854775808})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": 18446744073709551616})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": 9223372036854775807})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, INT64_MAX); }},
+      {R"({"coins": -9223372036854775808})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, INT64_MIN); }},
+      {R"({"coins": 9.2233720368547758e18})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": 12.5})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, 13); }},
+      {R"({"rateTimesAsked": 4294967297})", [&](const SavedRecord& r) { EXPECT_EQ(r.rateTimesAsked, 0); }},
+      {R"({"rateTimesAsked": 2147483648, "SFX": -2147483649})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.rateTimesAsked, 0); EXPECT_EQ(r.SFX, defaults.SFX); }},
+      {R"({"rateTimesAsked": 2147483647, "SFX": -2147483648})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.rateTimesAsked, INT_MAX); EXPECT_EQ(r.SFX, INT_MIN); }},
+      {R"({"rateTimesAsked": 2147483647.4})", [&](const SavedRecord& r) { EXPECT_EQ(r.rateTimesAsked, INT_MAX); }},
+      {R"({"rateTimesAsked": 2147483647.5})", [&](const SavedRecord& r) { EXPECT_EQ(r.rateTimesAsked, 0); }},
+      {R"({"weapondata": [1, 1e300, 3]})", [&](const SavedRecord& r) { EXPECT_EQ(r.weapondata, (std::vector<int64_t>{1, 0, 3})); }},
+      {R"({"charProgressData": {"ZORBO": {"lastOpponent": 4294967297, "fame": 1e19}}})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.charProgressData.at("ZORBO").lastOpponent, 1);
+         EXPECT_EQ(r.charProgressData.at("ZORBO").fame, 0); }},
+      {R"({"call_count": 1e300, "IG_SHARE": 4294967297})", [&](const SavedRecord& r) {
+         EXPECT_FALSE(r.call_count.has_value()); EXPECT_FALSE(r.IG_SHARE.has_value()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeRecordText(c.text);
+    c.check(loadFresh());
+  }
+}
