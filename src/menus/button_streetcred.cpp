@@ -49,10 +49,9 @@ std::shared_ptr<button_streetcred> button_streetcred::create(const FW_UIContext&
   p.height = cp::kCoinButtonSize.h;
   p.id = "buttonCoin";
   p.relatedOuterObject = label->handle();
-  std::weak_ptr<button_streetcred> w = b;
-  p.onPress = b->scope_.guard([w](const engine::input::TouchEvent&) {
-    auto self = w.lock();
-    if (self && self->params_.onPressed) self->params_.onPressed(*self);
+  // The scope closes with the button, so the press reaches it only while it stands.
+  p.onPress = b->scope_.guard([self = b.get()](const engine::input::TouchEvent&) {
+    if (self->params_.onPressed) self->params_.onPressed(*self);
   });
   b->button_ = FW_Button::create(ui, std::move(p));
   if (!b->button_) {
