@@ -147,7 +147,7 @@ bool Runtime::loadInputScript(const std::string& file) {
   }
   auto parsed = input::parseInputScript(*text);
   for (const auto& err : parsed.errors) log("input script", file, err);
-  impl_->script = input::InputScript(std::move(parsed.actions));
+  impl_->script = input::InputScript(std::move(parsed.actions), clock_->nowMs());
   return true;
 }
 

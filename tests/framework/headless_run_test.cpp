@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FW_Modules/FW_SaveGame.h"
+#include "engine/system/files.h"
 #include "support/api_test_server.h"
 #include "support/test_support.h"
 
@@ -215,4 +216,29 @@ TEST(HeadlessRun, RefusedWebAddressSendsNothing) {
   EXPECT_EQ(server.count("ads/"), 0u) << run.output;
   EXPECT_EQ(server.count("settings/"), 0u) << run.output;
   EXPECT_TRUE(server.requests().empty());
+}
+
+#include <sys/stat.h>
+
+// Every file a run leaves in the documents folder is the player's alone, the analytics log
+// (which repeats the user id) included, also when an older build left it readable to all.
+TEST(HeadlessRun, DocumentsFilesAreOwnerOnly) {
+  fs::path docs = testsupport::freshDir();
+  fs::create_directories(docs);
+  std::ofstream(docs / "analytics.jsonl") << "{\"category\": \"older\"}\n";
+  fs::permissions(docs / "analytics.jsonl", fs::perms(0644));
+  RunResult run = runGame(docs, kOffline, 3);
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string log = engine::Files::read(docs / "analytics.jsonl").value_or("");
+  EXPECT_EQ(log.rfind("{\"category\": \"older\"}\n", 0), 0u) << "appended to, not replaced";
+  EXPECT_NE(log.find("\"user_id\""), std::string::npos) << log;
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(docs)) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    struct stat st {};
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << e.path().filename() << " mode " << std::oct << (st.st_mode & 0777);
+  }
+  EXPECT_GE(files, 3u);
 }
