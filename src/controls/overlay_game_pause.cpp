@@ -70,16 +70,9 @@ void overlay_game_pause::build() {
   const double column[] = {-100, -10, 80, 170, 260};
   auto make = [&](ButtonIndex b, const pics::Picture& normal, const pics::Picture& pressed, const char* id, double x,
                   double y) {
-    FW_ButtonParams bp;
-    bp.id = id;
-    bp.defaultFile = normal.file;
-    bp.overFile = pressed.file;
-    bp.width = normal.w;
-    bp.height = normal.h;
-    bp.onPress = [weak, b](const engine::input::TouchEvent&) {
+    auto button = pictureButton(ui_, id, normal, pressed, [weak, b](const engine::input::TouchEvent&) {
       if (auto self = weak.lock()) self->press(b);
-    };
-    auto button = FW_Button::create(ui_, bp);
+    });
     if (!button) return;
     button->x = x;
     button->y = y;

@@ -64,16 +64,9 @@ void overlay_movement_list::build() {
   background_->y = k.ScreenCenterY;
   insert(background_);
 
-  FW_ButtonParams bp;
-  bp.id = "buttonClose";
-  bp.defaultFile = pics::kBack.file;
-  bp.overFile = pics::kBackClick.file;
-  bp.width = pics::kBack.w;
-  bp.height = pics::kBack.h;
-  bp.onPress = [weak](const engine::input::TouchEvent&) {
+  back_ = pictureButton(ui_, "buttonClose", pics::kBack, pics::kBackClick, [weak](const engine::input::TouchEvent&) {
     if (auto self = weak.lock()) self->pressBack();
-  };
-  back_ = FW_Button::create(ui_, bp);
+  });
   if (back_) {
     back_->x = L + 50;
     back_->y = T + 60;

@@ -36,16 +36,10 @@ std::shared_ptr<overlay_tutorial_title> overlay_tutorial_title::create(const FW_
   b->text_->y = kTextY;
   b->insert(b->text_);
   std::weak_ptr<overlay_tutorial_title> weak = b;
-  FW_ButtonParams bp;
-  bp.id = "buttonSkip";
-  bp.defaultFile = pics::kNext.file;
-  bp.overFile = pics::kNext.file;
-  bp.width = pics::kNext.w;
-  bp.height = pics::kNext.h;
-  bp.onPress = [weak](const engine::input::TouchEvent&) {
+  // The same picture at rest and pressed.
+  b->next_ = pictureButton(ui, "buttonSkip", pics::kNext, pics::kNext, [weak](const engine::input::TouchEvent&) {
     if (auto self = weak.lock()) self->pressNext();
-  };
-  b->next_ = FW_Button::create(ui, bp);
+  });
   if (b->next_) {
     b->next_->x = k.ScreenRightX - kNextFromRight;
     b->next_->y = kNextY;

@@ -2,6 +2,7 @@
 
 #include "FW_Button.h"
 #include "FW_Modules/FW_Globals.h"
+#include "career/career_pictures.h"
 #include "controls/controls_pictures.h"
 #include "controls/hud_common.h"
 #include "effects/weapon_data.h"
@@ -33,18 +34,20 @@ d::NodePtr frame(const FW_UIContext& ui, const char* name) {
 // button, icon and amount centred together.
 d::NodePtr creditButton(const FW_UIContext& ui) {
   auto item = d::Group::create();
-  auto button = file(ui, pics::kCreditButton.file, pics::kCreditButton.w, pics::kCreditButton.h);
-  button->x = pics::kCreditButton.w / 2;  // left edge at the item's origin
+  namespace cp = career_pictures;
+  const auto buttonSize = cp::kCoinButtonSize, iconSize = cp::kCreditIconSize;
+  auto button = file(ui, cp::kCoinButton, buttonSize.w, buttonSize.h);
+  button->x = buttonSize.w / 2;  // left edge at the item's origin
   item->insert(button);
   auto inner = d::Group::create();
-  auto icon = file(ui, pics::kCreditIcon.file, pics::kCreditIcon.w, pics::kCreditIcon.h);
-  icon->x = pics::kCreditIcon.w / 2;
+  auto icon = file(ui, cp::kCreditIcon, iconSize.w, iconSize.h);
+  icon->x = iconSize.w / 2;
   inner->insert(icon);
   const std::string amount = utils::DotNumber(static_cast<long long>(ui.hub->saveFile.coins));
   auto amountText = [&] {
     auto t = FW_makeText(ui, amount, std::string(FW_Constants::DEFAULT_FONT), 26);
     t->anchorX = 0;
-    t->x = pics::kCreditIcon.w + 10;
+    t->x = iconSize.w + 10;
     return t;
   };
   auto shadow = amountText();
@@ -57,7 +60,7 @@ d::NodePtr creditButton(const FW_UIContext& ui) {
   text->setFillColor(c.r, c.g, c.b);
   inner->insert(text);
   const auto b = inner->localBounds();
-  inner->x = pics::kCreditButton.w / 2 - (b.xMin + b.xMax) / 2;
+  inner->x = buttonSize.w / 2 - (b.xMin + b.xMax) / 2;
   item->insert(inner);
   return item;
 }

@@ -35,16 +35,11 @@ std::shared_ptr<overlay_setting> overlay_setting::create(const FW_UIContext& ui,
   s->panel_->insert(title);
   s->insert(s->panel_);
 
-  FW_ButtonParams bp;
-  bp.id = "buttonClose";
-  bp.defaultFile = "Images/Menu/buttonClose.png";
-  bp.overFile = "Images/Menu/buttonCloseOn.png";
-  bp.width = 75;
-  bp.height = 75;
-  bp.onPress = [weak](const engine::input::TouchEvent&) {
-    if (auto self = weak.lock()) self->pressClose();
-  };
-  s->close_ = FW_Button::create(ui, bp);
+  s->close_ = controls::pictureButton(ui, "buttonClose", {"Images/Menu/buttonClose.png", 75, 75},
+                                      {"Images/Menu/buttonCloseOn.png", 75, 75},
+                                      [weak](const engine::input::TouchEvent&) {
+                                        if (auto self = weak.lock()) self->pressClose();
+                                      });
   if (s->close_) {
     s->close_->x = alert_layout::kWidePanelW / 2 - 45;
     s->close_->y = -alert_layout::kWidePanelH / 2 + 45;
