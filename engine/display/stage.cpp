@@ -150,12 +150,23 @@ bool Stage::captureRegion(const Bounds& contentRegion, const std::filesystem::pa
     stageLog()("capture refused: bad file name", fileName);
     return false;
   }
-  auto px = readRegion(contentRegion);
-  if (!px) {
+  if (!renderer_->hasPixels()) {
     stageLog()("capture: nothing to read for", fileName);
     return false;
   }
-  return savePixels(*px, folder / name, jpegQuality, format);
+  auto rect = pixelsOf(metrics_, contentRegion);
+  if (!rect) {
+    stageLog()("capture: nothing to read for", fileName);
+    return false;
+  }
+  render();
+  bool read = false;
+  const bool saved = renderer_->withPixels(*rect, [&](const PixelView& px) {
+    read = true;
+    return savePixels(px, folder / name, jpegQuality, format);
+  });
+  if (!read) stageLog()("capture: nothing to read for", fileName);
+  return saved;
 }
 
 std::shared_ptr<Image> Stage::captureImage(const Bounds& contentRegion) {
@@ -168,12 +179,19 @@ std::shared_ptr<Image> Stage::captureImage(const Bounds& contentRegion) {
 }
 
 bool Stage::captureScreen(const std::filesystem::path& file) {
-  auto px = readScreen();
-  if (!px) {
-    stageLog()("screenshot: nothing to read for", file.string());
-    return false;
+  bool read = false;
+  if (renderer_->hasPixels()) {
+    render();
+    // Encoded from the frame itself: no copy of the screen on the way.
+    const bool saved = renderer_->withPixels(PixelRect{0, 0, metrics_.pixelWidth, metrics_.pixelHeight},
+                                             [&](const PixelView& px) {
+                                               read = true;
+                                               return savePixels(px, file);
+                                             });
+    if (read) return saved;
   }
-  return savePixels(*px, file);
+  stageLog()("screenshot: nothing to read for", file.string());
+  return false;
 }
 
 }  // namespace engine::display

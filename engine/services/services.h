@@ -280,7 +280,8 @@ class Services {
   std::shared_ptr<AddIn> addIn;
   std::shared_ptr<Social> social;
 
-  // Once per frame: delivers the stand-ins' answers that are due.
+  // Once per frame: delivers the stand-ins' answers that are due and counts the frame for
+  // the analytics' frame rate (its only count: a second one would double the rate).
   void update();
   const std::shared_ptr<EventQueue>& queue() const { return queue_; }
 

@@ -171,12 +171,6 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   std::shared_ptr<engine::services::Services> outside = rt.services;
   if (auto standIn = std::dynamic_pointer_cast<engine::services::StandInAddIn>(outside->addIn))
     standIn->setScreen([dialogs](const std::string& title, int64_t ms) { dialogs->showStandInScreen(title, ms); });
-  if (outside->analytics) {
-    std::weak_ptr<engine::services::Analytics> a = outside->analytics;
-    rt.frameEvents().add([a] {
-      if (auto p = a.lock()) p->frame();
-    });
-  }
 
   // 3. The hub's start values (the rest start as the hub's own defaults).
   for (auto name : {FW_Constants::DEFAULT_FONT, FW_Constants::FONT_AGENCY_BOLD, FW_Constants::FONT_HEADER})

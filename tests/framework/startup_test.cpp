@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "FW_Modules/FW_Globals.h"
 #include "FW_Modules/FW_Startup.h"
@@ -52,4 +55,26 @@ TEST(StartUp, WiresTheServicesAndAnswersTheLifecycle) {
   rt.requestExit();
   rt.tick();
   EXPECT_FALSE(rt.running());
+}
+
+TEST(StartUp, FrameRateEventIsTheRateTheGameRan) {
+  // The manual clock runs 30 frames a second: the first 120 s window must say 30, not a
+  // figure from frames counted twice.
+  fs::path docs = testsupport::freshDir();
+  engine::app::LaunchOptions o;
+  o.headless = true;
+  o.documents = docs.string();
+  o.resources = testsupport::resources().string();
+  engine::app::Runtime rt(o, true);
+  rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+  ASSERT_NE(FW_Startup::launch(rt), nullptr);
+  for (int i = 0; i < 125 * engine::app::kFramesPerSecond; ++i) rt.tick();
+  std::ifstream in(docs / "analytics.jsonl");
+  std::vector<double> rates;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j["category"] == "fps") rates.push_back(j["average"].get<double>());
+  }
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(rates[0], 30.0);
 }
