@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FW_Modules/FW_SaveGame.h"
 #include "overlay_alert.h"
 
 class overlay_alert_freecredit : public AlertSkeleton {
@@ -14,7 +15,7 @@ class overlay_alert_freecredit : public AlertSkeleton {
     std::string title = alert_texts::kTitle;
     long long amount = 0;
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    AlertListener listener;  // none: logs "Window Closed"
+    AlertListener listener{};  // none: logs "Window Closed"
   };
   static std::shared_ptr<overlay_alert_freecredit> create(const FW_UIContext& ui, Params params);
 
@@ -32,22 +33,19 @@ class overlay_alert_freecredit : public AlertSkeleton {
   std::shared_ptr<FW_Label> amount_;
 };
 
-// The weapon prize alert: the weapons received, each with its picture, name and count, in
-// rows of three (a second row shrinks both to 90 %), or "Thanks for sharing!" without a list.
-struct PrizeItem {
-  int index = 0;  // the weapon id
-  int total = 0;
-};
+// The weapon prize alert: the weapons received (PrizeItem lines), each with its picture, name
+// and count, in rows of three (a second row shrinks both to 90 %), or "Thanks for sharing!"
+// without a list.
 
 class overlay_alert_freeprize : public AlertSkeleton {
  public:
   static constexpr const char* kKind = "overlay_alert_freeprize";
   struct Params {
     std::string title = alert_texts::kTitle;
-    std::optional<std::vector<PrizeItem>> prizes;  // none: "Thanks for sharing!"
+    std::optional<std::vector<PrizeItem>> prizes{};  // none: "Thanks for sharing!"
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    AlertListener listener;  // none: logs "Window Closed"
-    std::optional<AlertExtra> extra;  // accepted; shows nothing
+    AlertListener listener{};  // none: logs "Window Closed"
+    std::optional<AlertExtra> extra{};  // accepted; shows nothing
   };
   static std::shared_ptr<overlay_alert_freeprize> create(const FW_UIContext& ui, Params params);
 

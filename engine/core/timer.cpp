@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/lifetime.h"
+
 namespace engine {
 
-TimerId Timers::performWithDelay(int64_t delayMs, std::function<void(const TimerEvent&)> fn, int iterations) {
+TimerId Timers::performWithDelay(int64_t delayMs, std::function<void(const TimerEvent&)> fn, int iterations,
+                                 std::weak_ptr<const void> owner) {
   if (delayMs < 0) delayMs = 0;
   Entry e;
   e.id = nextId_++;
@@ -12,18 +15,20 @@ TimerId Timers::performWithDelay(int64_t delayMs, std::function<void(const Timer
   e.due = clock_.nowMs() + delayMs;
   e.remaining = iterations;
   e.fn = std::move(fn);
+  e.hasOwner = watchesOwner(owner);
+  e.owner = std::move(owner);
   entries_.push_back(std::move(e));
   return entries_.back().id;
 }
 
 Timers::Entry* Timers::find(TimerId id) {
   for (auto& e : entries_)
-    if (e.id == id && !e.cancelled) return &e;
+    if (e.id == id && !e.over()) return &e;
   return nullptr;
 }
 const Timers::Entry* Timers::find(TimerId id) const {
   for (auto& e : entries_)
-    if (e.id == id && !e.cancelled) return &e;
+    if (e.id == id && !e.over()) return &e;
   return nullptr;
 }
 
@@ -57,7 +62,7 @@ bool Timers::resume(TimerId id) {
 bool Timers::isActive(TimerId id) const { return find(id) != nullptr; }
 
 size_t Timers::activeCount() const {
-  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled; }));
+  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.over(); }));
 }
 
 void Timers::step() {
@@ -69,12 +74,13 @@ void Timers::step() {
   // Fire in due order (then creation order) so long frames keep a sensible sequence.
   std::vector<size_t> due;
   for (size_t i = 0; i < n; ++i) {
-    const Entry& e = entries_[i];
-    if (!e.cancelled && !e.paused && e.due <= now) due.push_back(i);
+    Entry& e = entries_[i];
+    if (e.over()) e.cancelled = true;  // its owner has gone
+    else if (!e.paused && e.due <= now) due.push_back(i);
   }
   std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return entries_[a].due < entries_[b].due; });
   for (size_t i : due) {
-    if (entries_[i].cancelled || entries_[i].paused) continue;
+    if (entries_[i].over() || entries_[i].paused) continue;  // an earlier callback may have ended it
     Entry& e = entries_[i];
     e.fired += 1;
     const bool last = e.remaining > 0 && e.fired >= e.remaining;

@@ -1,9 +1,11 @@
 #pragma once
 // One-shot, repeating and counted timers on the engine clock. They fire on frame
 // boundaries (Timers::step), in due order; cancelling only flags the timer, so it is safe
-// from inside any timer callback, including the timer's own.
+// from inside any timer callback, including the timer's own. A timer given an owner (a
+// Lifetime's watch) counts as cancelled from the moment that owner has gone.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -22,10 +24,13 @@ class Timers {
  public:
   explicit Timers(const Clock& clock) : clock_(clock) {}
 
-  // iterations: 1 = once, n = n times, 0 or negative = until cancelled.
-  TimerId performWithDelay(int64_t delayMs, std::function<void(const TimerEvent&)> fn, int iterations = 1);
-  TimerId performWithDelay(int64_t delayMs, std::function<void()> fn, int iterations = 1) {
-    return performWithDelay(delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations);
+  // iterations: 1 = once, n = n times, 0 or negative = until cancelled. owner: the timer
+  // ends, without firing again, once owner has expired (an empty owner never does).
+  TimerId performWithDelay(int64_t delayMs, std::function<void(const TimerEvent&)> fn, int iterations = 1,
+                           std::weak_ptr<const void> owner = {});
+  TimerId performWithDelay(int64_t delayMs, std::function<void()> fn, int iterations = 1,
+                           std::weak_ptr<const void> owner = {}) {
+    return performWithDelay(delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations, std::move(owner));
   }
 
   // Returns false for an unknown or finished timer.
@@ -50,6 +55,9 @@ class Timers {
     bool paused = false;
     int64_t pausedLeft = 0;
     std::function<void(const TimerEvent&)> fn;
+    std::weak_ptr<const void> owner;
+    bool hasOwner = false;
+    bool over() const { return cancelled || (hasOwner && owner.expired()); }
   };
   Entry* find(TimerId id);
   const Entry* find(TimerId id) const;

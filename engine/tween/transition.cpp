@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/lifetime.h"
+
 namespace engine::tween {
 
 using display::Node;
@@ -31,6 +33,10 @@ double lerpChannel(Easing e, double t, double tMax, double a, double b) { return
 
 TransitionId Transitions::add(Entry e) {
   e.id = nextId_++;
+  if (!e.hasOwner) {
+    e.hasOwner = watchesOwner(e.params.owner);
+    e.owner = e.params.owner;
+  }
   if (!e.params.easing) e.params.easing = easing::linear;
   e.params.time = std::max<int64_t>(0, e.params.time);
   e.startAt = clock_.nowMs() + std::max<int64_t>(0, e.params.delay);
@@ -75,9 +81,7 @@ TransitionId Transitions::value(std::weak_ptr<const void> owner, double from, do
                                 std::function<void(double)> apply, Params params) {
   if (!apply) return 0;
   Entry e;
-  // An empty weak pointer (no owner at all) orders equal to a default one.
-  const std::weak_ptr<const void> none;
-  e.hasOwner = owner.owner_before(none) || none.owner_before(owner);
+  e.hasOwner = watchesOwner(owner);
   e.owner = std::move(owner);
   e.apply = std::move(apply);
   e.valueFrom = from;
@@ -87,8 +91,8 @@ TransitionId Transitions::value(std::weak_ptr<const void> owner, double from, do
 }
 
 bool Transitions::targetGone(const Entry& e) const {
-  if (e.apply) return e.hasOwner && e.owner.expired();
-  return e.node.expired();
+  if (e.hasOwner && e.owner.expired()) return true;
+  return !e.apply && e.node.expired();
 }
 
 void Transitions::begin(Entry& e) {
@@ -137,11 +141,12 @@ void Transitions::step() {
   for (size_t i = 0; i < count; ++i) {
     {
       Entry& e = entries_[i];
-      if (e.finished || e.paused) continue;
-      if (targetGone(e)) {
+      if (e.finished) continue;
+      if (targetGone(e)) {  // paused or not: there is nothing left to animate or call
         e.finished = true;
         continue;
       }
+      if (e.paused) continue;
       if (now < e.startAt) continue;
       if (!e.started) begin(e);
       if (!e.announced) {
@@ -153,7 +158,8 @@ void Transitions::step() {
       }
     }
     Entry& e = entries_[i];
-    if (e.finished || e.paused || targetGone(e)) {
+    if (e.finished || e.paused) continue;  // onStart may have cancelled or paused it
+    if (targetGone(e)) {
       e.finished = true;
       continue;
     }
@@ -161,10 +167,11 @@ void Transitions::step() {
     if (t >= e.params.time) {
       applyAt(e, double(e.params.time));
       e.finished = true;
-      if (e.params.onComplete) {
-        auto fn = std::move(e.params.onComplete);
-        fn();
-      }
+      auto fn = std::move(e.params.onComplete);
+      // The node may go with its group: nothing of e is used past here.
+      if (e.params.removeWhenDone)
+        if (auto n = e.node.lock()) n->removeSelf();
+      if (fn) fn();
     } else {
       applyAt(e, double(t));
     }
@@ -176,28 +183,29 @@ void Transitions::step() {
 
 Transitions::Entry* Transitions::find(TransitionId id) {
   for (auto& e : entries_)
-    if (e.id == id && !e.finished) return &e;
+    if (e.id == id && !over(e)) return &e;
   return nullptr;
 }
 
 const Transitions::Entry* Transitions::find(TransitionId id) const {
   for (auto& e : entries_)
-    if (e.id == id && !e.finished) return &e;
+    if (e.id == id && !over(e)) return &e;
   return nullptr;
 }
 
 namespace {
-template <class Vec, class Pred>
-int finishIf(Vec& entries, Pred pred) {
+}  // namespace
+
+template <class Pred>
+int Transitions::finishIf(Pred pred) {
   int n = 0;
-  for (auto& e : entries)
-    if (!e.finished && pred(e)) {
+  for (auto& e : entries_)
+    if (!over(e) && pred(e)) {
       e.finished = true;
       ++n;
     }
   return n;
 }
-}  // namespace
 
 bool Transitions::cancel(TransitionId id) {
   Entry* e = find(id);
@@ -208,18 +216,18 @@ bool Transitions::cancel(TransitionId id) {
 
 int Transitions::cancel(const std::string& tag) {
   if (tag.empty()) return 0;  // untagged transitions are not one group
-  return finishIf(entries_, [&](const Entry& e) { return e.params.tag == tag; });
+  return finishIf([&](const Entry& e) { return e.params.tag == tag; });
 }
 
 int Transitions::cancel(const display::Node& target) {
-  return finishIf(entries_, [&](const Entry& e) {
+  return finishIf([&](const Entry& e) {
     auto n = e.node.lock();
     return n && n.get() == &target;
   });
 }
 
 int Transitions::cancelAll() {
-  return finishIf(entries_, [](const Entry&) { return true; });
+  return finishIf([](const Entry&) { return true; });
 }
 
 bool Transitions::pause(TransitionId id) {
@@ -241,40 +249,40 @@ bool Transitions::resume(TransitionId id) {
 int Transitions::pause(const std::string& tag) {
   int n = 0;
   for (auto& e : entries_)
-    if (!e.finished && !tag.empty() && e.params.tag == tag) n += pause(e.id);
+    if (!over(e) && !tag.empty() && e.params.tag == tag) n += pause(e.id);
   return n;
 }
 
 int Transitions::resume(const std::string& tag) {
   int n = 0;
   for (auto& e : entries_)
-    if (!e.finished && !tag.empty() && e.params.tag == tag) n += resume(e.id);
+    if (!over(e) && !tag.empty() && e.params.tag == tag) n += resume(e.id);
   return n;
 }
 
 int Transitions::pauseAll() {
   int n = 0;
   for (auto& e : entries_)
-    if (!e.finished) n += pause(e.id);
+    if (!over(e)) n += pause(e.id);
   return n;
 }
 
 int Transitions::resumeAll() {
   int n = 0;
   for (auto& e : entries_)
-    if (!e.finished) n += resume(e.id);
+    if (!over(e)) n += resume(e.id);
   return n;
 }
 
 bool Transitions::isActive(TransitionId id) const { return find(id) != nullptr; }
 
 size_t Transitions::activeCount() const {
-  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; }));
+  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !over(e); }));
 }
 
 size_t Transitions::activeCount(const std::string& tag) const {
   return size_t(std::count_if(entries_.begin(), entries_.end(),
-                              [&](const Entry& e) { return !e.finished && e.params.tag == tag; }));
+                              [&](const Entry& e) { return !over(e) && e.params.tag == tag; }));
 }
 
 }  // namespace engine::tween

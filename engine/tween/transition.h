@@ -15,6 +15,14 @@
 // - Targets are held weakly: a transition whose object has been freed just ends, without
 //   onComplete (its callback would reach a gone object). An object that is only removed
 //   from the tree but still held keeps animating, as in the phone engine.
+// - A transition given an owner (a Lifetime's watch; OwnerScope gives its own) ends,
+//   without any callback, once that owner has gone: it counts as cancelled at once.
+// - Chains by delay: steps of one sequence are separate calls under one tag, each later
+//   one delayed by the time of those before it; since start values are taken when the
+//   delay ends, each step continues from where the previous one ended, and cancelling the
+//   tag stops the steps still waiting too. No step nests in another's onComplete.
+// - removeWhenDone: a short-lived picture leaves its group at the natural end (before
+//   onComplete), so nothing has to keep it to remove it.
 // - Paused transitions hold their place; resuming continues from there.
 #include <cstdint>
 #include <functional>
@@ -45,6 +53,8 @@ struct Params {
   Easing easing = easing::linear;
   std::string tag;     // "" belongs to no tag
   bool delta = false;  // props are changes relative to the start values
+  bool removeWhenDone = false;       // the target leaves its group at the natural end
+  std::weak_ptr<const void> owner;   // ends the transition once expired; empty: none
   std::function<void()> onStart;     // when the delay has passed
   std::function<void()> onComplete;  // at the natural end only
 };
@@ -58,7 +68,8 @@ class Transitions {
   // Sets the given props at once and animates back to the values they had.
   TransitionId from(const display::NodePtr& target, Params params);
   // Any value: apply(v) receives values from `from` to `to`; owner bounds its life (the
-  // transition ends, without onComplete, once owner has expired; an empty owner never does).
+  // transition ends, without onComplete, once owner has expired; an empty owner leaves
+  // params.owner in charge, and without either it never does).
   TransitionId value(std::weak_ptr<const void> owner, double from, double to, std::function<void(double)> apply,
                      Params params);
 
@@ -108,10 +119,13 @@ class Transitions {
   };
   TransitionId add(Entry e);
   bool targetGone(const Entry& e) const;
+  static bool over(const Entry& e) { return e.finished || (e.hasOwner && e.owner.expired()); }
   void begin(Entry& e);
   void applyAt(Entry& e, double t);
   Entry* find(TransitionId id);
   const Entry* find(TransitionId id) const;
+  template <class Pred>
+  int finishIf(Pred pred);
 
   const Clock& clock_;
   std::vector<Entry> entries_;

@@ -217,9 +217,18 @@ std::string GC_LeaderBoards(const std::string& characterId) {
   return slug.empty() ? std::string() : "starpunch.fame." + slug;
 }
 
-std::string LeaderBoards_Key(const std::string& characterId) {
-  std::string slug = boardSlug(characterId);
-  return slug.empty() ? std::string() : "fame_" + slug;
+std::optional<int> LeaderBoards_Key(const std::string& characterId) {
+  // One board per selectable fighter, numbered once in grid order; a fighter keeps its
+  // number if the grid is ever reordered, since scores already sent are filed under it.
+  static const std::map<std::string, int> boards{
+      {"GRANT HOLLIS", 1},   {"SIENNA MARLOWE", 2},     {"DESMOND RIVERTON", 3}, {"ZORBO", 4},
+      {"OLLIE PEMBERTON", 5}, {"TEDDY QUILL", 6},        {"JEX-O", 7},            {"VOLKARD", 8},
+      {"OTIS KAYE", 9},      {"GIGGLE CLIP CHAMP", 10}, {"FELIX BARROW", 11},    {"TONY ZID HEADLINE", 12},
+      {"CAL BLOCKTON", 13},  {"JUDE SKYHOPPER", 14},    {"ZID CREWLINE", 15},    {"BIG ROLO", 16},
+      {"MADDOXA", 17},       {"SANTA", 18}};
+  auto it = boards.find(characterId);
+  if (it == boards.end()) return std::nullopt;
+  return it->second;
 }
 
 ShareTable* Evaluated::shareTable(std::string_view name) {

@@ -201,9 +201,10 @@ const std::vector<BeltBonus>& BELT_BONUS();  // index 0 is belt 1
 
 // ---- Loading tips and tutorials ------------------------------------------------------
 
-// One item of an instruction line: a text, or a one-key picture (MOVE or ATTACK icon).
+// One item of an instruction line: a text, or a one-key picture (a MOVE gesture, an ATTACK
+// button of the fight, or a BUTTON of a screen).
 struct InstructionItem {
-  enum class Kind { Text, Move, Attack };
+  enum class Kind { Text, Move, Attack, Button };
   Kind kind = Kind::Text;
   std::string value;  // the text, or the icon's name
 };
@@ -283,9 +284,10 @@ struct LivePack {
 };
 const std::vector<LivePack>& LIVE_PACKS();
 
-// Leaderboard ids by character id ("" for an id without a board).
+// Game-centre board ids by character id ("" for an id without a board).
 std::string GC_LeaderBoards(const std::string& characterId);
-std::string LeaderBoards_Key(const std::string& characterId);
+// The web API's numeric board id of a selectable fighter; nullopt for any other id.
+std::optional<int> LeaderBoards_Key(const std::string& characterId);
 
 // ---- Values left open, chosen once ---------------------------------------------------
 // Every value below is a choice of this build; the reason stands beside it. The code

@@ -14,6 +14,7 @@
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_SaveGame.h"
 #include "FW_Modules/FW_Services.h"
+#include "engine/core/lifetime.h"
 
 namespace engine {
 namespace app {
@@ -159,17 +160,37 @@ class FW_Globals {
   // Writes the live record when the save service exists.
   bool saveGame();
 
+  // ---- street credits and weapons: the one way any screen changes them ----
+  // Each call changes the live record and writes it once, at once, so nothing earned or
+  // bought is lost to a crash or a killed app. The answer says whether the change was made;
+  // a refused call (logged) changes nothing and writes nothing. A failed write is logged by
+  // the save service and the change stays in the live record for the next write.
+  //
+  // Adds `amount` (0 or more) to `coins`.
+  bool addStreetCredits(int64_t amount);
+  // Takes `amount` (0 or more) from `coins`; false when the balance is short.
+  bool spendStreetCredits(int64_t amount);
+  // Adds each line's `total` (0 or more) to the count of weapon `index` (an id of the
+  // catalogue); a bad line refuses the whole call.
+  bool addWeapons(const std::vector<PrizeItem>& weapons);
+  // A purchase: takes `price`, adds `weapons`, then runs `grant` for any other goods (an
+  // unlocked move, a skipped belt through the career accessor), and writes once. With too
+  // few street credits or a bad weapon line nothing changes, `grant` does not run and the
+  // answer is false.
+  bool purchase(int64_t price, const std::vector<PrizeItem>& weapons, const std::function<void()>& grant = {});
+
   // A generated player alias; the first use seeds its random numbers from the clock.
   std::string getFakeAlias();
 
   // Settings requests sent so far (a test and diagnostics aid).
   int settingsRequests() const { return settingsRequests_; }
   void noteSettingsRequest() { ++settingsRequests_; }
-  // Guards a callback so it does nothing once the hub is gone.
-  std::weak_ptr<char> watch() const { return alive_; }
+  // Callbacks the hub hands out (timers, services, network answers) are bound to it with
+  // lifetime().guard(fn), so they do nothing once the hub is gone.
+  const engine::Lifetime& lifetime() const { return lifetime_; }
 
  private:
   int settingsRequests_ = 0;
   bool aliasSeeded_ = false;
-  std::shared_ptr<char> alive_;
+  engine::Lifetime lifetime_;
 };

@@ -42,7 +42,14 @@ struct WorldwideRow {
   bool missing = false;  // a hole in the stored list (null, or a gap in "1".."n"); the repair refills it
 };
 
-// One character's career.
+// A granted weapon line: a weapon id (the id of the saved counts) and how many.
+struct PrizeItem {
+  int index = 0;  // the weapon id
+  int total = 0;
+};
+
+// One character's career; its rules and invariants are told with the career accessor
+// (career/charProgressManager.h), through which the screens change it.
 struct CharacterProgress {
   int64_t fame = 0;
   int64_t highestFame = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -138,4 +139,56 @@ TEST(Lifetime, GuardedCallbackStopsAfterOwnerDies) {
   }
   cb();
   EXPECT_EQ(calls, 1);
+}
+
+TEST(Lifetime, AGuardedAnswerIsTheDefaultOnceEnded) {
+  Lifetime life;
+  std::function<bool(int)> taken = life.guard([](int touch) { return touch > 0; });
+  std::function<std::string()> name = life.guard([] { return std::string("button"); });
+  EXPECT_TRUE(taken(1));
+  EXPECT_EQ(name(), "button");
+  life.end();
+  EXPECT_FALSE(taken(1)) << "an ended listener lets the touch through";
+  EXPECT_EQ(name(), "");
+}
+
+TEST(Timers, AnOwnedTimerStopsWhenItsOwnerGoes) {
+  ManualClock clock;
+  Timers timers(clock);
+  std::vector<std::string> log;
+  auto owner = std::make_shared<char>(0);
+  TimerId mine = 0;
+  // The first to fire ends the owner: the owner's other timer due in the same step stays quiet.
+  mine = timers.performWithDelay(10, [&] {
+    log.push_back("first");
+    owner.reset();
+  }, 0, owner);
+  TimerId second = timers.performWithDelay(10, [&] { log.push_back("second"); }, 0, owner);
+  TimerId free = timers.performWithDelay(10, [&] { log.push_back("free"); }, 0);
+  clock.advance(10);
+  timers.step();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "free"}));
+  EXPECT_FALSE(timers.isActive(mine));
+  EXPECT_FALSE(timers.isActive(second));
+  EXPECT_FALSE(timers.cancel(second));
+  EXPECT_EQ(timers.activeCount(), 1u);
+  clock.advance(10);
+  timers.step();
+  EXPECT_EQ(log.back(), "free");
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_TRUE(timers.isActive(free));
+}
+
+TEST(Lifetime, AGuardedFunctionPicksTheTimerFormItFits) {
+  ManualClock clock;
+  Timers timers(clock);
+  Lifetime life;
+  std::vector<int> seen;
+  timers.performWithDelay(10, life.guard([&] { seen.push_back(0); }));
+  timers.performWithDelay(10, life.guard([&](const TimerEvent& e) { seen.push_back(e.count); }), 2);
+  clock.advance(10);
+  timers.step();
+  clock.advance(10);
+  timers.step();
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
 }

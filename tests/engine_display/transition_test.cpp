@@ -313,3 +313,132 @@ TEST_F(TransitionTest, PausingByIdOrAllHoldsDelaysToo) {
   EXPECT_FALSE(tr.cancel(a));
   EXPECT_EQ(tr.to(nullptr, p), 0u);
 }
+
+TEST_F(TransitionTest, ChainByDelayRunsStepsInTurnUnderOneTag) {
+  // A swell then a shrink: two calls under one tag, the second delayed by the first's time.
+  Params swell;
+  swell.props.xScale = 1.1;
+  swell.time = 50;
+  swell.tag = "close";
+  Params shrink;
+  shrink.props.xScale = 0.01;
+  shrink.time = 250;
+  shrink.delay = 50;
+  shrink.tag = "close";
+  int done = 0;
+  shrink.onComplete = [&] { ++done; };
+  struct Case {
+    int64_t frameMs;
+    int64_t cancelAfterMs;  // 0: never
+    double scaleAtEnd;
+    int completions;
+  } cases[] = {
+      {10, 0, 0.01, 1},
+      {33, 0, 0.01, 1},    // frames overshooting the seam: the shrink takes up exactly at 50 ms
+      {10, 30, 1.06, 0},   // cancelled during the swell: the waiting shrink never starts
+      {10, 100, 0.882, 0},  // cancelled during the shrink
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frameMs) + " ms frames, cancel at " + std::to_string(c.cancelAfterMs));
+    obj->xScale = 1;
+    done = 0;
+    tr.to(obj, swell);
+    tr.to(obj, shrink);
+    int64_t elapsed = 0;
+    bool sawSwellEnd = false;
+    while (elapsed < 400) {
+      run(c.frameMs);
+      elapsed += c.frameMs;
+      if (elapsed == 50) sawSwellEnd = obj->xScale == 1.1;
+      if (elapsed == 66) {
+        EXPECT_NEAR(obj->xScale, 1.1 + (0.01 - 1.1) * 16 / 250, 1e-9);
+      }
+      if (c.cancelAfterMs && elapsed == c.cancelAfterMs) {
+        EXPECT_EQ(tr.cancel("close"), elapsed < 50 ? 2 : 1);
+      }
+    }
+    if (c.frameMs == 10 && !c.cancelAfterMs) {
+      EXPECT_TRUE(sawSwellEnd) << "the shrink starts from the swell's end";
+    }
+    EXPECT_NEAR(obj->xScale, c.scaleAtEnd, 1e-9);
+    EXPECT_EQ(done, c.completions);
+    EXPECT_EQ(tr.activeCount("close"), 0u);
+  }
+}
+
+TEST_F(TransitionTest, RemoveWhenDoneTakesTheTargetOutAtTheNaturalEndOnly) {
+  auto group = display::Group::create();
+  std::vector<std::string> seen;
+  auto splash = [&](bool remove) {
+    auto pic = Rect::create(4, 4);
+    group->insert(pic);
+    Params p;
+    p.props.alpha = 0;
+    p.time = 100;
+    p.removeWhenDone = remove;
+    // Runs after the removal: the picture is already out of its group.
+    p.onComplete = [&seen, w = std::weak_ptr<Rect>(pic)] { seen.push_back(w.lock() ? "held" : "gone"); };
+    tr.to(pic, p);
+    return std::weak_ptr<Rect>(pic);  // nothing but the group holds it
+  };
+  auto kept = splash(false), fleeting = splash(true), cancelled = splash(true);
+  run(50);
+  EXPECT_EQ(tr.cancel(*cancelled.lock()), 1);
+  run(50);
+  EXPECT_EQ(seen, (std::vector<std::string>{"held", "gone"})) << "the removed picture is freed with its group's hold";
+  EXPECT_TRUE(fleeting.expired());
+  EXPECT_EQ(group->numChildren(), 2u) << "kept: no removal asked; cancelled: a cancel removes nothing";
+  EXPECT_EQ(cancelled.lock()->parent(), group.get());
+  EXPECT_EQ(kept.lock()->parent(), group.get());
+}
+
+TEST_F(TransitionTest, AnOwnedTransitionEndsWithItsOwnerWithoutCallbacks) {
+  auto owner = std::make_shared<char>(0);
+  int calls = 0;
+  Params p;
+  p.props.x = 100;
+  p.time = 100;
+  p.tag = "game";  // shared: the unowned one under it keeps running
+  p.owner = owner;
+  p.onStart = [&] { ++calls; };
+  p.onComplete = [&] { ++calls; };
+  auto running = tr.to(obj, p);
+  p.delay = 200;
+  auto waiting = tr.to(obj, p);
+  auto other = Rect::create(1, 1);
+  Params shared = p;
+  shared.owner.reset();
+  shared.delay = 0;
+  shared.onStart = nullptr;
+  bool sharedDone = false;
+  shared.onComplete = [&] { sharedDone = true; };
+  tr.to(other, shared);
+  run(50);
+  EXPECT_EQ(calls, 1);
+  owner.reset();
+  EXPECT_FALSE(tr.isActive(running));
+  EXPECT_FALSE(tr.isActive(waiting));
+  EXPECT_EQ(tr.activeCount("game"), 1u) << "gone at once, before the next step";
+  EXPECT_EQ(tr.cancel("game"), 1);
+  tr.to(other, shared);
+  run(300);
+  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(obj->x, 50, 1e-9);
+  EXPECT_TRUE(sharedDone);
+  EXPECT_EQ(tr.activeCount(), 0u);
+}
+
+TEST_F(TransitionTest, PausedInItsOwnOnStartItHoldsInsteadOfEnding) {
+  Params p;
+  p.props.x = 100;
+  p.time = 100;
+  TransitionId id = 0;
+  p.onStart = [&] { tr.pause(id); };
+  id = tr.to(obj, p);
+  run(50);
+  EXPECT_TRUE(tr.isActive(id));
+  EXPECT_DOUBLE_EQ(obj->x, 0);
+  tr.resume(id);
+  run(100);
+  EXPECT_DOUBLE_EQ(obj->x, 100);
+}

@@ -96,7 +96,7 @@ TEST_F(ServicesTest, AnalyticsWritesJsonLinesAndNeverTheKeys) {
 }
 
 TEST_F(ServicesTest, FrameRateIsTheFramesOverTheIntervalTheyTook) {
-  // One update a frame; the clock says how long the frames took (in a windowed run, real time).
+  // One frame() a frame; the clock says how long the frames took (in a windowed run, real time).
   struct Case {
     const char* name;
     std::function<int64_t(int64_t)> frameMs;
@@ -116,7 +116,8 @@ TEST_F(ServicesTest, FrameRateIsTheFramesOverTheIntervalTheyTook) {
     const auto file = docs / JsonLinesAnalytics::kFileName;
     for (int64_t i = 0; readLines(file).size() < 2 && i < 10000; ++i) {
       clock.advance(c.frameMs(i));
-      services->update();
+      services->update();  // delivers answers, counts no frame
+      services->analytics->frame();
     }
     auto lines = readLines(file);
     ASSERT_EQ(lines.size(), 2u);

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "engine/skeleton/skeleton_json.h"
+#include "support/test_support.h"
 
 namespace skeletontest {
 
 inline std::filesystem::path fixture(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  return testsupport::sourceRoot() / "tests" / "engine_skeleton" / "fixtures" / name;
 }
 
 inline std::shared_ptr<const engine::skeleton::SkeletonData> loadArm(float scale = 1,

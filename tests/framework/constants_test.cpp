@@ -3,6 +3,7 @@
 #include <set>
 
 #include "FW_Modules/FW_Constants.h"
+#include "fighter/character_data.h"
 
 namespace C = FW_Constants;
 
@@ -145,9 +146,17 @@ TEST(Constants, ShareTablesAndKeys) {
 
 TEST(Constants, BoardIdsPerCharacter) {
   EXPECT_EQ(C::GC_LeaderBoards("ZOV I DIVEVID"), "starpunch.fame.zov_i_divevid");
-  EXPECT_EQ(C::LeaderBoards_Key("ZOV I DIVEVID"), "fame_zov_i_divevid");
-  EXPECT_NE(C::LeaderBoards_Key("CAL BLOCKTON"), C::LeaderBoards_Key("ZOV I DIVEVID"));
   EXPECT_EQ(C::GC_LeaderBoards(""), "");
+  // Every selectable fighter has its own positive web board number; nothing else has one.
+  std::set<int> numbers;
+  for (const auto& id : character_data::CHARACTER_SELECT_LIST()) {
+    auto n = C::LeaderBoards_Key(id);
+    ASSERT_TRUE(n.has_value()) << id;
+    EXPECT_GT(*n, 0) << id;
+    EXPECT_TRUE(numbers.insert(*n).second) << "shared board number for " << id;
+  }
+  for (std::string other : {"ZOV I DIVEVID", "TAMSIN", "", "grant hollis"})
+    EXPECT_FALSE(C::LeaderBoards_Key(other).has_value()) << other;
 }
 
 namespace {
