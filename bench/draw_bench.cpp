@@ -365,9 +365,12 @@ BENCHMARK(BM_Paired2000Sprites)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark
 void BM_PairedFightersOnBackdrop(benchmark::State& state) { runPair(state, fighters); }
 BENCHMARK(BM_PairedFightersOnBackdrop)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The menu frame drawn and written as PNG: the engine's screenshot path against SDL_image's.
-void BM_PairedMenuFrameWithScreenshot(benchmark::State& state) { runPair(state, menu, true); }
-BENCHMARK(BM_PairedMenuFrameWithScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A frame drawn and written as PNG (0: the menu, 1: the fighters): the engine's screenshot
+// path against SDL_image's, straight from the bare loop's surface.
+void BM_PairedFrameWithScreenshot(benchmark::State& state) {
+  runPair(state, state.range(0) ? Build(fighters) : Build(menu), true);
+}
+BENCHMARK(BM_PairedFrameWithScreenshot)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The game itself, headless, as `--screenshot-every 1` runs it: 300 frames (10 s of play),
 // each drawn and written. times_real_time above 1 is faster than the game plays.

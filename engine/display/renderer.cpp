@@ -186,7 +186,8 @@ class SdlRenderer final : public Renderer {
     }
     ++counts_.triangles;
     if (shape == QuadShape::Upright) {
-      // Shared corners top-left and bottom-right, as that copy needs them to keep a mirror.
+      // The general path's upright quads: shared corners top-left and bottom-right, as that
+      // copy needs them to keep a mirror.
       static const int kFromTopLeft[4][6] = {
           {0, 1, 2, 0, 2, 3}, {1, 2, 3, 1, 3, 0}, {2, 3, 0, 2, 0, 1}, {3, 0, 1, 3, 1, 2}};
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, kFromTopLeft[box.topLeft], 6);

@@ -150,21 +150,15 @@ bool Stage::captureRegion(const Bounds& contentRegion, const std::filesystem::pa
     stageLog()("capture refused: bad file name", fileName);
     return false;
   }
-  if (!renderer_->hasPixels()) {
-    stageLog()("capture: nothing to read for", fileName);
-    return false;
+  auto rect = renderer_->hasPixels() ? pixelsOf(metrics_, contentRegion) : std::nullopt;
+  bool read = false, saved = false;
+  if (rect) {
+    render();
+    saved = renderer_->withPixels(*rect, [&](const PixelView& px) {
+      read = true;
+      return savePixels(px, folder / name, jpegQuality, format);
+    });
   }
-  auto rect = pixelsOf(metrics_, contentRegion);
-  if (!rect) {
-    stageLog()("capture: nothing to read for", fileName);
-    return false;
-  }
-  render();
-  bool read = false;
-  const bool saved = renderer_->withPixels(*rect, [&](const PixelView& px) {
-    read = true;
-    return savePixels(px, folder / name, jpegQuality, format);
-  });
   if (!read) stageLog()("capture: nothing to read for", fileName);
   return saved;
 }
@@ -179,19 +173,17 @@ std::shared_ptr<Image> Stage::captureImage(const Bounds& contentRegion) {
 }
 
 bool Stage::captureScreen(const std::filesystem::path& file) {
-  bool read = false;
+  bool read = false, saved = false;
   if (renderer_->hasPixels()) {
     render();
     // Encoded from the frame itself: no copy of the screen on the way.
-    const bool saved = renderer_->withPixels(PixelRect{0, 0, metrics_.pixelWidth, metrics_.pixelHeight},
-                                             [&](const PixelView& px) {
-                                               read = true;
-                                               return savePixels(px, file);
-                                             });
-    if (read) return saved;
+    saved = renderer_->withPixels(PixelRect{0, 0, metrics_.pixelWidth, metrics_.pixelHeight}, [&](const PixelView& px) {
+      read = true;
+      return savePixels(px, file);
+    });
   }
-  stageLog()("screenshot: nothing to read for", file.string());
-  return false;
+  if (!read) stageLog()("screenshot: nothing to read for", file.string());
+  return saved;
 }
 
 }  // namespace engine::display
