@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when one is missing.
+# With --fuzz, also clang and its libFuzzer runtime, which only `make fuzz` needs.
 set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config ca-certificates
@@ -8,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev libcpp-httplib-dev fonts-dejavu-core fonts-dejavu-extra
 )
+[ "${1:-}" = "--fuzz" ] && PACKAGES+=(clang libclang-rt-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
