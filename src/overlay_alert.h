@@ -53,7 +53,17 @@ inline constexpr const char* kGoldButton = "Images/Menu/UI_Gold_Btn.png";
 inline constexpr double kGoldButtonH = 106.5;
 inline constexpr double kGoldFontSize = 32;
 inline constexpr double kButtonMargin = 24;  // gap between a bottom button and the panel's bottom edge
+inline constexpr double kLabelRoom = 0.86;   // share of a button's width its label may fill, clear of the round ends
+inline constexpr double kPanelInset = 12;    // texts keep this far inside a panel's edge, clear of its frame
 }  // namespace alert_layout
+
+// Alerts keep the sizes their texts are given and shrink a text only when a caller's words
+// would not fit: the largest size up to `size` at which `text` spans at most `maxWidth` on one
+// line, or (wrapped at `wrapWidth`) stays within `maxHeight` with no word wider than the wrap.
+double FW_fitLineSize(const FW_UIContext& ui, const std::string& text, const std::string& font, double size,
+                      double maxWidth);
+double FW_fitWrappedSize(const FW_UIContext& ui, const std::string& text, const std::string& font, double size,
+                         double wrapWidth, double maxHeight);
 
 class AlertSkeleton : public engine::display::Group {
  public:

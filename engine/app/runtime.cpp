@@ -147,7 +147,7 @@ bool Runtime::loadInputScript(const std::string& file) {
   }
   auto parsed = input::parseInputScript(*text);
   for (const auto& err : parsed.errors) log("input script", file, err);
-  impl_->script = input::InputScript(std::move(parsed.actions));
+  impl_->script = input::InputScript(std::move(parsed.actions), clock_->nowMs());
   return true;
 }
 
@@ -398,13 +398,9 @@ void Runtime::draw() {
 }
 
 bool Runtime::screenshot(const std::string& file) {
-  // The whole output, letterbox strips included: what a player of that screen sees.
-  auto pixels = impl_->stage->readScreen();
-  if (!pixels) {
-    log("screenshot: nothing to read", file);
-    return false;
-  }
-  if (!display::savePixels(*pixels, file)) {
+  // The whole output, letterbox strips included: what a player of that screen sees, encoded
+  // straight from the frame (the stage logs what it could not read).
+  if (!impl_->stage->captureScreen(file)) {
     log("screenshot: could not write", file);
     return false;
   }

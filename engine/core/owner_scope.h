@@ -8,7 +8,7 @@
 //   listeners, skeleton events, hub hooks, network answers) to it;
 // - every timer started with performWithDelay or performInSlot;
 // - the named timer slots: one timer per name, starting one cancels the one it held
-//   (a "run" readiness timer restarted on each run, a button's press timer);
+//   (a "run" readiness timer restarted on each run, the music's "fade" and "ramp");
 // - every transition started with to, from or value, whatever its tag.
 // All of these are bound to the lifetime in the managers themselves, so clean() (or the
 // scope's destruction, which needs no manager to be alive) cancels them at once: none of

@@ -44,8 +44,12 @@ void FontLibrary::alias(const std::string& fontName, const std::string& fileName
 std::string FontLibrary::fileFor(const std::string& fontName) {
   if (auto it = aliases_.find(fontName); it != aliases_.end()) return it->second;
   std::error_code ec;
-  if (!fontName.empty() && fontName.find('/') == std::string::npos && std::filesystem::is_regular_file(dir_ / fontName, ec))
-    return fontName;
+  // The game names its faces by their place in the resource folder ("fonts/X.ttf"); the
+  // library already sits in that folder, so only the file's own name is looked up.
+  std::string file = fontName;
+  if (file.rfind("fonts/", 0) == 0) file = file.substr(6);
+  if (!file.empty() && file.find('/') == std::string::npos && std::filesystem::is_regular_file(dir_ / file, ec))
+    return file;
   const bool bold = containsBold(fontName);
   if (fontName != "native.systemFont" && fontName != "native.systemFontBold" && !reported_[fontName]) {
     reported_[fontName] = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +99,17 @@ TEST(InputScript, ActionsComeDueFrameByFrame) {
   EXPECT_TRUE(script.finished());
 }
 
+// Loaded after the clock has run (a windowed run), a time near the largest stays the latest
+// instead of wrapping round into the past and firing at once.
+TEST(InputScript, LatestTimesStayLatestWhenLoadedLate) {
+  InputScript script(parseInputScript("10 key J\n9223372036854775806 tap 1 1\n").actions, 5000);
+  EXPECT_EQ(script.due(5009).size(), 0u);
+  EXPECT_EQ(script.due(5010).size(), 1u);
+  EXPECT_EQ(script.due(std::numeric_limits<int64_t>::max() - 1).size(), 1u);  // the J release
+  EXPECT_FALSE(script.finished());
+  EXPECT_EQ(script.due(std::numeric_limits<int64_t>::max()).size(), 1u);
+}
+
 namespace {
 
 struct Controls {
@@ -120,10 +133,11 @@ TEST(KeyMap, StickKeysWalkRunAndRelease) {
   EXPECT_EQ(c.press("Right"), (Lines{"began 1001 100 500", "moved 1001 130 500"}));
   EXPECT_TRUE(c.press("Right").empty()) << "key repeat";
   EXPECT_EQ(c.press("Left Shift"), (Lines{"moved 1001 150 500"}));
-  EXPECT_EQ(c.press("S"), (Lines{"moved 1001 135.355 535.355"})) << "a full diagonal push";
-  EXPECT_EQ(c.press("Left Shift", false), (Lines{"moved 1001 121.213 521.213"}));
+  EXPECT_EQ(c.press("S"), (Lines{"moved 1001 150 550"})) << "a full push on both axes (the stick clamps it)";
+  EXPECT_EQ(c.press("Left Shift", false), (Lines{"moved 1001 130 530"}))
+      << "a walking diagonal pushes each axis by 0.6, past the diagonal duck's 0.5";
   EXPECT_EQ(c.press("Left"), (Lines{"moved 1001 100 530"})) << "left and right cancel out";
-  EXPECT_EQ(c.press("Right", false), (Lines{"moved 1001 78.7868 521.213"}));
+  EXPECT_EQ(c.press("Right", false), (Lines{"moved 1001 70 530"}));
   EXPECT_EQ(c.press("Left", false), (Lines{"moved 1001 100 530"}));
   EXPECT_EQ(c.press("S", false), (Lines{"ended 1001 100 530"}));
   EXPECT_TRUE(c.press("Left Shift").empty()) << "Shift alone touches nothing";

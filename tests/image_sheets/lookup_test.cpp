@@ -153,16 +153,33 @@ TEST(FrameLookup, ATableSurvivesWritingAndReading) {
   t.sheetContentHeight = 32;
   t.add("a\"quote", {2, 2, 10, 10, TrimFields{1, 2, 12, 14}});
   t.add("b", {14, 2, 5, 5, std::nullopt});
+  const std::string controls("c\n\t\x01\x1f\\\x7f\0d", 9);  // control characters, a backslash, a NUL
+  t.add(controls, {20, 2, 5, 5, std::nullopt});
   auto back = parseFrameTable(writeFrameTable(t));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->frames, t.frames);
-  ASSERT_EQ(back->frameIndex.size(), 2u);
+  ASSERT_EQ(back->frameIndex.size(), 3u);
   EXPECT_EQ(back->frameIndex[0].name, "a\"quote");
   EXPECT_EQ(back->frameIndex[1].position, 2);
+  EXPECT_EQ(back->frameIndex[2].name, controls);
   for (const char* bad : {"", "[]", R"({"sheetContentWidth": -1, "sheetContentHeight": 1, "frames": [], "frameIndex": []})",
                           R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [{"x": "1"}], "frameIndex": []})",
-                          R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a"]]})"})
+                          R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a"]]})",
+                          R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a", 4294967297]]})",
+                          R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a", -1]]})"})
     EXPECT_FALSE(parseFrameTable(bad)) << bad;
+}
+
+// A name that points past the frames (a broken table) names nothing in the module, so a
+// position it hands out always has its frame.
+TEST(FrameLookup, NamesPastTheFramesNameNothing) {
+  auto table = parseFrameTable(R"({"sheetContentWidth": 8, "sheetContentHeight": 8,
+      "frames": [{"x": 0, "y": 0, "width": 2, "height": 2}], "frameIndex": [["kept", 1], ["past", 2], ["zero", 0]]})");
+  ASSERT_TRUE(table);
+  SpriteSheetData module(*table);
+  EXPECT_EQ(module.getFrameIndex("kept"), 1);
+  EXPECT_FALSE(module.getFrameIndex("past"));
+  EXPECT_FALSE(module.getFrameIndex("zero"));
 }
 
 // The sequences are written against positions; they must show the frames in the order listed.

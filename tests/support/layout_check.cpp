@@ -202,9 +202,14 @@ class Walker {
         if (p.order < t.order && p.bounds.contains(c) &&
             (!home || p.bounds.width() * p.bounds.height() < home->bounds.width() * home->bounds.height()))
           home = &p;
-      if (home && !inside(t.all, home->bounds, tol))
+      if (!home) continue;
+      d::Bounds room = home->bounds;
+      const double in = rules_.panelInset;
+      room = {room.xMin + in, room.yMin + in, room.xMax - in, room.yMax - in, room.width() > 2 * in && room.height() > 2 * in};
+      if (!inside(t.all, room, tol))
         problem(describe(*t.node) + " " + box(t.all) + " leaves its panel " + describe(*home->node) + " " +
-                box(home->bounds) + " " + overhang(t.all, home->bounds, tol) + " (" + nodePath(*t.node) + ")");
+                box(home->bounds) + (in > 0 ? " (" + std::to_string(int(in)) + " in from its edge)" : std::string()) +
+                " " + overhang(t.all, room, tol) + " (" + nodePath(*t.node) + ")");
     }
     for (size_t i = 0; i < texts_.size(); ++i)
       for (size_t j = i + 1; j < texts_.size(); ++j) overlap(texts_[i], texts_[j]);

@@ -19,8 +19,8 @@
 //   - Panels: whatever the test marks, by node (`panels`) or by name (`panelNames`; a
 //     picture's name is its file name, e.g. "modal_background.png"; a trailing '*' matches a
 //     prefix). A text that is in no button belongs to the smallest panel drawn before it whose
-//     box holds the text's centre, and must stay inside it. Texts in no panel are only held
-//     to the content area.
+//     box holds the text's centre, and must stay inside it (`panelInset` points in from its
+//     edge, clear of a drawn frame). Texts in no panel are only held to the content area.
 //   - Two texts overlap when their ink boxes share more than `tolerance` points each way. Not
 //     counted: a drop shadow (the same text in the same group), and texts a panel drawn
 //     between them covers (a menu under an alert).
@@ -43,6 +43,7 @@ struct LayoutRules {
   std::vector<const engine::display::Node*> writing{};
   std::vector<std::string> writingNames{};
   std::vector<const engine::display::Node*> ignore{};
+  double panelInset = 0;  // points a text keeps inside its panel's edge (the panel's drawn frame)
   engine::display::Bounds contentArea{0, 0, 960, 640, true};
   double tolerance = 0.5;  // points: rounding, not layout
 };

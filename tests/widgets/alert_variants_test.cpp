@@ -128,7 +128,7 @@ TEST(AlertVariants, PoseAlertButtonsByLabel) {
 TEST(AlertVariants, PurchaseButtonComesFromTheMenusWhenThereIsOne) {
   UiWorld w;
   int made = 0;
-  w.ui.buySpecialMoveButton = [&made](const FW_UIContext& ui, FW_PressFn onPress) {
+  w.ui.buySpecialMoveButton = [&made](const FW_UIContext& ui, const std::string&, FW_PressFn onPress) {
     ++made;
     FW_ButtonParams p;
     p.defaultFile = "Images/Menu/button_submit.png";
@@ -311,11 +311,14 @@ TEST(AlertVariants, PushExplanationHidesItsTitle) {
   EXPECT_LT(centreOf(*a->buttons()[0]).x, centreOf(*a->buttons()[1]).x);
   auto msg = a->findText("Get free weapons, street credits and updates from");
   ASSERT_TRUE(msg);
-  EXPECT_DOUBLE_EQ(msg->options().fontSize, 50);
-  if (a->namePicture()) {
-    auto mb = msg->contentBounds();
-    EXPECT_NEAR(centreOf(*a->namePicture()).y - (mb.yMin + mb.yMax) / 2, 115, 1e-6);
-  }
+  ASSERT_TRUE(a->namePicture());
+  auto mb = msg->contentBounds();
+  EXPECT_NEAR(centreOf(*a->namePicture()).y - (mb.yMin + mb.yMax) / 2, 115, 1e-6);
+  // The sentence is too long for 50 points above its name: it shrinks until the name clears it.
+  EXPECT_LT(msg->options().fontSize, 50);
+  EXPECT_LT(mb.yMax, a->namePicture()->contentBounds().yMin);
+  auto brief = overlay_alert_push_notif_explanation::create(w.ui, {"", "Rewards from", {"OK"}, who});
+  EXPECT_DOUBLE_EQ(brief->findText("Rewards from")->options().fontSize, 50) << "a message that fits keeps its size";
 }
 
 TEST(AlertVariants, ShopLockedLayout) {
