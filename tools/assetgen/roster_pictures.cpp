@@ -11,6 +11,7 @@
 #include "atlas/builder.h"
 #include "draw.h"
 #include "family.h"
+#include "menus/menu_pictures.h"
 #include "src/fighter/character_data_rows.h"
 
 namespace fs = std::filesystem;
@@ -120,8 +121,9 @@ static assetgen::Family rosterPictures("roster_pictures", [](const assetgen::Con
       // On the chest: alerts lay their buttons and the rewards picture over the lower half.
       label(cr, name, w / 2, h * 0.3, w * 0.12, w * 0.9);
     });
-    // Biography photos fill most of the 573 x 238 board they sit on.
-    writePicture(out / "Char_Bio" / ("photo_char" + n + ".jpg"), 540, 210, [&](cairo_t* cr, double w, double h) {
+    // Biography photos sit on the 573 x 238 board, inside its frame.
+    writePicture(out / "Char_Bio" / ("photo_char" + n + ".jpg"), int(menu_pictures::kBioPhotoW),
+                 int(menu_pictures::kBioPhotoH), [&](cairo_t* cr, double w, double h) {
       backdrop(cr, w, h, r.index);
       figure(cr, w * 0.05, h * 0.08, h * 0.5, h * 0.9, r.index);
       label(cr, name, w * 0.62, h / 2, h * 0.16, w * 0.6);
