@@ -11,6 +11,7 @@
 #include "atlas/builder.h"
 #include "draw.h"
 #include "family.h"
+#include "src/effects/thrown_pictures.h"
 #include "src/effects/weapon_data_rows.h"
 
 namespace fs = std::filesystem;
@@ -129,7 +130,8 @@ static assetgen::Family weaponPictures("weapon_pictures", [](const assetgen::Con
     const fs::path folder = ctx.out / "spine-data" / "Characters" / std::string(own.id);
     auto held = [&](int id) {
       const auto& w = rows::WEAPONS[size_t(id - 1)];
-      writePicture(folder / (std::string(w.FILE_NAME) + ".png"), 120, 120, [&](cairo_t* cr, double cw, double ch) {
+      writePicture(folder / (std::string(w.FILE_NAME) + ".png"), effects::thrown_pictures::kHeldWeaponSize,
+                   effects::thrown_pictures::kHeldWeaponSize, [&](cairo_t* cr, double cw, double ch) {
         shape(cr, w, 0, 0, cw, ch * 0.8);
         label(cr, std::string(w.EQUIP_DISPLAY_NAME), cw / 2, ch * 0.88, ch * 0.14, cw * 0.95);
       });
