@@ -116,7 +116,9 @@ void throwing_weapon::Create(const ThrowRequest& request, const std::string& own
                              const std::shared_ptr<display::Group>& layer, bool special,
                              std::function<void()> onWeaponBack) {
   if (isCleaned()) {
-    log_("cleaned: nothing is made");
+    // Once: a move that plays on after the tear-down would repeat it for every item.
+    if (!refusedAfterClean_) log_("cleaned: nothing is made");
+    refusedAfterClean_ = true;
     return;
   }
   if (!layer) {

@@ -171,6 +171,7 @@ class throwing_weapon {
   std::string tag_;
   crewline_kids::MemberBag kids_;
   std::vector<QueuedRain> rains_;
+  bool refusedAfterClean_ = false;
   engine::OwnerScope scope_;  // last, so it closes before the members its callbacks reach
 };
 

@@ -357,4 +357,59 @@ TEST(ThrownMotion, AKidLandsWhenItsJumpEndsAndThenRunsFasterAndLower) {
   }
 }
 
+// No object stays for ever: whether it strikes (as soon as it may) or not, every kind is gone
+// within five seconds of play, so a tag switch or a match end that waits for an empty list
+// always comes.
+TEST(ThrownMotion, EveryKindStruckOrNotIsGoneWithinAFixedNumberOfUpdates) {
+  constexpr int kLimit = 150;
+  struct Case {
+    const char* what;
+    std::function<void(ThrownWorld&, int facing)> make;
+  };
+  const Case cases[] = {
+      {"bowling ball", [](ThrownWorld& w, int f) { w.held("DESMOND RIVERTON", 5, f); }},
+      {"bottle", [](ThrownWorld& w, int f) { w.held("DESMOND RIVERTON", 1, f); }},
+      {"fireball", [](ThrownWorld& w, int f) { w.special("DESMOND RIVERTON", f, 0); }},
+      {"hat", [](ThrownWorld& w, int f) { w.special("VOLKARD", f, 0, 0, 0, {}, [] {}); }},
+      {"eggs", [](ThrownWorld& w, int f) {
+         for (int i = 1; i <= 3; ++i) w.special("CAL BLOCKTON", f, 0, 0, i);
+       }},
+      {"envelope", [](ThrownWorld& w, int f) { w.special("MADDOXA", f, 0, 0, 1); }},
+      {"kids", [](ThrownWorld& w, int f) {
+         for (int i : {2, 1}) w.special("ZID CREWLINE", f, 0, 0, i);
+       }},
+      {"safe", [](ThrownWorld& w, int f) { w.special("BIG ROLO", f, 0, 0, 1); }},
+      {"gift box", [](ThrownWorld& w, int f) { w.special("SANTA", f, 0); }},
+      {"pixel rain", [](ThrownWorld& w, int f) { w.special("CAL BLOCKTON", f, 0, 0, 0, "Variation-PixelDrops"); }},
+      {"glove", [](ThrownWorld& w, int f) { w.special("BIG ROLO", f, 0, 0, 0, "Variation-Punch-Gun"); }},
+      {"sled", [](ThrownWorld& w, int f) { w.special("SANTA", f, 0, 0, 0, "Variation-Santa"); }},
+  };
+  for (const Case& c : cases) {
+    for (int facing : {IS_FACING_LEFT, IS_FACING_RIGHT}) {
+      for (bool struck : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + " " + facingName(facing) + (struck ? " struck" : " missing"));
+        ThrownWorld w;
+        w.hub.streetY = 0;
+        c.make(w, facing);
+        int strikes = 0;
+        const int frames = w.framesUntil(
+            [&] {
+              if (struck)
+                for (auto& o : w.weapons->weapon)
+                  if (!o->isIgnore && !o->isHitted && !o->moveBack) {
+                    w.weapons->HitTarget(o->indexInArray);
+                    ++strikes;
+                  }
+              return w.count() == 0;
+            },
+            kLimit);
+        EXPECT_GE(frames, 0) << w.count() << " left";
+        if (struck) {
+          EXPECT_GT(strikes, 0);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -71,8 +71,9 @@ TEST(ThrownOwner, AfterCleanNothingOfTheManagerStaysLiveAndItMakesNothing) {
   w.frame(60);
   EXPECT_EQ(backs, 0) << "no return callback after clean";
   w.special("DESMOND RIVERTON", IS_FACING_LEFT);
+  w.special("DESMOND RIVERTON", IS_FACING_LEFT);
   EXPECT_EQ(w.count(), 0);
-  EXPECT_EQ(linesWith(logs, "cleaned: nothing is made"), 1);
+  EXPECT_EQ(linesWith(logs, "cleaned: nothing is made"), 1) << "said once";
   w.weapons->clean();  // again: nothing
 }
 
