@@ -160,7 +160,7 @@ std::optional<int> FW_Audio::playEffect(int id, int loops) {
     return 0;
   }
   if (loops == 0) say("Channel " + std::to_string(channel));
-  engine_->setVolume(channel, hub_.saveFile.SFX_VOL);
+  engine_->setVolume(channel, effectLevel());
   auto sound = sounds_.find(id);
   if (sound == sounds_.end()) return channel;  // an id without a file: the channel stays silent
   engine_->play(sound->second, {.channel = channel, .loops = loops});
@@ -176,7 +176,12 @@ std::optional<int> FW_Audio::loadPlaySFX(const std::string& path, int loops) {
   if (!engine_) return 0;
   auto sound = engine_->loadSound(path);
   if (!sound) return 0;
-  int channel = engine_->play(sound, {.loops = loops, .releaseWhenDone = true});
+  // Played at the effect level like every effect, on a channel picked first to set it.
+  int channel = engine_->findFreeChannel();
+  if (channel > 0) {
+    engine_->setVolume(channel, effectLevel());
+    channel = engine_->play(sound, {.channel = channel, .loops = loops, .releaseWhenDone = true});
+  }
   if (channel <= 0) engine_->unload(sound);
   return channel;
 }
@@ -192,6 +197,8 @@ void FW_Audio::resumeChannel(std::optional<int> channel) {
 }
 
 void FW_Audio::changeSFXVolume(double level) { hub_.saveFile.SFX_VOL = level; }
+
+double FW_Audio::effectLevel() const { return effectLevel_.value_or(hub_.saveFile.SFX_VOL); }
 
 bool FW_Audio::musicChannelsPlaying() const {
   return engine_ && (engine_->isChannelPlaying(kMusicChannel) || engine_->isChannelPlaying(kMusicChannel2));
@@ -210,6 +217,7 @@ void FW_Audio::setMusicVolume(double v) {
 }
 
 void FW_Audio::applyBGM(double v) {
+  appliedMusic_ = v;
   if (!hub_.playLocalMusic) {
     if (hub_.FWAddINS) hub_.FWAddINS->audio_volume(v);
     return;
@@ -302,25 +310,42 @@ void FW_Audio::stopBGMChannel(int64_t fadeMs) {
 }
 
 void FW_Audio::changeBGMVolume(double level) {
-  auto* t = timers();
-  if (level == hub_.saveFile.BGM_VOL || !t) {
+  if (level == hub_.saveFile.BGM_VOL || !timers()) {
     hub_.saveFile.BGM_VOL = level;
     applyBGM(level);
     return;
   }
-  const double step = level > hub_.saveFile.BGM_VOL ? kRampStep : -kRampStep;
+  rampMusic(hub_.saveFile.BGM_VOL, level, true);
+}
+
+void FW_Audio::duckMusic(std::optional<double> level) {
+  const double to = level.value_or(hub_.saveFile.BGM_VOL);
+  const double from = musicLevel();
+  if (from == to || !timers()) {
+    if (auto* t = timers()) t->cancel(rampTimer_);
+    applyBGM(to);
+    return;
+  }
+  rampMusic(from, to, false);
+}
+
+double FW_Audio::musicLevel() const { return appliedMusic_.value_or(hub_.saveFile.BGM_VOL); }
+
+void FW_Audio::rampMusic(double from, double to, bool storeAtEnd) {
+  auto* t = timers();
+  const double step = to > from ? kRampStep : -kRampStep;
   t->cancel(rampTimer_);
-  rampValue_ = hub_.saveFile.BGM_VOL;
+  rampValue_ = from;
   auto w = weak_from_this();
   rampTimer_ = t->performWithDelay(
       kRampTickMs,
-      [w, step, level] {
+      [w, step, to, storeAtEnd] {
         auto self = w.lock();
         if (!self) return;
         self->rampValue_ += step;
-        if ((step > 0 && self->rampValue_ >= level) || (step < 0 && self->rampValue_ <= level)) {
-          self->rampValue_ = level;
-          self->hub_.saveFile.BGM_VOL = level;
+        if ((step > 0 && self->rampValue_ >= to) || (step < 0 && self->rampValue_ <= to)) {
+          self->rampValue_ = to;
+          if (storeAtEnd) self->hub_.saveFile.BGM_VOL = to;
           self->hub_.platform.timers->cancel(self->rampTimer_);
           self->rampTimer_ = 0;
         }
