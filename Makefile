@@ -26,7 +26,7 @@ run: build-run
 	fi
 
 build-test: deps
-	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DSTARPUNCH_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DSTARPUNCH_SANITIZE=ON -DSTARPUNCH_WERROR=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 test: build-test

@@ -14,7 +14,6 @@ const engine::TaggedLog printer("FW_Button", false);
 constexpr double kPopScale = 0.8;
 constexpr int64_t kPopMs = 100;
 constexpr double kFilePressedScale = 0.9;
-uint64_t nextButton = 1;
 }  // namespace
 
 FW_PressTimings FW_pressTimings(bool isUsingPressDelay) {
@@ -56,7 +55,7 @@ std::shared_ptr<FW_Button> FW_Button::create(const FW_UIContext& ui, FW_ButtonPa
   auto b = std::shared_ptr<FW_Button>(new FW_Button());
   b->ui_ = ui;
   b->id = p.id;
-  b->tag_ = "FW_Button#" + std::to_string(nextButton++);
+  b->scope_.bind(ui.timers, ui.transitions);
   if (over) {
     over->isVisible = false;
     b->insert(over);
@@ -89,38 +88,26 @@ std::shared_ptr<FW_Button> FW_Button::create(const FW_UIContext& ui, FW_ButtonPa
   b->over_ = over;
   b->area_ = area;
   b->params_ = std::move(p);
-  std::weak_ptr<FW_Button> w = std::static_pointer_cast<FW_Button>(b->shared_from_this());
-  b->listener_ = ui.touch->addListener(b->handle(), [w](const engine::input::TouchEvent& e) {
-    auto self = w.lock();
-    return self ? self->onTouch(e) : false;
-  });
+  b->listener_ = ui.touch->addListener(
+      b->handle(), b->scope_.guard([self = b.get()](const engine::input::TouchEvent& e) { return self->onTouch(e); }));
   return b;
-}
-
-FW_Button::~FW_Button() {
-  if (!cleaned_ && ui_.timers) ui_.timers->cancel(pressTimer_);
 }
 
 bool FW_Button::onTouch(const engine::input::TouchEvent& e) {
   if (busy_ || !enabled_ || e.phase != engine::input::TouchPhase::Began) return true;
   printer("on press");
   busy_ = true;
-  std::weak_ptr<FW_Button> w = std::static_pointer_cast<FW_Button>(shared_from_this());
   if (over_) {
     auto t = FW_pressTimings(params_.isUsingPressDelay);
     normal_->isVisible = false;
     over_->isVisible = true;
-    pressTimer_ = ui_.timers->performWithDelay(t.shownMs, [w, e, settle = t.settleMs] {
-      auto self = w.lock();
-      if (!self) return;
-      self->normal_->isVisible = true;
-      self->over_->isVisible = false;
-      self->pressTimer_ = self->ui_.timers->performWithDelay(settle, [w, e] {
-        auto self = w.lock();
-        if (!self) return;
-        self->pressTimer_ = 0;
-        self->busy_ = false;
-        if (self->params_.onPress) self->params_.onPress(e);
+    scope_.performWithDelay(t.shownMs, [this, e, settle = t.settleMs] {
+      normal_->isVisible = true;
+      over_->isVisible = false;
+      scope_.performWithDelay(settle, [this, e] {
+        auto keep = shared_from_this();  // onPress may drop the last hold on the button
+        busy_ = false;
+        if (params_.onPress) params_.onPress(e);
       });
     });
     return true;
@@ -132,15 +119,13 @@ bool FW_Button::onTouch(const engine::input::TouchEvent& e) {
     tp.props.yScale = 1;
     tp.time = kPopMs;
     tp.easing = engine::tween::easing::outBack;
-    tp.tag = tag_;
     tp.onComplete = std::move(done);
-    ui_.transitions->to(node, tp);
+    scope_.to(node, tp);
   };
-  pop(shared_from_this(), [w, e] {
-    auto self = w.lock();
-    if (!self) return;
-    if (self->params_.onPress) self->params_.onPress(e);
-    self->busy_ = false;
+  pop(shared_from_this(), [this, e] {
+    auto keep = shared_from_this();
+    if (params_.onPress) params_.onPress(e);
+    busy_ = false;
   });
   if (auto outer = params_.relatedOuterObject.lock()) pop(outer, nullptr);
   return true;
@@ -157,12 +142,9 @@ void FW_Button::SetLabel(const std::string& text) {
 }
 
 void FW_Button::clean() {
-  if (cleaned_) return;
-  cleaned_ = true;
+  if (!scope_.alive()) return;
   printer("destroyed");
-  ui_.transitions->cancel(tag_);
-  ui_.timers->cancel(pressTimer_);
-  pressTimer_ = 0;
+  scope_.clean();
   busy_ = false;
   ui_.touch->removeListener(listener_);
   removeSelf();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FW_UIContext.h"
-#include "engine/core/timer.h"
+#include "engine/core/owner_scope.h"
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
@@ -54,7 +54,6 @@ class FW_Button : public engine::display::Group {
   // nullptr, with the log line "should pass a default image to FW_Button!", when the normal
   // picture cannot be made.
   static std::shared_ptr<FW_Button> create(const FW_UIContext& ui, FW_ButtonParams params);
-  ~FW_Button() override;
 
   std::string id;
 
@@ -64,7 +63,7 @@ class FW_Button : public engine::display::Group {
   void SetFillColor(double r, double g, double b);
   // Replaces the label's and the shadow's text; nothing on a button without a label.
   void SetLabel(const std::string& text);
-  // Stops this button's own press animation only (other buttons keep theirs), removes the
+  // Stops this button's own press feedback only (other buttons keep theirs), removes the
   // listener and the group.
   void clean();
 
@@ -86,12 +85,10 @@ class FW_Button : public engine::display::Group {
   std::shared_ptr<engine::display::Node> normal_, over_;
   std::shared_ptr<engine::display::Text> label_, shadow_;
   std::shared_ptr<engine::display::Rect> area_;
-  std::string tag_;  // this button's own transition tag
-  engine::TimerId pressTimer_ = 0;
   engine::input::TouchRouter::ListenerId listener_ = 0;
   bool enabled_ = true;
   bool busy_ = false;
-  bool cleaned_ = false;
+  engine::OwnerScope scope_;  // the press feedback; last, so it closes first
 };
 
 // The shared piece of the framework's widgets: a text of the widget's font.

@@ -1,7 +1,6 @@
 #include "FW_FlexibleButton.h"
 
 #include "engine/core/log.h"
-#include "engine/tween/transition.h"
 #include "image_sheets/sheet_drawing.h"
 #include "image_sheets/sprite_sheet_data.h"
 
@@ -13,7 +12,6 @@ constexpr double kPiece = 21;    // every frame of the atlas is 21 x 21
 constexpr double kOverlap = 3;   // pieces overlap their neighbours by this much
 constexpr double kColumn = kPiece - kOverlap;
 constexpr double kPressedScale = 0.9;
-uint64_t nextButton = 1;
 }  // namespace
 
 FW_FlexLayout FW_FlexLayout::of(double w, double h) {
@@ -80,7 +78,7 @@ std::shared_ptr<FW_FlexibleButton> FW_FlexibleButton::create(const FW_UIContext&
   auto b = std::shared_ptr<FW_FlexibleButton>(new FW_FlexibleButton());
   b->ui_ = ui;
   b->id = p.id;
-  b->tag_ = "FW_FlexibleButton#" + std::to_string(nextButton++);
+  b->scope_.bind(ui.timers, ui.transitions);
 
   auto text = [&](bool shadow) {
     auto t = FW_makeText(ui, *p.label, p.font, p.fontSize);
@@ -123,16 +121,9 @@ std::shared_ptr<FW_FlexibleButton> FW_FlexibleButton::create(const FW_UIContext&
   b->insert(b->area_);
   b->params_ = std::move(p);
 
-  std::weak_ptr<FW_FlexibleButton> wk = std::static_pointer_cast<FW_FlexibleButton>(b->shared_from_this());
-  b->listener_ = ui.touch->addListener(b->handle(), [wk](const engine::input::TouchEvent& e) {
-    auto self = wk.lock();
-    return self ? self->onTouch(e) : false;
-  });
+  b->listener_ = ui.touch->addListener(
+      b->handle(), b->scope_.guard([self = b.get()](const engine::input::TouchEvent& e) { return self->onTouch(e); }));
   return b;
-}
-
-FW_FlexibleButton::~FW_FlexibleButton() {
-  if (!cleaned_ && ui_.timers) ui_.timers->cancel(pressTimer_);
 }
 
 void FW_FlexibleButton::showPressed(bool on) {
@@ -146,17 +137,12 @@ bool FW_FlexibleButton::onTouch(const engine::input::TouchEvent& e) {
   busy_ = true;
   showPressed(true);
   auto t = FW_pressTimings(params_.isUsingPressDelay);
-  std::weak_ptr<FW_FlexibleButton> w = std::static_pointer_cast<FW_FlexibleButton>(shared_from_this());
-  pressTimer_ = ui_.timers->performWithDelay(t.shownMs, [w, e, settle = t.settleMs] {
-    auto self = w.lock();
-    if (!self) return;
-    self->showPressed(false);
-    self->pressTimer_ = self->ui_.timers->performWithDelay(settle, [w, e] {
-      auto self = w.lock();
-      if (!self) return;
-      self->pressTimer_ = 0;
-      self->busy_ = false;
-      if (self->params_.onPress) self->params_.onPress(e);
+  scope_.performWithDelay(t.shownMs, [this, e, settle = t.settleMs] {
+    showPressed(false);
+    scope_.performWithDelay(settle, [this, e] {
+      auto keep = shared_from_this();  // onPress may drop the last hold on the button
+      busy_ = false;
+      if (params_.onPress) params_.onPress(e);
     });
   });
   return true;
@@ -179,12 +165,9 @@ void FW_FlexibleButton::SetLabel(const std::string& text) {
 }
 
 void FW_FlexibleButton::clean() {
-  if (cleaned_) return;
-  cleaned_ = true;
+  if (!scope_.alive()) return;
   printer("destroyed");
-  ui_.transitions->cancel(tag_);
-  ui_.timers->cancel(pressTimer_);
-  pressTimer_ = 0;
+  scope_.clean();
   busy_ = false;
   ui_.touch->removeListener(listener_);
   removeSelf();

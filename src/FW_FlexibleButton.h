@@ -34,7 +34,6 @@ class FW_FlexibleButton : public engine::display::Group {
  public:
   // nullptr, with the log line "should pass a TEXT LABEL to FW_Button!", without a label.
   static std::shared_ptr<FW_FlexibleButton> create(const FW_UIContext& ui, FW_FlexibleButtonParams params);
-  ~FW_FlexibleButton() override;
 
   std::string id;
 
@@ -71,10 +70,8 @@ class FW_FlexibleButton : public engine::display::Group {
   std::shared_ptr<engine::display::Group> frame_, overFrame_;
   std::shared_ptr<engine::display::Text> label_, shadow_, overLabel_, overShadow_;
   std::shared_ptr<engine::display::Rect> area_;
-  std::string tag_;
-  engine::TimerId pressTimer_ = 0;
   engine::input::TouchRouter::ListenerId listener_ = 0;
   bool enabled_ = true;
   bool busy_ = false;
-  bool cleaned_ = false;
+  engine::OwnerScope scope_;  // the press feedback; last, so it closes first
 };

@@ -29,11 +29,10 @@ std::shared_ptr<FW_Label> FW_Label::create(const FW_UIContext& ui, FW_LabelParam
     l->underline_->x = -tw * p.anchorX;
     l->underline_->y = th * (1 - p.anchorY) + 2;
     l->insert(l->underline_);
-    std::weak_ptr<FW_Label> w = std::static_pointer_cast<FW_Label>(l->shared_from_this());
-    l->listener_ = ui.touch->addListener(l->text_->handle(), [w](const engine::input::TouchEvent& e) {
-      auto self = w.lock();
-      return self ? self->onTouch(e) : false;
-    });
+    l->listener_ = ui.touch->addListener(l->text_->handle(), l->life_.guard([self = l.get()](const engine::input::TouchEvent& e) {
+      auto keep = self->shared_from_this();  // the callback may drop the last hold on the label
+      return self->onTouch(e);
+    }));
   }
   l->params_ = std::move(p);
   l->paintWith(l->color_);
@@ -68,8 +67,8 @@ void FW_Label::setText(std::optional<std::string> text) {
 }
 
 void FW_Label::clean() {
-  if (cleaned_) return;
-  cleaned_ = true;
+  if (!life_.alive()) return;
+  life_.end();
   if (listener_) ui_.touch->removeListener(listener_);
   removeSelf();
 }

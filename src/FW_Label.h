@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FW_UIContext.h"
+#include "engine/core/lifetime.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/touch_router.h"
@@ -49,5 +50,5 @@ class FW_Label : public engine::display::Group {
   std::shared_ptr<engine::display::Rect> underline_;
   std::string last_;
   engine::input::TouchRouter::ListenerId listener_ = 0;
-  bool cleaned_ = false;
+  engine::Lifetime life_;  // the touch listener's; last, so it ends first
 };

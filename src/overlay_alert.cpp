@@ -1,5 +1,7 @@
 #include "overlay_alert.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "FW_Modules/FW_Audio.h"
@@ -19,6 +21,35 @@ namespace {
 constexpr int64_t kGrowMs = 250, kSettleMs = 50;  // pop-in
 constexpr int64_t kSwellMs = 50, kShrinkMs = 250;  // close
 }  // namespace
+
+namespace {
+constexpr double kSmallestSize = 8;  // below this a text is unreadable anyway
+constexpr double kSizeStep = 0.5;
+}  // namespace
+
+double FW_fitLineSize(const FW_UIContext& ui, const std::string& text, const std::string& font, double size,
+                      double maxWidth) {
+  double width = FW_makeText(ui, text, font, size)->width();
+  if (width <= maxWidth || width <= 0) return size;
+  // Widths grow about in step with the size; the loop mends what hinting adds.
+  double s = std::max(kSmallestSize, std::floor(size * maxWidth / width / kSizeStep) * kSizeStep);
+  while (s > kSmallestSize && FW_makeText(ui, text, font, s)->width() > maxWidth) s -= kSizeStep;
+  return s;
+}
+
+double FW_fitWrappedSize(const FW_UIContext& ui, const std::string& text, const std::string& font, double size,
+                         double wrapWidth, double maxHeight) {
+  auto fits = [&](double s) {
+    auto t = FW_makeText(ui, text, font, s, wrapWidth);
+    if (t->height() > maxHeight) return false;
+    for (const auto& line : t->lineInkBoxes())
+      if (line.width() > wrapWidth) return false;
+    return true;
+  };
+  double s = size;
+  while (s > kSmallestSize && !fits(s)) s -= kSizeStep;
+  return s;
+}
 
 std::vector<std::string> alertLabels(std::vector<std::string> labels) {
   if (labels.empty()) labels.push_back("OK");
@@ -42,6 +73,7 @@ AlertSkeleton::~AlertSkeleton() = default;
 
 void AlertSkeleton::begin(const FW_UIContext& ui, const std::string& kind, bool logging, AlertListener listener) {
   ui_ = ui;
+  scope_.bind(ui.timers, ui.transitions);
   log_ = engine::TaggedLog(kind, logging);
   FW_Globals& hub = *ui.hub;
   int count;
@@ -103,10 +135,7 @@ void AlertSkeleton::click(std::variant<int, std::string> index) {
 }
 
 FW_PressFn AlertSkeleton::pressFor(std::variant<int, std::string> index) {
-  std::weak_ptr<AlertSkeleton> w = std::static_pointer_cast<AlertSkeleton>(shared_from_this());
-  return [w, index](const engine::input::TouchEvent&) {
-    if (auto self = w.lock()) self->click(index);
-  };
+  return scope_.guard([this, index](const engine::input::TouchEvent&) { click(index); });
 }
 
 std::shared_ptr<FW_Button> AlertSkeleton::adopt(std::shared_ptr<FW_Button> b, double x, double y) {
@@ -132,7 +161,7 @@ std::shared_ptr<FW_Button> AlertSkeleton::addGoldButton(const std::string& label
   p.height = h;
   p.label = label;
   p.font = std::string(FW_Constants::DEFAULT_FONT);
-  p.fontSize = alert_layout::kGoldFontSize;
+  p.fontSize = FW_fitLineSize(ui_, label, p.font, alert_layout::kGoldFontSize, w * alert_layout::kLabelRoom);
   const auto c = FW_Constants::TEXT_BUTTON_ALERT_COLOR;
   p.labelColor = {c.r, c.g, c.b, 1};
   p.useShadow = true;
@@ -167,65 +196,53 @@ void AlertSkeleton::finish() {
 }
 
 void AlertSkeleton::show() {
-  if (cleaned_) return;
+  if (cleaned()) return;
   isVisible = true;
   dimmer_->alpha = 0.5;
   content_->xScale = content_->yScale = 0.1;
-  std::weak_ptr<AlertSkeleton> w = std::static_pointer_cast<AlertSkeleton>(shared_from_this());
+  // Grow, then settle: one chain under the alert's id.
   tw::Params grow;
   grow.props.xScale = grow.props.yScale = 1.1;
   grow.time = kGrowMs;
   grow.easing = tw::easing::inSine;
   grow.tag = id;
-  grow.onComplete = [w] {
-    auto self = w.lock();
-    if (!self || self->cleaned_) return;
-    tw::Params settle;
-    settle.props.xScale = settle.props.yScale = 1;
-    settle.time = kSettleMs;
-    settle.easing = tw::easing::inSine;
-    settle.tag = self->id;
-    self->ui_.transitions->to(self->content_, settle);
-  };
-  ui_.transitions->to(content_, grow);
+  tw::Params settle = grow;
+  settle.props.xScale = settle.props.yScale = 1;
+  settle.time = kSettleMs;
+  settle.delay = kGrowMs;
+  scope_.to(content_, grow);
+  scope_.to(content_, settle);
 }
 
 void AlertSkeleton::hide(const AlertEvent& event) {
-  if (cleaned_) return;
+  if (cleaned()) return;
   dimmer_->alpha = 0.01;  // out of sight, still catching touches
-  std::weak_ptr<AlertSkeleton> w = std::static_pointer_cast<AlertSkeleton>(shared_from_this());
+  // Swell, then shrink: one chain under the alert's id; the listener hears once shrunk.
   tw::Params swell;
   swell.props.xScale = swell.props.yScale = 1.1;
   swell.time = kSwellMs;
   swell.easing = tw::easing::inSine;
   swell.tag = id;
-  swell.onComplete = [w, event] {
-    auto self = w.lock();
-    if (!self || self->cleaned_) return;
-    tw::Params shrink;
-    shrink.props.xScale = shrink.props.yScale = 0.01;
-    shrink.time = kShrinkMs;
-    shrink.easing = tw::easing::inSine;
-    shrink.tag = self->id;
-    shrink.onComplete = [w, event] {
-      auto self = w.lock();
-      if (!self || self->cleaned_) return;
-      self->onShrunk();
-      self->isVisible = false;
-      auto listener = self->listener_;
-      if (listener) listener(event);
-      self->clean();
-    };
-    self->ui_.transitions->to(self->content_, shrink);
+  tw::Params shrink = swell;
+  shrink.props.xScale = shrink.props.yScale = 0.01;
+  shrink.time = kShrinkMs;
+  shrink.delay = kSwellMs;
+  shrink.onComplete = [this, event] {
+    auto keep = shared_from_this();  // the listener may drop the last hold on the alert
+    onShrunk();
+    isVisible = false;
+    auto listener = listener_;
+    if (listener) listener(event);
+    clean();
   };
-  ui_.transitions->to(content_, swell);
+  scope_.to(content_, swell);
+  scope_.to(content_, shrink);
 }
 
 void AlertSkeleton::clean() {
-  if (cleaned_) return;
-  cleaned_ = true;
+  if (cleaned()) return;
   auto keep = shared_from_this();  // the parent may hold the last reference
-  ui_.transitions->cancel(id);
+  scope_.clean();
   for (const auto& b : buttons_) b->clean();
   for (const auto& l : labels_) l->clean();
   ui_.touch->removeListener(dimmerListener_);
@@ -241,17 +258,6 @@ std::shared_ptr<overlay_alert> overlay_alert::create(const FW_UIContext& ui, Par
   const auto font = std::string(FW_Constants::DEFAULT_FONT);
   const auto labels = alertLabels(std::move(p.labels));
 
-  // Title: top edge fixed near the panel's top, so a wrapped title grows downwards.
-  FW_LabelParams title;
-  title.text = p.title;
-  title.width = 620;
-  title.font = font;
-  title.fontSize = 54;
-  title.align = "center";
-  title.color = d::Color{0, 0, 0, 1};
-  title.anchorY = 0;
-  a->addLabel(title, 0, top + 40);
-
   if (p.extra && p.extra->type == "char_avatar") {
     auto& random = ui.hub->platform.cosmeticRandom ? *ui.hub->platform.cosmeticRandom : *ui.hub->platform.random;
     if (auto pic = character_data::GetAvatar(p.extra->name, "big", random)) {
@@ -262,16 +268,35 @@ std::shared_ptr<overlay_alert> overlay_alert::create(const FW_UIContext& ui, Par
         a->avatar_->anchorY = 0;
         a->avatar_->x = kLargePanelW / 2 - 12;
         a->avatar_->y = top + 12;
-        a->content()->insert(a->avatar_);
       }
     }
   }
+
+  // Title: top edge fixed near the panel's top, so a wrapped title grows downwards. Beside an
+  // avatar it wraps in the room left of it, so the picture never covers it.
+  constexpr double kTextWidth = 620, kTitleTop = 40, kGap = 12;
+  double titleLeft = -kTextWidth / 2, titleRight = kTextWidth / 2;
+  if (a->avatar_) titleRight = std::min(titleRight, a->avatar_->x - a->avatar_->width() - kGap);
+  FW_LabelParams title;
+  title.text = p.title;
+  title.width = titleRight - titleLeft;
+  title.font = font;
+  // Two lines at most: a caller's longer title shrinks rather than pushing the message down.
+  const double twoLines = FW_makeText(ui, "X\nX", font, 54)->height();
+  title.fontSize = FW_fitWrappedSize(ui, p.title, font, 54, *title.width, twoLines);
+  title.align = "center";
+  title.color = d::Color{0, 0, 0, 1};
+  title.anchorY = 0;
+  auto titleLabel = a->addLabel(title, (titleLeft + titleRight) / 2, top + kTitleTop);
+  const double titleBottom = p.title.empty() ? top + kTitleTop : top + kTitleTop + titleLabel->text()->height();
+  if (a->avatar_) a->content()->insert(a->avatar_);
 
   const double single = FW_Constants::ALERT_BUTTON_WIDTH * 2 * 0.73;
   const double wide = FW_Constants::ALERT_BUTTON_WIDTH * 2 * 1.4 * 0.73;
   const double w = labels.size() == 1 ? single : wide;
   const double rowY = bottom - kGoldButtonH / 2 - kButtonMargin;
   const double side = wide / 2 + 8;  // two buttons side by side, a small gap between them
+  double buttonsTop = rowY - kGoldButtonH / 2;
   if (labels.size() == 1) {
     a->addGoldButton(labels[0], w, kGoldButtonH, 0, rowY, 1);
   } else if (labels.size() == 2) {
@@ -282,16 +307,23 @@ std::shared_ptr<overlay_alert> overlay_alert::create(const FW_UIContext& ui, Par
     a->addGoldButton(labels[0], w, kGoldButtonH, -side, upperY, 1);
     a->addGoldButton(labels[1], w, kGoldButtonH, side, upperY, 2);
     a->addGoldButton(labels[2], w, kGoldButtonH, 0, rowY, 3);
+    buttonsTop = upperY - kGoldButtonH / 2;
   }
 
+  // Message: centred just above the panel's centre, shrunk only when it would reach the
+  // title (or the avatar) above or the buttons below.
+  const double messageY = labels.size() >= 3 ? -110 : -50;
+  double above = titleBottom;
+  if (a->avatar_) above = std::max(above, a->avatar_->y + a->avatar_->height());
+  const double room = 2 * std::min(messageY - above - kGap, buttonsTop - kGap - messageY);
   FW_LabelParams message;
   message.text = p.message;
-  message.width = 620;
+  message.width = kTextWidth;
   message.font = font;
-  message.fontSize = p.title.empty() ? 54 : 40;
+  message.fontSize = FW_fitWrappedSize(ui, p.message, font, p.title.empty() ? 54 : 40, kTextWidth, room);
   message.align = "center";
   message.color = d::Color{0, 0, 0, 1};
-  a->addLabel(message, 0, labels.size() >= 3 ? -110 : -50);
+  a->addLabel(message, 0, messageY);
 
   a->finish();
   return a;

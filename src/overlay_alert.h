@@ -14,6 +14,7 @@
 #include "FW_Button.h"
 #include "FW_Label.h"
 #include "FW_UIContext.h"
+#include "engine/core/owner_scope.h"
 #include "engine/core/log.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
@@ -52,7 +53,17 @@ inline constexpr const char* kGoldButton = "Images/Menu/UI_Gold_Btn.png";
 inline constexpr double kGoldButtonH = 106.5;
 inline constexpr double kGoldFontSize = 32;
 inline constexpr double kButtonMargin = 24;  // gap between a bottom button and the panel's bottom edge
+inline constexpr double kLabelRoom = 0.86;   // share of a button's width its label may fill, clear of the round ends
+inline constexpr double kPanelInset = 12;    // texts keep this far inside a panel's edge, clear of its frame
 }  // namespace alert_layout
+
+// Alerts keep the sizes their texts are given and shrink a text only when a caller's words
+// would not fit: the largest size up to `size` at which `text` spans at most `maxWidth` on one
+// line, or (wrapped at `wrapWidth`) stays within `maxHeight` with no word wider than the wrap.
+double FW_fitLineSize(const FW_UIContext& ui, const std::string& text, const std::string& font, double size,
+                      double maxWidth);
+double FW_fitWrappedSize(const FW_UIContext& ui, const std::string& text, const std::string& font, double size,
+                         double wrapWidth, double maxHeight);
 
 class AlertSkeleton : public engine::display::Group {
  public:
@@ -67,7 +78,7 @@ class AlertSkeleton : public engine::display::Group {
   void hide(const AlertEvent& event);
   // Removes the alert at once without calling the listener.
   void clean();
-  bool cleaned() const { return cleaned_; }
+  bool cleaned() const { return !scope_.alive(); }
 
   const std::shared_ptr<engine::display::Rect>& dimmer() const { return dimmer_; }
   const std::shared_ptr<engine::display::Group>& content() const { return content_; }
@@ -104,6 +115,8 @@ class AlertSkeleton : public engine::display::Group {
   FW_UIContext ui_;
   engine::TaggedLog log_{"overlay_alert"};
   double panelW_ = 0, panelH_ = 0;
+  // What the alert (and its kind) animates and times; its transitions carry the alert's id.
+  engine::OwnerScope scope_;
 
  private:
   void click(std::variant<int, std::string> index);
@@ -115,7 +128,6 @@ class AlertSkeleton : public engine::display::Group {
   std::vector<std::shared_ptr<FW_Button>> buttons_;
   std::vector<std::shared_ptr<FW_Label>> labels_;
   engine::input::TouchRouter::ListenerId dimmerListener_ = 0;
-  bool cleaned_ = false;
 };
 
 // A character picture (a file or an atlas frame) as a display object; null when it has none.
@@ -127,8 +139,8 @@ class overlay_alert : public AlertSkeleton {
     std::string title = alert_texts::kTitle;
     std::string message = alert_texts::kMessage;
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    AlertListener listener;  // none: logs "Window Closed"
-    std::optional<AlertExtra> extra;
+    AlertListener listener{};  // none: logs "Window Closed"
+    std::optional<AlertExtra> extra{};
   };
   static constexpr const char* kKind = "overlay_alert";
 

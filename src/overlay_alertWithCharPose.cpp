@@ -59,18 +59,44 @@ std::shared_ptr<overlay_alertWithCharPose> overlay_alertWithCharPose::create(con
   a->pose_ = FW_addPose(ui, who, *a->content(), kLeft, kTop);
   const auto font = std::string(FW_Constants::DEFAULT_FONT);
 
+  const auto labels = alertLabels(std::move(p.labels));
+  // The line under "FREE SPECIAL MOVE" needs room below the row, inside the panel's frame.
+  constexpr double kFootnoteSize = 19, kFootnoteGap = 4;
+  bool footnote = false;
+  for (const auto& l : labels) footnote |= l == "FREE SPECIAL MOVE";
+  double rowY = kRowY;
+  if (footnote) {
+    const double lineH = FW_makeText(ui, "X", font, kFootnoteSize)->height();
+    rowY = std::min(rowY, kBottom - alert_layout::kPanelInset - lineH - kFootnoteGap - kButtonH / 2);
+  }
+  const double buttonsTop = rowY - kButtonH / 2;
+
+  // Title and message share the column above the buttons; a caller's long texts shrink (the
+  // title first, down to kSmallestTitle) until the message fits between them.
+  constexpr double kTitleSize = 60, kMessageSize = 30, kSmallestTitle = 36, kGap = 10;
+  double titleSize = kTitleSize, messageSize = kMessageSize;
+  auto heightOf = [&](const std::string& text, double size, double wrap) {
+    return text.empty() ? 0.0 : FW_makeText(ui, text, font, size, wrap)->height();
+  };
+  titleSize = FW_fitWrappedSize(ui, p.title, font, titleSize, 400, buttonsTop - kTitleTop);
+  while (heightOf(p.title, titleSize, 400) + heightOf(p.message, messageSize, 350) + 2 * kGap > buttonsTop - kTitleTop) {
+    if (titleSize > kSmallestTitle) titleSize -= 2;
+    else if (messageSize > 12) messageSize -= 1;
+    else break;
+  }
+  messageSize = FW_fitWrappedSize(ui, p.message, font, messageSize, 350, 1e9);  // no word wider than the column
+
   FW_LabelParams title;
   title.text = p.title;
   title.width = 400;
   title.font = font;
-  title.fontSize = 60;
+  title.fontSize = titleSize;
   title.align = "center";
   title.color = d::Color{0, 0, 0, 1};
   title.anchorY = 0;
   auto t = a->addLabel(title, kColumnX, kTitleTop);
   const double titleBottom = kTitleTop + t->text()->height();
 
-  const auto labels = alertLabels(std::move(p.labels));
   for (size_t i = 0; i < labels.size(); ++i) {
     const int index = int(i) + 1;
     const double x = labels.size() == 1 ? 0 : (i == 0 ? -kPairX : kPairX);
@@ -78,30 +104,30 @@ std::shared_ptr<overlay_alertWithCharPose> overlay_alertWithCharPose::create(con
     if (label == "GET MOVE") {
       std::shared_ptr<FW_Button> b;
       if (ui.buySpecialMoveButton) b = ui.buySpecialMoveButton(ui, a->pressFor(index));
-      if (b) a->adopt(b, x, kRowY);
-      else a->addGoldButton(label, kButtonW, kButtonH, x, kRowY, index);
+      if (b) a->adopt(b, x, rowY);
+      else a->addGoldButton(label, kButtonW, kButtonH, x, rowY, index);
       continue;
     }
     const SpecialButton* special = nullptr;
     for (const auto& s : kSpecial)
       if (label == s.label) special = &s;
     if (!special) {
-      a->addGoldButton(label, kButtonW, kButtonH, x, kRowY, index);
+      a->addGoldButton(label, kButtonW, kButtonH, x, rowY, index);
       continue;
     }
-    a->addPictureButton(special->file, special->pressed, kButtonW, kButtonH, x, kRowY, index);
+    a->addPictureButton(special->file, special->pressed, kButtonW, kButtonH, x, rowY, index);
     if (label == "FREE SPECIAL MOVE") {
-      a->badge_ = a->addImage("Images/Menu/badge_plusone.png", 48, 48, x + kButtonW / 2, kRowY - kButtonH / 2);
+      a->badge_ = a->addImage("Images/Menu/badge_plusone.png", 48, 48, x + kButtonW / 2, rowY - kButtonH / 2);
       FW_LabelParams line;
       line.text = "WATCH VIDEO TO GET 1 FREE SPECIAL MOVE";
       line.font = font;
-      line.fontSize = 19;
+      line.fontSize = kFootnoteSize;
       line.align = "center";
       line.color = d::Color{0, 0, 0, 1};
       line.anchorY = 0;
-      auto l = a->addLabel(line, x, kRowY + kButtonH / 2 + 4);
+      auto l = a->addLabel(line, x, rowY + kButtonH / 2 + kFootnoteGap);
       // Under the button, but kept inside the panel when the line is wider than the room to its right.
-      l->x = std::min(x, kRight - 12 - l->text()->width() / 2);
+      l->x = std::min(x, kRight - alert_layout::kPanelInset - l->text()->width() / 2);
     }
   }
 
@@ -110,10 +136,10 @@ std::shared_ptr<overlay_alertWithCharPose> overlay_alertWithCharPose::create(con
   message.text = p.message;
   message.width = 350;
   message.font = font;
-  message.fontSize = 30;
+  message.fontSize = messageSize;
   message.align = "center";
   message.color = d::Color{0, 0, 0, 1};
-  a->addLabel(message, kColumnX, (titleBottom + kRowY - kButtonH / 2) / 2);
+  a->addLabel(message, kColumnX, (titleBottom + buttonsTop) / 2);
 
   if (p.closeButton) {
     FW_ButtonParams close;

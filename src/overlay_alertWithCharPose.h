@@ -36,8 +36,8 @@ class overlay_alertWithCharPose : public AlertSkeleton {
     std::string title = alert_texts::kTitle;
     std::string message = alert_texts::kMessage;
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    std::optional<std::string> character;  // none: the saved lastChar
-    AlertListener listener;                // none: logs "Window Closed"
+    std::optional<std::string> character{};  // none: the saved lastChar
+    AlertListener listener{};                // none: logs "Window Closed"
     bool closeButton = false;
   };
   static std::shared_ptr<overlay_alertWithCharPose> create(const FW_UIContext& ui, Params params);

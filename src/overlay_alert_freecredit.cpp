@@ -40,7 +40,7 @@ std::shared_ptr<overlay_alert_freecredit> overlay_alert_freecredit::create(const
   FW_LabelParams title;
   title.text = p.title;
   title.font = font;
-  title.fontSize = 54;
+  title.fontSize = FW_fitLineSize(ui, p.title, font, 54, kLargePanelW - 2 * kPanelInset);  // one line
   title.color = black();
   auto titleLabel = a->addLabel(title, 0, top + 60);  // a little higher than the other large-panel titles
 
@@ -70,11 +70,8 @@ void overlay_alert_freecredit::turn() {
   t.props.rotation = 360;
   t.time = kTurnMs;
   t.tag = id;
-  std::weak_ptr<overlay_alert_freecredit> w = std::static_pointer_cast<overlay_alert_freecredit>(shared_from_this());
-  t.onComplete = [w] {
-    if (auto self = w.lock()) self->turn();
-  };
-  ui_.transitions->to(burst_, t);
+  t.onComplete = [this] { turn(); };
+  scope_.to(burst_, t);
 }
 
 void overlay_alert_freecredit::onShrunk() {
@@ -87,6 +84,7 @@ void overlay_alert_freecredit::onShrunk() {
 std::shared_ptr<overlay_alert_freeprize> overlay_alert_freeprize::create(const FW_UIContext& ui, Params p) {
   using namespace alert_layout;
   constexpr double kPicW = 119, kPicH = 141, kGap = 70;
+  constexpr double kNameGap = 6;  // least room between the names of neighbouring prizes
   constexpr double kTwoRowScale = 0.9;
   auto a = std::shared_ptr<overlay_alert_freeprize>(new overlay_alert_freeprize());
   a->begin(ui, kKind, true, std::move(p.listener));
@@ -107,7 +105,7 @@ std::shared_ptr<overlay_alert_freeprize> overlay_alert_freeprize::create(const F
   FW_LabelParams title;
   title.text = p.title;
   title.font = font;
-  title.fontSize = 54;
+  title.fontSize = FW_fitLineSize(ui, p.title, font, 54, kLargePanelW - 2 * kPanelInset);  // one line
   title.color = black();
   a->addLabel(title, 0, top + 110 - (twoRows ? 70 : 0));
 
@@ -141,7 +139,8 @@ std::shared_ptr<overlay_alert_freeprize> overlay_alert_freeprize::create(const F
       std::string name;
       if (item.index >= 1 && size_t(item.index) <= catalogue.size()) name = catalogue[size_t(item.index) - 1].NAME;
       else engine::logLine(kKind, "no weapon with id " + std::to_string(item.index));
-      auto nameText = FW_makeText(ui, name, font, 30);
+      // A long name shrinks to its picture's share of the row, so neighbours never touch.
+      auto nameText = FW_makeText(ui, name, font, FW_fitLineSize(ui, name, font, 30, kPicW + kGap - 2 * kNameGap));
       nameText->fill = black();
       nameText->anchorY = 1;
       nameText->y = -kPicH / 2 - 4;

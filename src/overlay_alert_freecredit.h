@@ -15,7 +15,7 @@ class overlay_alert_freecredit : public AlertSkeleton {
     std::string title = alert_texts::kTitle;
     long long amount = 0;
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    AlertListener listener;  // none: logs "Window Closed"
+    AlertListener listener{};  // none: logs "Window Closed"
   };
   static std::shared_ptr<overlay_alert_freecredit> create(const FW_UIContext& ui, Params params);
 
@@ -42,10 +42,10 @@ class overlay_alert_freeprize : public AlertSkeleton {
   static constexpr const char* kKind = "overlay_alert_freeprize";
   struct Params {
     std::string title = alert_texts::kTitle;
-    std::optional<std::vector<PrizeItem>> prizes;  // none: "Thanks for sharing!"
+    std::optional<std::vector<PrizeItem>> prizes{};  // none: "Thanks for sharing!"
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    AlertListener listener;  // none: logs "Window Closed"
-    std::optional<AlertExtra> extra;  // accepted; shows nothing
+    AlertListener listener{};  // none: logs "Window Closed"
+    std::optional<AlertExtra> extra{};  // accepted; shows nothing
   };
   static std::shared_ptr<overlay_alert_freeprize> create(const FW_UIContext& ui, Params params);
 

@@ -1,5 +1,7 @@
 #include "overlay_alert_push_notif_explanation.h"
 
+#include <algorithm>
+
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
 
@@ -28,23 +30,31 @@ std::shared_ptr<overlay_alert_push_notif_explanation> overlay_alert_push_notif_e
   a->title_ = a->addLabel(title, 0, kTop + 40);
   a->title_->isVisible = false;
 
+  // The name picture completes the sentence 115 points below the message's centre: the
+  // message shrinks (from 50 points) until the name clears it and the buttons below.
+  std::shared_ptr<d::Image> name;
+  if (auto pic = character_data::GetCharName(who)) name = FW_pictureNode(ui, *pic);
+  constexpr double kGap = 8;
+  const double nameH = name ? name->height() : 0;
+  const double buttonsTop = kRowY - kButtonH / 2;
+  double room = 2 * (buttonsTop - kGap - kNameBelow - nameH / 2 - kMessageTop);
+  if (name) room = std::min(room, 2 * (kNameBelow - nameH / 2 - kGap));
   FW_LabelParams message;
   message.text = p.message;
   message.width = 350;
   message.font = font;
-  message.fontSize = 50;
+  message.fontSize = FW_fitWrappedSize(ui, p.message, font, 50, 350, room);
   message.align = "center";
   message.color = d::Color{0, 0, 0, 1};
   message.anchorY = 0;  // the top edge stays put; a longer message grows downwards
   auto m = a->addLabel(message, kColumn, kMessageTop);
   const double messageCentre = kMessageTop + m->text()->height() / 2;
-  if (auto pic = character_data::GetCharName(who)) {
-    a->name_ = FW_pictureNode(ui, *pic);
-    if (a->name_) {
-      a->name_->x = kColumn;
-      a->name_->y = messageCentre + kNameBelow;
-      a->content()->insert(a->name_);
-    }
+  if (name) {
+    a->name_ = name;
+    // Centred in the column; a name wider than the column is held inside the panel's frame.
+    a->name_->x = std::max(kColumn, kLeft + alert_layout::kPanelInset + a->name_->width() / 2);
+    a->name_->y = messageCentre + kNameBelow;
+    a->content()->insert(a->name_);
   }
 
   const auto labels = alertLabels(std::move(p.labels));

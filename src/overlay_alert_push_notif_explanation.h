@@ -17,8 +17,8 @@ class overlay_alert_push_notif_explanation : public AlertSkeleton {
     std::string title = alert_texts::kTitle;
     std::string message = alert_texts::kMessage;
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    std::optional<std::string> character;  // none: the saved lastChar
-    AlertListener listener;                // none: logs "Window Closed"
+    std::optional<std::string> character{};  // none: the saved lastChar
+    AlertListener listener{};                // none: logs "Window Closed"
   };
   static std::shared_ptr<overlay_alert_push_notif_explanation> create(const FW_UIContext& ui, Params params);
 

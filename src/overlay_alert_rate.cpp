@@ -17,7 +17,9 @@ std::shared_ptr<overlay_alert_rate> overlay_alert_rate::create(const FW_UIContex
   title.text = p.title;
   title.width = 400;
   title.font = std::string(FW_Constants::DEFAULT_FONT);
-  title.fontSize = 60;
+  // The stars and a gap must fit between the title and the buttons: a long title shrinks.
+  constexpr double kGap = 10;
+  title.fontSize = FW_fitWrappedSize(ui, p.title, title.font, 60, 400, kRowY - kButtonH / 2 - kGap - 20 - kStarH - kTitleTop);
   title.align = "center";
   title.color = d::Color{0, 0, 0, 1};
   title.anchorY = 0;

@@ -14,8 +14,8 @@ class overlay_alert_rate : public AlertSkeleton {
   struct Params {
     std::string title = alert_texts::kTitle;
     std::vector<std::string> labels;       // ignored
-    std::optional<std::string> character;  // none: the saved lastChar
-    AlertListener listener;                // none: logs "Window Closed"
+    std::optional<std::string> character{};  // none: the saved lastChar
+    AlertListener listener{};                // none: logs "Window Closed"
   };
   static std::shared_ptr<overlay_alert_rate> create(const FW_UIContext& ui, Params params);
 

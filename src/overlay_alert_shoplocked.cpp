@@ -27,7 +27,8 @@ std::shared_ptr<overlay_alert_shoplocked> overlay_alert_shoplocked::create(const
   FW_LabelParams title;
   title.text = p.title;
   title.font = font;
-  title.fontSize = 54;
+  // One line, as wide as the panel's inside allows.
+  title.fontSize = FW_fitLineSize(ui, p.title, font, 54, kLargePanelW - 2 * kPanelInset);
   title.color = d::Color{0, 0, 0, 1};
   a->addLabel(title, 0, top + 70);
 

@@ -14,7 +14,7 @@ class overlay_alert_shoplocked : public AlertSkeleton {
     std::string title = alert_texts::kTitle;
     std::string message = alert_texts::kMessage;
     std::vector<std::string> labels = alert_texts::defaultLabels();
-    AlertListener listener;  // none: does nothing visible
+    AlertListener listener{};  // none: does nothing visible
   };
   static std::shared_ptr<overlay_alert_shoplocked> create(const FW_UIContext& ui, Params params);
 

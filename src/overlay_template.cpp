@@ -17,6 +17,7 @@ constexpr int64_t kSlideMs = 300;
 std::shared_ptr<overlay_template> overlay_template::create(const FW_UIContext& ui, Params p) {
   auto o = std::shared_ptr<overlay_template>(new overlay_template());
   o->ui_ = ui;
+  o->scope_.bind(ui.timers, ui.transitions);
   if (!p.onClose) p.onClose = [](const std::string&) { engine::logLine(kTag, "Window Closed"); };
   o->params_ = std::move(p);
   const auto& c = ui.hub->constants;
@@ -55,11 +56,11 @@ void overlay_template::show() {
   g.time = kSlideMs;
   g.easing = tw::easing::inSine;
   g.tag = kTag;
-  ui_.transitions->to(shared_from_this(), g);
+  scope_.to(shared_from_this(), g);
   cover_->x = -c.ScreenWidth;
   tw::Params r = g;
   r.props.x = 0;
-  ui_.transitions->to(cover_, r);
+  scope_.to(cover_, r);
 }
 
 void overlay_template::hide(const std::string& event) {
@@ -69,23 +70,20 @@ void overlay_template::hide(const std::string& event) {
   g.time = kSlideMs;
   g.easing = tw::easing::inSine;
   g.tag = kTag;
-  ui_.transitions->to(shared_from_this(), g);
+  scope_.to(shared_from_this(), g);
   tw::Params r = g;
   r.props.x = -c.ScreenWidth;
-  std::weak_ptr<overlay_template> w = std::static_pointer_cast<overlay_template>(shared_from_this());
-  r.onComplete = [w, event] {
-    auto self = w.lock();
-    if (!self) return;
-    self->cover_->x = 0;
-    if (self->params_.onClose) self->params_.onClose(event);
+  r.onComplete = [this, event] {
+    auto keep = shared_from_this();  // onClose may drop the last hold on the overlay
+    cover_->x = 0;
+    if (params_.onClose) params_.onClose(event);
   };
-  ui_.transitions->to(cover_, r);
+  scope_.to(cover_, r);
 }
 
 void overlay_template::clean() {
-  if (cleaned_) return;
-  cleaned_ = true;
-  ui_.transitions->cancel(kTag);
+  if (!scope_.alive()) return;
+  scope_.clean();
   title_->clean();
   ui_.touch->removeListener(listener_);
   removeSelf();

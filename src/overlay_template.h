@@ -8,6 +8,7 @@
 
 #include "FW_Label.h"
 #include "FW_UIContext.h"
+#include "engine/core/owner_scope.h"
 #include "engine/display/shapes.h"
 #include "engine/input/touch_router.h"
 
@@ -36,5 +37,5 @@ class overlay_template : public engine::display::Group {
   std::shared_ptr<engine::display::Rect> cover_, rule_;
   std::shared_ptr<FW_Label> title_;
   engine::input::TouchRouter::ListenerId listener_ = 0;
-  bool cleaned_ = false;
+  engine::OwnerScope scope_;  // the slides; last, so it closes first
 };

@@ -14,12 +14,11 @@ const engine::TaggedLog kLog("scene_menu");
 }
 
 SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
-    : hub_(&hub), alive_(hub.watch()), present_(std::move(present)) {
+    : hub_(hub.lifetime().guard([h = &hub] { return h; })), present_(std::move(present)) {
   // The hooks the menu defines when it loads; the placeholder only shows what arrives.
-  std::weak_ptr<char> alive = alive_;
-  FW_Globals* h = hub_;
-  auto refresh = life_.guard([this, alive, h] {
-    if (!alive.expired() && h->currentScene() == kName) this->refresh();
+  // The hub holds them, so they run only while it lasts; they stop with the scene.
+  auto refresh = life_.guard([this, h = &hub] {
+    if (h->currentScene() == kName) this->refresh();
   });
   hub.SceneMenu_SettingLoaded = refresh;
   hub.SceneMenu_CheckBackToGame = refresh;
@@ -40,12 +39,14 @@ std::vector<std::string> SceneMenuPlaceholder::describe(const FW_Globals& hub) {
 }
 
 void SceneMenuPlaceholder::refreshIfChanged() {
-  if (showing_ && !alive_.expired() && describe(*hub_) != shown_) refresh();
+  FW_Globals* hub = hub_();
+  if (showing_ && hub && describe(*hub) != shown_) refresh();
 }
 
 void SceneMenuPlaceholder::refresh() {
-  if (alive_.expired()) return;
-  auto lines = describe(*hub_);
+  FW_Globals* hub = hub_();
+  if (!hub) return;
+  auto lines = describe(*hub);
   shown_ = lines;
   for (const auto& l : lines) kLog(l);
   if (present_) present_(lines);

@@ -40,8 +40,7 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
  private:
   void refresh();
 
-  FW_Globals* hub_;
-  std::weak_ptr<char> alive_;
+  std::function<FW_Globals*()> hub_;  // null once the hub is gone
   Present present_;
   std::vector<std::string> shown_;
   std::shared_ptr<engine::display::Group> panel_;

@@ -42,7 +42,7 @@ void utils::askForFeedback(const FW_UIContext& ui, const std::string& character,
     FW_Globals& hub = *ui.hub;
     const int index = std::holds_alternative<int>(e.index) ? std::get<int>(e.index) : 0;
     if (index == 1) {
-      hub.platform.timers->performWithDelay(kNextAlertMs, [ui, platform, app] {
+      hub.platform.timers->performWithDelay(kNextAlertMs, hub.lifetime().guard([ui, platform, app] {
         FW_Globals& hub = *ui.hub;
         const std::string ask =
             hub.constants.isApple ? "Can you tell us the issue?" : "Can you email us and tell us the issue?";
@@ -50,15 +50,15 @@ void utils::askForFeedback(const FW_UIContext& ui, const std::string& character,
           if (e.index != std::variant<int, std::string>{2}) return;
           FW_Globals& hub = *ui.hub;
           hub.saveFile.lastVersionRated = FW_Constants::VERSION;
-          hub.platform.timers->performWithDelay(kSystemPopupMs, [ui, platform, app] {
+          hub.platform.timers->performWithDelay(kSystemPopupMs, hub.lifetime().guard([ui, platform, app] {
             if (platform.openMailComposer)
               platform.openMailComposer(ui.hub->constants.build.SUPPORTEMAIL, "Here's a way to improve " + app,
                                         "Tell us about it:");
-          });
+          }));
         });
-      });
+      }));
     } else if (index == 2) {
-      hub.platform.timers->performWithDelay(kNextAlertMs, [ui, platform, character] {
+      hub.platform.timers->performWithDelay(kNextAlertMs, hub.lifetime().guard([ui, platform, character] {
         overlay_alert_rate::Params p;
         p.title = "FEEL LIKE RATING OUR GAME";
         p.labels = {"NO", "RATE IT!"};
@@ -66,12 +66,12 @@ void utils::askForFeedback(const FW_UIContext& ui, const std::string& character,
         p.listener = [ui, platform](const AlertEvent& e) {
           if (e.index != std::variant<int, std::string>{2}) return;
           ui.hub->saveFile.lastVersionRated = FW_Constants::VERSION;
-          ui.hub->platform.timers->performWithDelay(kSystemPopupMs, [ui, platform] {
+          ui.hub->platform.timers->performWithDelay(kSystemPopupMs, ui.hub->lifetime().guard([ui, platform] {
             if (platform.openStoreRating) platform.openStoreRating(ui.hub->constants.build.iosAppId);
-          });
+          }));
         };
         overlay_alert_rate::create(ui, std::move(p));
-      });
+      }));
     }
   };
   overlay_alertWithCharPose::create(ui, {title, message, {"NO", "I LOVE IT"}, character, listener});
@@ -107,6 +107,7 @@ void screenCover::clean() {
 std::shared_ptr<viewKeyboardControl> viewKeyboardControl::create(const FW_UIContext& ui, Params p) {
   auto k = std::shared_ptr<viewKeyboardControl>(new viewKeyboardControl());
   k->ui_ = ui;
+  k->scope_.bind(ui.timers, ui.transitions);
   k->group_ = p.group;
   k->groupY_ = p.group ? p.group->y : 0;
   k->fields_ = std::move(p.nativeFields);
@@ -116,17 +117,14 @@ std::shared_ptr<viewKeyboardControl> viewKeyboardControl::create(const FW_UICont
   k->cover_->y = c.ScreenCenterY;
   k->cover_->alpha = 0.01;
   if (ui.root) ui.root->insert(k->cover_);
-  std::weak_ptr<viewKeyboardControl> w = k;
-  k->listener_ = ui.touch->addListener(k->cover_->handle(), [w](const engine::input::TouchEvent& e) {
-    auto self = w.lock();
-    if (!self) return false;
+  k->listener_ = ui.touch->addListener(k->cover_->handle(), k->scope_.guard([self = k.get()](const engine::input::TouchEvent& e) {
     if (e.phase == engine::input::TouchPhase::Began) {
       engine::logLine("viewKeyboardControl", "touch screen");
       self->endEdit();
       if (self->onKeyboardDismiss) self->onKeyboardDismiss();  // the keyboard focus goes
     }
     return false;  // the touch goes on to what lies under
-  });
+  }));
   return k;
 }
 
@@ -154,13 +152,13 @@ void viewKeyboardControl::beganEdit(double fieldY) {
   t.easing = tw::easing::inSine;
   t.tag = kKeyboardTag;
   const double newGroupY = *t.props.y;
-  ui_.transitions->to(group_, t);
+  scope_.to(group_, t);
   for (size_t i = 0; i < fields_.size() && i < fieldY_.size(); ++i) {
     auto n = fields_[i].node.lock();
     if (!n) continue;
     tw::Params f = t;
     f.props.y = fieldY_[i] + newGroupY;
-    ui_.transitions->to(n, f);
+    scope_.to(n, f);
   }
 }
 
@@ -173,13 +171,13 @@ void viewKeyboardControl::endEdit() {
   t.time = 200;
   t.easing = tw::easing::outSine;
   t.tag = kKeyboardTag;
-  ui_.transitions->to(group_, t);
+  scope_.to(group_, t);
   for (size_t i = 0; i < fields_.size() && i < fieldY_.size(); ++i) {
     auto n = fields_[i].node.lock();
     if (!n) continue;
     tw::Params f = t;
     f.props.y = fieldY_[i];
-    ui_.transitions->to(n, f);
+    scope_.to(n, f);
   }
 }
 
@@ -187,7 +185,7 @@ void viewKeyboardControl::show() { cover_->isVisible = true; }
 void viewKeyboardControl::hide() { cover_->isVisible = false; }
 
 void viewKeyboardControl::clean() {
+  scope_.clean();
   ui_.touch->removeListener(listener_);
   cover_->removeSelf();
-  ui_.transitions->cancel(kKeyboardTag);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FW_UIContext.h"
-#include "engine/core/timer.h"
+#include "engine/core/owner_scope.h"
 #include "engine/display/shapes.h"
 #include "engine/input/touch_router.h"
 
@@ -88,4 +88,5 @@ class viewKeyboardControl {
   std::vector<double> fieldY_;
   std::shared_ptr<engine::display::Rect> cover_;
   engine::input::TouchRouter::ListenerId listener_ = 0;
+  engine::OwnerScope scope_;  // the slides and the cover's listener; last, so it closes first
 };

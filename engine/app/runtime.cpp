@@ -147,7 +147,7 @@ bool Runtime::loadInputScript(const std::string& file) {
   }
   auto parsed = input::parseInputScript(*text);
   for (const auto& err : parsed.errors) log("input script", file, err);
-  impl_->script = input::InputScript(std::move(parsed.actions));
+  impl_->script = input::InputScript(std::move(parsed.actions), clock_->nowMs());
   return true;
 }
 
@@ -319,7 +319,8 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
   Runtime rt(parsed.options);
   rt.settings = std::make_shared<Settings>(Settings::load(parsed.options.settings));
   rt.files().ensureFolders();
-  rt.files().emptyTemporary();
+  Files::removeStaleWrites(rt.files().folder(Folder::Documents));
+  rt.files().settleTemporary();
   if (!parsed.options.input.empty() && !rt.loadInputScript(parsed.options.input)) return 1;
   if (!rt.displayAsAsked()) {
     // Running on, unseen and in real time, would help no one.

@@ -114,7 +114,8 @@ class Runtime {
   // Input from outside SDL (tests, scripts): delivered in the next tick's step 3.
   void queueTouch(input::TouchEvent e);
   void queueKey(const input::KeyEvent& e);
-  // Reads an input script (see engine/input/input_script.h); false when unreadable.
+  // Reads an input script (see engine/input/input_script.h), its times counted from now (a
+  // new script replaces the one playing); false when unreadable.
   bool loadInputScript(const std::string& file);
   // Window pixels to content points (the letterbox).
   std::pair<float, float> windowToContent(float x, float y) const;

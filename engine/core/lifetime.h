@@ -21,10 +21,12 @@ class Lifetime {
   bool alive() const { return token_ != nullptr; }
 
   // Wraps fn so it runs only while this lifetime lasts. A guarded function with an answer
-  // (a touch listener's "taken") answers a default value once the lifetime has ended.
+  // (a touch listener's "taken") answers a default value once the lifetime has ended. The
+  // wrapper takes exactly the arguments fn takes, so it picks the right overload of a call
+  // such as Timers::performWithDelay.
   template <class F>
   auto guard(F fn) const {
-    return [w = watch(), fn = std::move(fn)](auto&&... args) {
+    return [w = watch(), fn = std::move(fn)](auto&&... args) -> std::invoke_result_t<const F&, decltype(args)...> {
       using R = std::invoke_result_t<const F&, decltype(args)...>;
       if constexpr (std::is_void_v<R>) {
         if (!w.expired()) fn(std::forward<decltype(args)>(args)...);

@@ -8,7 +8,14 @@ LogSink& sink() {
   static LogSink s;
   return s;
 }
+bool& debugOn() {
+  static bool on = false;
+  return on;
+}
 }  // namespace
+
+void setDebugLogging(bool on) { debugOn() = on; }
+bool debugLogging() { return debugOn(); }
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
 void resetLogSink() { sink() = nullptr; }

@@ -12,10 +12,11 @@ TimerId OwnerScope::performWithDelay(int64_t delayMs, std::function<void(const T
   return timers_->performWithDelay(delayMs, std::move(fn), iterations, life_.watch());
 }
 
-TimerId OwnerScope::performInSlot(const std::string& slot, int64_t delayMs, std::function<void()> fn) {
+TimerId OwnerScope::performInSlot(const std::string& slot, int64_t delayMs, std::function<void()> fn,
+                                  int iterations) {
   if (!canStart()) return 0;
   cancelSlot(slot);
-  return slots_[slot] = performWithDelay(delayMs, std::move(fn));
+  return slots_[slot] = performWithDelay(delayMs, std::move(fn), iterations);
 }
 
 bool OwnerScope::cancelSlot(const std::string& slot) {

@@ -8,7 +8,7 @@
 //   listeners, skeleton events, hub hooks, network answers) to it;
 // - every timer started with performWithDelay or performInSlot;
 // - the named timer slots: one timer per name, starting one cancels the one it held
-//   (a "run" readiness timer restarted on each run, a button's press timer);
+//   (a "run" readiness timer restarted on each run, the music's "fade" and "ramp");
 // - every transition started with to, from or value, whatever its tag.
 // All of these are bound to the lifetime in the managers themselves, so clean() (or the
 // scope's destruction, which needs no manager to be alive) cancels them at once: none of
@@ -79,7 +79,7 @@ class OwnerScope {
   TimerId performWithDelay(int64_t delayMs, std::function<void()> fn, int iterations = 1);
   TimerId performWithDelay(int64_t delayMs, std::function<void(const TimerEvent&)> fn, int iterations = 1);
   // The timer of a named slot; the slot's previous timer is cancelled first.
-  TimerId performInSlot(const std::string& slot, int64_t delayMs, std::function<void()> fn);
+  TimerId performInSlot(const std::string& slot, int64_t delayMs, std::function<void()> fn, int iterations = 1);
   // False when the slot held no running timer.
   bool cancelSlot(const std::string& slot);
   bool slotActive(const std::string& slot) const;

@@ -44,8 +44,12 @@ void FontLibrary::alias(const std::string& fontName, const std::string& fileName
 std::string FontLibrary::fileFor(const std::string& fontName) {
   if (auto it = aliases_.find(fontName); it != aliases_.end()) return it->second;
   std::error_code ec;
-  if (!fontName.empty() && fontName.find('/') == std::string::npos && std::filesystem::is_regular_file(dir_ / fontName, ec))
-    return fontName;
+  // The game names its faces by their place in the resource folder ("fonts/X.ttf"); the
+  // library already sits in that folder, so only the file's own name is looked up.
+  std::string file = fontName;
+  if (file.rfind("fonts/", 0) == 0) file = file.substr(6);
+  if (!file.empty() && file.find('/') == std::string::npos && std::filesystem::is_regular_file(dir_ / file, ec))
+    return file;
   const bool bold = containsBold(fontName);
   if (fontName != "native.systemFont" && fontName != "native.systemFontBold" && !reported_[fontName]) {
     reported_[fontName] = true;
@@ -89,6 +93,25 @@ void Text::setFontSize(double size) {
 void Text::setAlign(TextAlign align) {
   options_.align = align;
   texturesDirty_ = true;
+}
+
+// The code points of a UTF-8 line; a malformed byte stands for itself.
+static std::vector<uint32_t> codePoints(const std::string& s) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+    uint32_t cp = extra == 0 ? c : (c & (0x3fu >> extra));
+    bool ok = i + extra < s.size();
+    for (size_t k = 1; ok && k <= extra; ++k) {
+      const unsigned char n = static_cast<unsigned char>(s[i + k]);
+      ok = (n & 0xc0) == 0x80;
+      cp = (cp << 6) | (n & 0x3fu);
+    }
+    out.push_back(ok ? cp : c);
+    i += ok ? extra + 1 : 1;
+  }
+  return out;
 }
 
 static double measure(TTF_Font* font, const std::string& s, double fallbackPerChar) {
@@ -138,14 +161,47 @@ void Text::layout() {
     pos = nl + 1;
   }
   double widest = 0;
+  lineInk_.clear();
+  const double ascent = font ? TTF_FontAscent(font) : lineHeight_;
   for (auto& l : lines_) {
     lineWidths_.push_back(measure(font, l, perChar));
     widest = std::max(widest, lineWidths_.back());
+    Ink ink;
+    if (!font) ink = {0, l.empty() ? 0 : lineHeight_};
+    bool any = false;
+    for (uint32_t cp : font ? codePoints(l) : std::vector<uint32_t>{}) {
+      int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+      if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxy <= miny) continue;
+      const double top = ascent - maxy, bottom = ascent - miny;
+      ink.top = any ? std::min(ink.top, top) : top;
+      ink.bottom = any ? std::max(ink.bottom, bottom) : bottom;
+      any = true;
+    }
+    lineInk_.push_back(ink);
   }
   layoutWidth_ = options_.width > 0 ? options_.width : widest;
   layoutHeight_ = lineHeight_ * double(lines_.size());
   width_ = layoutWidth_;
   height_ = layoutHeight_;
+}
+
+std::vector<Bounds> Text::lineInkBoxes() const {
+  std::vector<Bounds> out;
+  if (layoutWidth_ <= 0 || layoutHeight_ <= 0) return out;
+  // The same placement as paint, from the measured widths.
+  const double sx = width_ / layoutWidth_, sy = height_ / layoutHeight_;
+  const double left = -anchorX * width_, top = -anchorY * height_;
+  for (size_t i = 0; i < lines_.size() && i < lineInk_.size(); ++i) {
+    const Ink& ink = lineInk_[i];
+    if (ink.bottom <= ink.top || lineWidths_[i] <= 0) continue;
+    const double w = lineWidths_[i] * sx;
+    double lx = left;
+    if (options_.align == TextAlign::Center) lx = left + (width_ - w) / 2;
+    if (options_.align == TextAlign::Right) lx = left + width_ - w;
+    const double ly = top + double(i) * lineHeight_ * sy;
+    out.push_back(Bounds{lx, ly + ink.top * sy, lx + w, ly + ink.bottom * sy, true});
+  }
+  return out;
 }
 
 void Text::paint(Painter& painter, const Transform& world, double alpha) const {

@@ -64,6 +64,10 @@ class Text : public Node {
   void setAlign(TextAlign align);
   // The laid-out lines (after wrapping).
   const std::vector<std::string>& lines() const { return lines_; }
+  // Where each line's glyphs land, in own coordinates: its advance across (placed by the
+  // alignment, so a word wider than a wrapped box sticks out of it) and the ink from the
+  // tallest glyph's top to the lowest one's bottom. Layout checks compare these, not the box.
+  std::vector<Bounds> lineInkBoxes() const;
 
   void paint(Painter& painter, const Transform& world, double alpha) const override;
 
@@ -77,6 +81,10 @@ class Text : public Node {
   TextOptions options_;
   std::vector<std::string> lines_;
   std::vector<double> lineWidths_;
+  struct Ink {
+    double top = 0, bottom = 0;  // below the line's top edge; equal when the line shows nothing
+  };
+  std::vector<Ink> lineInk_;
   double lineHeight_ = 0;
   double layoutWidth_ = 0, layoutHeight_ = 0;  // the measured box (width_/height_ may stretch it)
   // Rendered lines, made at the output's pixel size on first paint.

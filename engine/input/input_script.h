@@ -1,7 +1,8 @@
 #pragma once
 // A script of timed touches and keys for headless runs (--input FILE). One command a line:
 //
-//   TIME COMMAND ARGS...        TIME: ms since launch, or +MS after the previous line
+//   TIME COMMAND ARGS...        TIME: ms since the script was loaded (the launch, for
+//                               --input), or +MS after the previous line
 //   TIME down   ID X Y          touch began (ID a whole number, X Y content points)
 //   TIME move   ID X Y          touch moved
 //   TIME up     ID X Y          touch ended
@@ -37,11 +38,14 @@ struct ParsedScript {
 
 ParsedScript parseInputScript(const std::string& text);
 
-// Hands out the actions as their time comes.
+// Hands out the actions as their time comes. Times count from startMs (the clock when the
+// script was loaded), so a script of one fight plays the same whenever a test loads it.
 class InputScript {
  public:
   InputScript() = default;
-  explicit InputScript(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+  explicit InputScript(std::vector<ScriptAction> actions, int64_t startMs = 0) : actions_(std::move(actions)) {
+    for (auto& a : actions_) a.timeMs += startMs;
+  }
 
   // The actions due at nowMs: every action with timeMs <= nowMs, plus release halves whose
   // press went out in an earlier frame.

@@ -1,7 +1,5 @@
 #include "engine/input/keymap.h"
 
-#include <cmath>
-
 namespace engine::input {
 namespace {
 
@@ -92,12 +90,10 @@ std::optional<Point> KeyMap::stickPoint() const {
   };
   float dx = float((count(KeyAction::StickRight) > 0) - (count(KeyAction::StickLeft) > 0));
   float dy = float((count(KeyAction::StickDown) > 0) - (count(KeyAction::StickUp) > 0));
-  float len = std::sqrt(dx * dx + dy * dy);
-  if (len > 0) {
-    float push = stickReach_ * (count(KeyAction::Run) > 0 ? kRunPush : kWalkPush) / len;
-    c->x += dx * push;
-    c->y += dy * push;
-  }
+  // The stick clamps a push beyond its reach, so a full diagonal still points at 45 degrees.
+  const float push = stickReach_ * (count(KeyAction::Run) > 0 ? kRunPush : kWalkPush);
+  c->x += dx * push;
+  c->y += dy * push;
   return c;
 }
 

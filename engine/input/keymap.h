@@ -5,7 +5,8 @@
 // Controls register where they are ("stick", "punch", "kick", "block", "special",
 // "pause"); a control without a position (unregistered, or its function answers nullopt,
 // e.g. while hidden) gets no touches. Default keys:
-//   stick    arrows or WASD; Shift held pushes it all the way (run), else 0.6 of its reach
+//   stick    arrows or WASD; each axis held is pushed by 0.6 of the stick's reach, or all
+//            of it with Shift held (run); a diagonal pushes both axes by that much
 //   punch J, kick K, block L, special I; Escape taps the pause button.
 // The stick's touch begins at its centre when the first direction key goes down, moves with
 // every change and ends when the last one goes up. Buttons begin on key down and end on key
@@ -29,8 +30,10 @@ enum class KeyAction { StickUp, StickDown, StickLeft, StickRight, Run, Punch, Ki
 
 class KeyMap {
  public:
-  // Walk and run pushes, as fractions of the stick's reach: 0.6 lies past the walk
-  // threshold (0.3) and below the run one (0.9); a full push runs.
+  // Walk and run pushes per axis, as fractions of the stick's reach: 0.6 lies past the walk
+  // threshold (0.3) and below the run one (0.9); a full push runs. Pushing each axis (not
+  // the diagonal's length) keeps Down+Right past the diagonal duck's 0.5 on both axes, so
+  // keyed combinations reach DUCK_FORWARD.
   static constexpr float kWalkPush = 0.6f;
   static constexpr float kRunPush = 1.0f;
 

@@ -65,6 +65,11 @@ struct UrlParts {
 };
 UrlParts parseUrl(const std::string& url);
 
+// The one rule for which addresses the game may call: https anywhere, plain http only on
+// this machine (127.0.0.1, localhost, ::1: the tests' loopback servers), since calls carry
+// player ids and signatures, and answers become files and screens.
+bool mayCall(const std::string& url);
+
 // True for a file name without any folder part that names a file ("", ".", ".." do not).
 bool isPlainFileName(const std::string& name);
 

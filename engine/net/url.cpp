@@ -45,6 +45,13 @@ UrlParts parseUrl(const std::string& url) {
   return parts;
 }
 
+bool mayCall(const std::string& url) {
+  const auto parts = parseUrl(url);
+  if (!parts.ok) return false;
+  if (parts.scheme == "https") return true;
+  return parts.host == "127.0.0.1" || parts.host == "localhost" || parts.host == "::1";
+}
+
 bool isPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;

@@ -15,6 +15,10 @@ const TaggedLog kLog("skeleton");
 // so a key on a frame boundary lands in that frame, not one late. Far below one frame.
 constexpr double kTimeSlack = 1e-5;
 
+// The most events and completions one entry reports in one update. Far above any real step
+// (a 1 ms loop with 30 events passes 33 times a frame), it bounds a step's work and memory.
+constexpr size_t kMaxReportsPerUpdate = 1024;
+
 struct LocalPose {
   float x, y, rotation, scaleX, scaleY;
 };
@@ -287,10 +291,17 @@ void AnimationState::report(int track, const TrackEntry& entry, double before, d
   }
   const double firstPass = entry.fresh ? 0 : std::floor(b / d);
   const double lastPass = std::max(firstPass, std::floor((leaving ? now - kTimeSlack : e) / d));
-  for (double p = firstPass; p <= lastPass; ++p) {
+  // Passes are counted whole, and only the latest that the report budget allows are walked:
+  // a step over a great many passes (a long stall, a tiny loop) stays bounded.
+  const double budget = std::max(1.0, std::floor(double(kMaxReportsPerUpdate) / double(anim.events.size() + 1)));
+  const double passes = lastPass - firstPass + 1;
+  const double skipped = passes > budget ? passes - budget : 0;
+  const auto walked = static_cast<int64_t>(std::min(passes, budget));
+  for (int64_t k = 0; k < walked; ++k) {
+    const double p = firstPass + skipped + double(k);
     const bool startsHere = entry.fresh || p > firstPass;
     eventsIn(b - p * d, startsHere, std::min(e - p * d, d));
-    if (p < lastPass || (leaving && e >= (p + 1) * d)) complete();
+    if (k + 1 < walked || (leaving && e >= (p + 1) * d)) complete();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/skeleton/skeleton_json.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -24,6 +25,20 @@ struct Reject {
   throw Reject{where + ": " + what};
 }
 
+// Thrown while one animation is read: that animation is left out, the rest of the file kept.
+struct LeaveOut {
+  std::string message;
+};
+
+// Shorter animations and key gaps than this are refused: a looping animation of 1e-30 s
+// would make one update run through countless passes. A millisecond is far below one frame
+// (33 ms) and far above what float key times can blur.
+constexpr float kMinSeconds = 0.001f;
+
+// Above 0 and below the minimum, with a 1% allowance: float times a millisecond apart can
+// round to just under it.
+bool tooShort(float seconds) { return seconds > 0 && seconds < kMinSeconds * 0.99f; }
+
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 const json* member(const json& obj, const char* key) {
@@ -35,7 +50,9 @@ float number(const json& obj, const char* key, float fallback, const std::string
   const json* v = member(obj, key);
   if (!v) return fallback;
   if (!v->is_number()) reject(where, std::string("\"") + key + "\" must be a number");
-  return v->get<float>();
+  const float f = v->get<float>();
+  if (!std::isfinite(f)) reject(where, std::string("\"") + key + "\" is too large");
+  return f;
 }
 
 int whole(const json& obj, const char* key, int fallback, const std::string& where) {
@@ -91,6 +108,7 @@ Curve readCurve(const json& key, const std::string& where) {
   c.cy1 = (*v)[1].get<float>();
   c.cx2 = (*v)[2].get<float>();
   c.cy2 = (*v)[3].get<float>();
+  if (!std::isfinite(c.cy1) || !std::isfinite(c.cy2)) reject(where, "curve control points are too large");
   // Outside [0, 1] the curve would run backwards in time.
   if (c.cx1 < 0 || c.cx1 > 1 || c.cx2 < 0 || c.cx2 > 1) reject(where, "curve x control points must lie in [0, 1]");
   return c;
@@ -103,6 +121,15 @@ float readTime(const json& key, float previous, const std::string& where) {
   return t;
 }
 
+// A key of a bone or attachment timeline: at the previous key's time (a jump) or at least
+// kMinSeconds after it.
+float readKeyTime(const json& key, float previous, bool first, const std::string& where) {
+  const float t = readTime(key, previous, where);
+  if (!first && tooShort(t - previous))
+    throw LeaveOut{where + ": keys closer than " + std::to_string(int(kMinSeconds * 1000)) + " ms"};
+  return t;
+}
+
 std::vector<VectorKey> readVectorKeys(const json& keys, const std::string& where, bool rotate,
                                       float defaultValue, float lengthScale) {
   std::vector<VectorKey> out;
@@ -111,7 +138,7 @@ std::vector<VectorKey> readVectorKeys(const json& keys, const std::string& where
     const std::string at = where + " key " + std::to_string(i);
     const json& k = requireObject(keys[i], at);
     VectorKey key;
-    key.time = last = readTime(k, last, at);
+    key.time = last = readKeyTime(k, last, i == 0, at);
     if (rotate) {
       key.x = number(k, "angle", defaultValue, at);
     } else {
@@ -230,6 +257,85 @@ bool attachmentExists(const SkeletonData& data, int slot, const std::string& key
   return false;
 }
 
+// One animation; LeaveOut when its keys are too close or it is too short.
+Animation readAnimation(const std::string& name, const json& a, float scale, const SkeletonData& data,
+                        const std::string& at) {
+  Animation anim;
+  anim.name = name;
+  auto extend = [&anim](float t) { anim.duration = std::max(anim.duration, t); };
+
+  if (const json* bones = member(a, "bones")) {
+    for (auto b = requireObject(*bones, at + " bones").begin(); b != bones->end(); ++b) {
+      const std::string bat = at + " bone " + inQuotes(b.key());
+      BoneTimelines tl;
+      tl.bone = data.findBone(b.key());
+      if (tl.bone < 0) reject(bat, "bone not found");
+      const json& kinds = requireObject(b.value(), bat);
+      for (auto k = kinds.begin(); k != kinds.end(); ++k) {
+        const std::string kat = bat + " " + k.key();
+        if (k.key() == "rotate")
+          tl.rotate = readVectorKeys(k.value(), kat, true, 0, 1);
+        else if (k.key() == "translate")
+          tl.translate = readVectorKeys(k.value(), kat, false, 0, scale);
+        else if (k.key() == "scale")
+          tl.scale = readVectorKeys(k.value(), kat, false, 1, 1);
+        else
+          reject(kat, "unknown bone timeline");
+      }
+      for (const auto* keys : {&tl.rotate, &tl.translate, &tl.scale})
+        if (!keys->empty()) extend(keys->back().time);
+      anim.bones.push_back(std::move(tl));
+    }
+  }
+
+  if (const json* slots = member(a, "slots")) {
+    for (auto s = requireObject(*slots, at + " slots").begin(); s != slots->end(); ++s) {
+      const std::string sat = at + " slot " + inQuotes(s.key());
+      SlotTimelines tl;
+      tl.slot = data.findSlot(s.key());
+      if (tl.slot < 0) reject(sat, "slot not found");
+      const json& kinds = requireObject(s.value(), sat);
+      for (auto k = kinds.begin(); k != kinds.end(); ++k) {
+        if (k.key() != "attachment") reject(sat + " " + k.key(), "unknown slot timeline");
+        float last = 0;
+        for (size_t i = 0; i < requireArray(k.value(), sat).size(); ++i) {
+          const std::string kat = sat + " attachment key " + std::to_string(i);
+          const json& key = requireObject(k.value()[i], kat);
+          AttachmentKey ak;
+          ak.time = last = readKeyTime(key, last, i == 0, kat);
+          ak.attachment = text(key, "name", "", kat);
+          if (!ak.attachment.empty() && !attachmentExists(data, tl.slot, ak.attachment))
+            reject(kat, "no skin has attachment " + inQuotes(ak.attachment) + " for this slot");
+          tl.attachment.push_back(ak);
+        }
+      }
+      if (!tl.attachment.empty()) extend(tl.attachment.back().time);
+      anim.slots.push_back(std::move(tl));
+    }
+  }
+
+  if (const json* events = member(a, "events")) {
+    float last = 0;
+    for (size_t i = 0; i < requireArray(*events, at + " events").size(); ++i) {
+      const std::string eat = at + " event key " + std::to_string(i);
+      const json& key = requireObject((*events)[i], eat);
+      EventKey ek;
+      ek.time = last = readTime(key, last, eat);
+      std::string name = requiredText(key, "name", eat);
+      const EventData* e = data.findEvent(name);
+      if (!e) reject(eat, "event " + inQuotes(name) + " is not defined");
+      ek.event = static_cast<int>(e - data.events.data());
+      ek.intValue = whole(key, "int", e->intValue, eat);
+      ek.stringValue = text(key, "string", e->stringValue, eat);
+      anim.events.push_back(ek);
+      extend(ek.time);
+    }
+  }
+  if (tooShort(anim.duration))
+    throw LeaveOut{at + ": shorter than " + std::to_string(int(kMinSeconds * 1000)) + " ms"};
+  return anim;
+}
+
 void readAnimations(const json& root, float scale, SkeletonData& data, const std::string& src) {
   const json* anims = member(root, "animations");
   if (!anims) return;
@@ -237,79 +343,11 @@ void readAnimations(const json& root, float scale, SkeletonData& data, const std
   for (auto it = anims->begin(); it != anims->end(); ++it) {
     const std::string at = src + ": animation " + inQuotes(it.key());
     if (it.key().empty()) reject(at, "an animation needs a name");
-    const json& a = requireObject(it.value(), at);
-    Animation anim;
-    anim.name = it.key();
-    auto extend = [&anim](float t) { anim.duration = std::max(anim.duration, t); };
-
-    if (const json* bones = member(a, "bones")) {
-      for (auto b = requireObject(*bones, at + " bones").begin(); b != bones->end(); ++b) {
-        const std::string bat = at + " bone " + inQuotes(b.key());
-        BoneTimelines tl;
-        tl.bone = data.findBone(b.key());
-        if (tl.bone < 0) reject(bat, "bone not found");
-        const json& kinds = requireObject(b.value(), bat);
-        for (auto k = kinds.begin(); k != kinds.end(); ++k) {
-          const std::string kat = bat + " " + k.key();
-          if (k.key() == "rotate")
-            tl.rotate = readVectorKeys(k.value(), kat, true, 0, 1);
-          else if (k.key() == "translate")
-            tl.translate = readVectorKeys(k.value(), kat, false, 0, scale);
-          else if (k.key() == "scale")
-            tl.scale = readVectorKeys(k.value(), kat, false, 1, 1);
-          else
-            reject(kat, "unknown bone timeline");
-        }
-        for (const auto* keys : {&tl.rotate, &tl.translate, &tl.scale})
-          if (!keys->empty()) extend(keys->back().time);
-        anim.bones.push_back(std::move(tl));
-      }
+    try {
+      data.animations.push_back(readAnimation(it.key(), requireObject(it.value(), at), scale, data, at));
+    } catch (const LeaveOut& l) {
+      kLog("left out", l.message);
     }
-
-    if (const json* slots = member(a, "slots")) {
-      for (auto s = requireObject(*slots, at + " slots").begin(); s != slots->end(); ++s) {
-        const std::string sat = at + " slot " + inQuotes(s.key());
-        SlotTimelines tl;
-        tl.slot = data.findSlot(s.key());
-        if (tl.slot < 0) reject(sat, "slot not found");
-        const json& kinds = requireObject(s.value(), sat);
-        for (auto k = kinds.begin(); k != kinds.end(); ++k) {
-          if (k.key() != "attachment") reject(sat + " " + k.key(), "unknown slot timeline");
-          float last = 0;
-          for (size_t i = 0; i < requireArray(k.value(), sat).size(); ++i) {
-            const std::string kat = sat + " attachment key " + std::to_string(i);
-            const json& key = requireObject(k.value()[i], kat);
-            AttachmentKey ak;
-            ak.time = last = readTime(key, last, kat);
-            ak.attachment = text(key, "name", "", kat);
-            if (!ak.attachment.empty() && !attachmentExists(data, tl.slot, ak.attachment))
-              reject(kat, "no skin has attachment " + inQuotes(ak.attachment) + " for this slot");
-            tl.attachment.push_back(ak);
-          }
-        }
-        if (!tl.attachment.empty()) extend(tl.attachment.back().time);
-        anim.slots.push_back(std::move(tl));
-      }
-    }
-
-    if (const json* events = member(a, "events")) {
-      float last = 0;
-      for (size_t i = 0; i < requireArray(*events, at + " events").size(); ++i) {
-        const std::string eat = at + " event key " + std::to_string(i);
-        const json& key = requireObject((*events)[i], eat);
-        EventKey ek;
-        ek.time = last = readTime(key, last, eat);
-        std::string name = requiredText(key, "name", eat);
-        const EventData* e = data.findEvent(name);
-        if (!e) reject(eat, "event " + inQuotes(name) + " is not defined");
-        ek.event = static_cast<int>(e - data.events.data());
-        ek.intValue = whole(key, "int", e->intValue, eat);
-        ek.stringValue = text(key, "string", e->stringValue, eat);
-        anim.events.push_back(ek);
-        extend(ek.time);
-      }
-    }
-    data.animations.push_back(std::move(anim));
   }
 }
 

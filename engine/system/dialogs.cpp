@@ -154,10 +154,10 @@ void Dialogs::drawAlert(Alert& a) {
       view->insert(area);
       DialogId id = a.id;
       int index = int(i) + 1;
-      touch_->addListener(std::weak_ptr<void>(area), [this, id, index](const input::TouchEvent& e) {
+      touch_->addListener(std::weak_ptr<void>(area), life_.guard([this, id, index](const input::TouchEvent& e) {
         if (e.phase == input::TouchPhase::Ended) pressAlertButton(id, index);
         return true;
-      });
+      }));
     }
   }
   a.view = view;

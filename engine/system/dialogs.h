@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/lifetime.h"
+
 namespace engine {
 class Clock;
 namespace display {
@@ -149,6 +151,7 @@ class Dialogs {
   std::map<std::string, bool> networks_;
   std::vector<std::function<void()>> pending_;
   std::vector<std::string> record_;
+  Lifetime life_;  // the drawn buttons' listeners; last, so it ends first
 };
 
 }  // namespace engine

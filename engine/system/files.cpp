@@ -1,10 +1,12 @@
 #include "engine/system/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -30,15 +32,56 @@ fs::path normalised(const fs::path& p) {
   return (ec ? p : abs).lexically_normal();
 }
 
-// True when inner is outer or lies below it (lexically, after normalising).
+// The path with every link resolved (as far as it exists), without a trailing separator:
+// what the folder really is, so links cannot make two folders look apart.
+fs::path resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(p, ec);
+  if (ec) abs = p;
+  fs::path real = fs::weakly_canonical(abs, ec);
+  fs::path out = (ec ? abs : real).lexically_normal();
+  if (out.filename().empty() && out.has_relative_path()) out = out.parent_path();
+  return out;
+}
+
+// True when inner is outer or lies below it, links resolved on both.
 bool within(const fs::path& inner, const fs::path& outer) {
-  auto i = normalised(inner), o = normalised(outer);
+  if (inner.empty() || outer.empty()) return false;
+  auto i = resolved(inner), o = resolved(outer);
   auto oi = o.begin(), ii = i.begin();
   for (; oi != o.end(); ++oi, ++ii) {
     if (oi->empty()) continue;  // trailing separator
     if (ii == i.end() || *ii != *oi) return false;
   }
   return true;
+}
+
+// Temporary files of an atomic write: "." + the file's name + kWritePart + six characters
+// from mkstemp. Distinct enough that a sweep never takes a player's own hidden file.
+constexpr std::string_view kWritePart = ".part-";
+
+bool isWriteTemporary(const std::string& name) {
+  constexpr size_t kRandom = 6;
+  if (name.size() < 1 + 1 + kWritePart.size() + kRandom || name[0] != '.') return false;
+  const size_t part = name.size() - kRandom - kWritePart.size();
+  if (name.compare(part, kWritePart.size(), kWritePart) != 0) return false;
+  return std::all_of(name.end() - kRandom, name.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+bool isMarked(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(dir / Files::kTemporaryMarker, ec));
+}
+
+bool mark(const fs::path& dir) {
+  return Files::write(dir / Files::kTemporaryMarker,
+                      "Starpunch Alley's temporary folder: everything in it is removed at each launch.\n");
+}
+
+bool isEmptyFolder(const fs::path& dir) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  return !ec && it == fs::directory_iterator();
 }
 
 }  // namespace
@@ -54,18 +97,18 @@ FolderPaths resolveFolders(const FolderOptions& opts,
     p.documents = homeFolder(getEnv) / ".local" / "share" / "starpunch";
   }
   p.resources = !opts.resources.empty() ? fs::path(opts.resources) : fs::path(opts.defaultResources);
-  if (!opts.temp.empty()) {
-    p.temporary = opts.temp;
-  } else if (!opts.documents.empty()) {
-    p.temporary = p.documents / "tmp";
+  if (!opts.documents.empty()) {
+    p.defaultTemporary = p.documents / "tmp";
   } else if (auto xdg = getEnv("XDG_CACHE_HOME"); xdg && !xdg->empty()) {
-    p.temporary = fs::path(*xdg) / "starpunch" / "tmp";
+    p.defaultTemporary = fs::path(*xdg) / "starpunch" / "tmp";
   } else {
-    p.temporary = homeFolder(getEnv) / ".cache" / "starpunch" / "tmp";
+    p.defaultTemporary = homeFolder(getEnv) / ".cache" / "starpunch" / "tmp";
   }
+  p.temporary = !opts.temp.empty() ? fs::path(opts.temp) : p.defaultTemporary;
   p.documents = normalised(p.documents);
   p.resources = normalised(p.resources);
   p.temporary = normalised(p.temporary);
+  p.defaultTemporary = normalised(p.defaultTemporary);
   return p;
 }
 
@@ -113,12 +156,15 @@ bool Files::write(const fs::path& file, const std::string& data) {
   if (file.empty() || file.filename().empty()) return false;
   const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   // mkstemp gives a unique name in the same folder, so the rename stays on one file system.
-  std::string tmpl = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string tmpl = (dir / ("." + file.filename().string() + std::string(kWritePart) + "XXXXXX")).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     log("could not write", file.string(), std::strerror(errno));
     return false;
   }
+  // Held until the file is renamed or the process ends, so the start-up sweep of stale
+  // temporaries never takes one that another running copy of the game is still writing.
+  ::flock(fd, LOCK_EX);
   bool ok = true;
   size_t done = 0;
   while (ok && done < data.size()) {
@@ -177,32 +223,86 @@ bool Files::ensureFolders() const {
   bool ok = true;
   for (const auto* p : {&paths_.documents, &paths_.temporary}) {
     std::error_code ec;
-    fs::create_directories(*p, ec);
+    const bool made = fs::create_directories(*p, ec);
     if (ec) {
       log("could not create folder", p->string(), ec.message());
+      ok = false;
+    } else if (made && p == &paths_.temporary && !mark(*p)) {
       ok = false;
     }
   }
   return ok;
 }
 
+std::optional<std::string> Files::refusalOfTemporary(const fs::path& dir) const {
+  std::error_code ec;
+  const auto st = fs::status(dir, ec);  // through links: what matters is the folder reached
+  if (!fs::exists(st)) return "it does not exist";
+  if (!fs::is_directory(st)) return "it is not a folder";
+  std::error_code e1;
+  const fs::path sysTmp = fs::temp_directory_path(e1);
+  if (within(paths_.documents, dir)) return "it is or holds the documents folder";
+  if (within(paths_.resources, dir)) return "it is or holds the resource folder";
+  if (!e1 && within(sysTmp, dir)) return "it is or holds the system's temporary folder";
+  if (isMarked(resolved(dir)) || isEmptyFolder(dir)) return std::nullopt;
+  return "it holds files and is not marked as the game's (" + std::string(kTemporaryMarker) + ")";
+}
+
+bool Files::settleTemporary() {
+  // A folder may serve when it exists (made and marked here when missing), passes the
+  // checks, and is marked, or is empty and takes the mark now.
+  auto take = [this](const fs::path& dir) -> std::optional<std::string> {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dir, ec)) && fs::create_directories(dir, ec) && !mark(dir))
+      return "it could not be marked";
+    if (auto why = refusalOfTemporary(dir)) return why;
+    const fs::path real = resolved(dir);
+    if (!isMarked(real) && !mark(real)) return "it could not be marked";
+    return std::nullopt;
+  };
+  const fs::path asked = paths_.temporary;
+  auto why = take(asked);
+  if (!why) {
+    emptyTemporary();
+    return true;
+  }
+  log("the temporary folder", asked.string(), "is not used:", *why);
+  if (!paths_.defaultTemporary.empty() && resolved(paths_.defaultTemporary) != resolved(asked)) {
+    if (auto whyDefault = take(paths_.defaultTemporary); !whyDefault) {
+      paths_.temporary = paths_.defaultTemporary;
+      log("running on with the default temporary folder", paths_.temporary.string());
+      emptyTemporary();
+      return false;
+    } else {
+      log("the default temporary folder", paths_.defaultTemporary.string(), "is not used either:", *whyDefault);
+    }
+  }
+  // Last resort: a fresh folder of the game's own; never the refused one.
+  std::error_code ec;
+  std::string tmpl = (fs::temp_directory_path(ec) / "starpunch-XXXXXX").string();
+  if (!ec && ::mkdtemp(tmpl.data()) && mark(tmpl)) {
+    paths_.temporary = tmpl;
+    log("running on with a fresh temporary folder", tmpl);
+  } else {
+    log("no temporary folder could be made; the refused one is used but never emptied");
+  }
+  return false;
+}
+
 bool Files::emptyTemporary() const {
   const fs::path& tmp = paths_.temporary;
   std::error_code ec;
-  auto st = fs::symlink_status(tmp, ec);
-  if (ec || !fs::exists(st)) return true;  // nothing to empty
-  if (fs::is_symlink(st) || !fs::is_directory(st)) {
-    log("not emptying the temporary folder: not a plain folder", tmp.string());
+  if (!fs::exists(fs::status(tmp, ec))) return true;  // nothing to empty
+  if (auto why = refusalOfTemporary(tmp)) {
+    log("not emptying the temporary folder", tmp.string() + ":", *why);
     return false;
   }
-  std::error_code e1;
-  const fs::path sysTmp = fs::temp_directory_path(e1);
-  if (within(paths_.documents, tmp) || within(paths_.resources, tmp) || (!e1 && within(sysTmp, tmp))) {
-    log("not emptying the temporary folder: it holds other folders", tmp.string());
-    return false;
-  }
+  const fs::path real = resolved(tmp);
+  if (!isMarked(real)) return true;  // passed the checks unmarked: it is empty
   bool ok = true;
-  for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+  // The resolved folder is walked, so a link in the given path is never followed twice.
+  for (fs::directory_iterator it(real, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == kTemporaryMarker) continue;
     std::error_code rc;
     // remove_all does not follow links: a link is removed, its target left alone.
     fs::remove_all(it->path(), rc);
@@ -212,6 +312,31 @@ bool Files::emptyTemporary() const {
     }
   }
   return ok && !ec;
+}
+
+size_t Files::removeStaleWrites(const fs::path& dir) {
+  size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!isWriteTemporary(name)) continue;
+    std::error_code sc;
+    const auto st = it->symlink_status(sc);
+    if (sc) continue;
+    if (fs::is_symlink(st)) {
+      // Never a write's own; unlinking it leaves its target alone.
+      if (::unlink(it->path().c_str()) == 0) ++removed;
+      continue;
+    }
+    if (!fs::is_regular_file(st)) continue;
+    int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A write in progress holds its lock; a killed one's lock died with it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(it->path().c_str()) == 0) ++removed;
+    ::close(fd);
+  }
+  if (removed > 0) log("removed", std::to_string(removed), "temporary files left by interrupted writes in", dir.string());
+  return removed;
 }
 
 }  // namespace engine

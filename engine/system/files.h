@@ -7,6 +7,9 @@
 //  - temporary: --temp DIR; else DIR/tmp when --documents DIR was given; else
 //    $XDG_CACHE_HOME/starpunch/tmp, else ~/.cache/starpunch/tmp. Never the system temp folder
 //    itself, because the game empties its temporary folder at every launch.
+// The game empties only a temporary folder it made and marked as its own (a marker file
+// inside); a folder given that is neither marked nor empty is refused and the default one
+// used instead, so a mistaken --temp cannot cost a save or a home folder.
 // A name is relative to its folder and may hold sub-folders; absolute names and ".." parts
 // are refused, so names that come from outside cannot leave the folder.
 #include <filesystem>
@@ -26,6 +29,9 @@ struct FolderOptions {
 
 struct FolderPaths {
   std::filesystem::path documents, resources, temporary;
+  // The temporary folder the rules give without --temp; where the game runs on when the
+  // asked one is refused. Empty when there is none to fall back to.
+  std::filesystem::path defaultTemporary = {};
 };
 
 // Applies the rules above; env is looked up through getEnv so tests can inject it.
@@ -54,12 +60,28 @@ class Files {
   bool write(const std::string& name, Folder f, const std::string& data) const;
   bool remove(const std::string& name, Folder f) const;
 
-  // Creates the documents and temporary folders when missing.
+  // Creates the documents and temporary folders when missing; a temporary folder made here
+  // is marked as the game's own.
   bool ensureFolders() const;
-  // Removes everything inside the temporary folder without following links. Refuses (false,
-  // with a log line) when the folder is a link, or is or holds the documents or resource
-  // folder, so a mistaken --temp can never cost a save.
+  // Settles the temporary folder at launch and empties it: the asked folder when it may be
+  // the game's (see below), else the default one, else a fresh folder made in the system's
+  // temporary folder. A folder that is empty but unmarked is marked and taken. False when
+  // the asked folder was refused (a log line says why and which folder is used instead).
+  bool settleTemporary();
+  // Removes everything inside the temporary folder but its marker, without following links.
+  // Refuses (false, with a log line) unless the folder, its links resolved, is marked as the
+  // game's and neither is nor holds the documents, resource or system temporary folder.
   bool emptyTemporary() const;
+  // Whether a folder (links resolved) may be used and emptied as the temporary folder; why
+  // not, when it may not.
+  std::optional<std::string> refusalOfTemporary(const std::filesystem::path& dir) const;
+
+  // Removes the temporary files that writes cut off by a crash or a kill left in a folder
+  // (hidden files of the writer's own pattern); those of a write still running are kept.
+  // Answers how many were removed.
+  static size_t removeStaleWrites(const std::filesystem::path& dir);
+  // The marker file that makes a folder the game's temporary folder.
+  static constexpr const char* kTemporaryMarker = ".starpunch-temporary-folder";
 
  private:
   FolderPaths paths_;

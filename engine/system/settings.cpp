@@ -40,6 +40,8 @@ const std::vector<std::pair<std::string, std::string>>& defaultTable() {
       // The settings panel's store pages of the two music performers.
       {"STORE_PAGE_VOLKARD", "https://starpunch.invalid/music/volkard"},
       {"STORE_PAGE_TINWYRE_LADS", "https://starpunch.invalid/music/tinwyre-lads"},
+      // "debug" adds the debug lines to the log (start-up time marks); anything else: none.
+      {"LOG_LEVEL", ""},
   };
   return table;
 }

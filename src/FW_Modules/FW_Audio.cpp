@@ -83,14 +83,7 @@ std::map<int, std::string> FW_Audio::musicTracks(bool isIOS, bool isGoogle) {
 }
 
 FW_Audio::FW_Audio(FW_Globals& hub, std::shared_ptr<engine::audio::AudioEngine> engine)
-    : hub_(hub), engine_(std::move(engine)) {}
-
-FW_Audio::~FW_Audio() {
-  if (auto* t = timers()) {
-    t->cancel(fadeTimer_);
-    t->cancel(rampTimer_);
-  }
-}
+    : hub_(hub), engine_(std::move(engine)), scope_(hub.platform.timers, nullptr) {}
 
 std::shared_ptr<FW_Audio> FW_Audio::init(FW_Globals& hub, std::shared_ptr<engine::audio::AudioEngine> engine) {
   if (hub.constants.isIOS && hub.platform.setAudioSessionMixing) hub.platform.setAudioSessionMixing();
@@ -226,12 +219,10 @@ void FW_Audio::applyBGM(double v) {
 }
 
 engine::audio::CompletionFn FW_Audio::chainHandler() {
-  return [w = weak_from_this()](const engine::audio::AudioCompletion&) {
-    auto self = w.lock();
-    if (!self) return;
-    int next = int(self->random().random(1, self->lastTrack_));
-    if (!self->stopping_) self->playMusic(next);
-  };
+  return scope_.guard([this](const engine::audio::AudioCompletion&) {
+    int next = int(random().random(1, lastTrack_));
+    if (!stopping_) playMusic(next);
+  });
 }
 
 void FW_Audio::playMusic(std::optional<int> track) {
@@ -261,12 +252,11 @@ void FW_Audio::playPerformer(int first, int last, std::optional<int> track) {
   stopMusicChannels();
   auto stream = tracks_.find(t);
   if (stream == tracks_.end()) return;
-  auto w = weak_from_this();
-  engine_->play(stream->second,
-                {.channel = kMusicChannel, .loops = 0, .onComplete = [w, first, last](const engine::audio::AudioCompletion&) {
-                   auto self = w.lock();
-                   if (self && !self->stopping_) self->playPerformer(first, last, std::nullopt);
-                 }});
+  engine_->play(stream->second, {.channel = kMusicChannel,
+                                 .loops = 0,
+                                 .onComplete = scope_.guard([this, first, last](const engine::audio::AudioCompletion&) {
+                                   if (!stopping_) playPerformer(first, last, std::nullopt);
+                                 })});
 }
 
 void FW_Audio::playVolkard(std::optional<int> track) { playPerformer(1, 2, track); }
@@ -280,37 +270,31 @@ void FW_Audio::stopBGMChannel(int64_t fadeMs) {
   }
   stopping_ = true;
   auto* t = timers();
-  auto w = weak_from_this();
-  auto clearStopping = [w] {
-    if (auto self = w.lock()) self->stopping_ = false;
-  };
+  auto clearStopping = [this] { stopping_ = false; };
   if (fadeMs <= 0) {
     stopMusicChannels();
-    if (t) t->performWithDelay(kStoppingClearMs, clearStopping);
+    if (t) scope_.performWithDelay(kStoppingClearMs, clearStopping);
     else stopping_ = false;
     return;
   }
-  if (t) t->cancel(fadeTimer_);
+  scope_.cancelSlot("fade");
   int channel = 0;
   if (engine_ && engine_->isChannelPlaying(kMusicChannel)) channel = kMusicChannel;
   else if (engine_ && engine_->isChannelPlaying(kMusicChannel2)) channel = kMusicChannel2;
   if (channel > 0) {
     engine_->fadeOut(channel, fadeMs);
-    if (t)
-      fadeTimer_ = t->performWithDelay(fadeMs + kFadeStopAfterMs, [w] {
-        auto self = w.lock();
-        if (!self) return;
-        self->fadeTimer_ = 0;
-        self->stopMusicChannels();
-        self->setMusicVolume(self->hub_.saveFile.BGM_VOL);
-      });
+    scope_.performInSlot("fade", fadeMs + kFadeStopAfterMs, [this] {
+      stopMusicChannels();
+      setMusicVolume(hub_.saveFile.BGM_VOL);
+    });
   }
-  if (t) t->performWithDelay(fadeMs + kStoppingClearMs, clearStopping);
+  if (t) scope_.performWithDelay(kStoppingClearMs + fadeMs, clearStopping);
   else stopping_ = false;
 }
 
 void FW_Audio::changeBGMVolume(double level) {
-  if (level == hub_.saveFile.BGM_VOL || !timers()) {
+  auto* t = timers();
+  if (level == hub_.saveFile.BGM_VOL || !t) {
     hub_.saveFile.BGM_VOL = level;
     applyBGM(level);
     return;
@@ -320,36 +304,29 @@ void FW_Audio::changeBGMVolume(double level) {
 
 void FW_Audio::duckMusic(std::optional<double> level) {
   const double to = level.value_or(hub_.saveFile.BGM_VOL);
-  const double from = musicLevel();
-  if (from == to || !timers()) {
-    if (auto* t = timers()) t->cancel(rampTimer_);
+  if (to == musicLevel() || !timers()) {
+    scope_.cancelSlot("ramp");
     applyBGM(to);
     return;
   }
-  rampMusic(from, to, false);
+  rampMusic(musicLevel(), to, false);
 }
 
 double FW_Audio::musicLevel() const { return appliedMusic_.value_or(hub_.saveFile.BGM_VOL); }
 
 void FW_Audio::rampMusic(double from, double to, bool storeAtEnd) {
-  auto* t = timers();
   const double step = to > from ? kRampStep : -kRampStep;
-  t->cancel(rampTimer_);
   rampValue_ = from;
-  auto w = weak_from_this();
-  rampTimer_ = t->performWithDelay(
-      kRampTickMs,
-      [w, step, to, storeAtEnd] {
-        auto self = w.lock();
-        if (!self) return;
-        self->rampValue_ += step;
-        if ((step > 0 && self->rampValue_ >= to) || (step < 0 && self->rampValue_ <= to)) {
-          self->rampValue_ = to;
-          if (storeAtEnd) self->hub_.saveFile.BGM_VOL = to;
-          self->hub_.platform.timers->cancel(self->rampTimer_);
-          self->rampTimer_ = 0;
+  scope_.performInSlot(
+      "ramp", kRampTickMs,
+      [this, step, to, storeAtEnd] {
+        rampValue_ += step;
+        if ((step > 0 && rampValue_ >= to) || (step < 0 && rampValue_ <= to)) {
+          rampValue_ = to;
+          if (storeAtEnd) hub_.saveFile.BGM_VOL = to;
+          scope_.cancelSlot("ramp");
         }
-        self->applyBGM(self->rampValue_);
+        applyBGM(rampValue_);
       },
       0);
 }

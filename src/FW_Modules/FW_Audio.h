@@ -15,7 +15,7 @@
 
 #include "FW_Modules/FW_Services.h"
 #include "engine/audio/audio_engine.h"
-#include "engine/core/timer.h"
+#include "engine/core/owner_scope.h"
 
 class FW_Globals;
 namespace engine {
@@ -29,7 +29,6 @@ class FW_Audio : public HubAudio, public std::enable_shared_from_this<FW_Audio> 
   static std::shared_ptr<FW_Audio> init(FW_Globals& hub, std::shared_ptr<engine::audio::AudioEngine> engine);
   // The framework start's audio slot (StartServices::makeAudio) over an engine.
   static std::function<std::shared_ptr<HubAudio>(FW_Globals&)> maker(std::shared_ptr<engine::audio::AudioEngine> engine);
-  ~FW_Audio() override;
   FW_Audio(const FW_Audio&) = delete;
   FW_Audio& operator=(const FW_Audio&) = delete;
 
@@ -201,9 +200,9 @@ class FW_Audio : public HubAudio, public std::enable_shared_from_this<FW_Audio> 
   std::map<int, engine::audio::SoundId> tracks_;
   int lastTrack_ = 0;
   bool stopping_ = false;
-  engine::TimerId fadeTimer_ = 0;
-  engine::TimerId rampTimer_ = 0;
   double rampValue_ = 0;
   std::optional<double> appliedMusic_;
   std::optional<double> effectLevel_;
+  // The fade and ramp timers (named slots) and the music's completion handlers.
+  engine::OwnerScope scope_;
 };

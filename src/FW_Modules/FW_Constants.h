@@ -201,9 +201,10 @@ const std::vector<BeltBonus>& BELT_BONUS();  // index 0 is belt 1
 
 // ---- Loading tips and tutorials ------------------------------------------------------
 
-// One item of an instruction line: a text, or a one-key picture (MOVE or ATTACK icon).
+// One item of an instruction line: a text, or a one-key picture (a MOVE gesture, an ATTACK
+// button of the fight, or a BUTTON of a screen).
 struct InstructionItem {
-  enum class Kind { Text, Move, Attack };
+  enum class Kind { Text, Move, Attack, Button };
   Kind kind = Kind::Text;
   std::string value;  // the text, or the icon's name
 };

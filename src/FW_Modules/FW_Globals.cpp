@@ -14,7 +14,7 @@ namespace {
 const engine::TaggedLog kLog("FW_Globals");
 }
 
-FW_Globals::FW_Globals() : alive_(std::make_shared<char>(0)) {}
+FW_Globals::FW_Globals() = default;
 FW_Globals::~FW_Globals() = default;
 
 void FW_Globals::AfterLoadSaveGame() {

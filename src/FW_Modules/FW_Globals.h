@@ -14,6 +14,7 @@
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_SaveGame.h"
 #include "FW_Modules/FW_Services.h"
+#include "engine/core/lifetime.h"
 
 namespace engine {
 namespace app {
@@ -184,11 +185,12 @@ class FW_Globals {
   // Settings requests sent so far (a test and diagnostics aid).
   int settingsRequests() const { return settingsRequests_; }
   void noteSettingsRequest() { ++settingsRequests_; }
-  // Guards a callback so it does nothing once the hub is gone.
-  std::weak_ptr<char> watch() const { return alive_; }
+  // Callbacks the hub hands out (timers, services, network answers) are bound to it with
+  // lifetime().guard(fn), so they do nothing once the hub is gone.
+  const engine::Lifetime& lifetime() const { return lifetime_; }
 
  private:
   int settingsRequests_ = 0;
   bool aliasSeeded_ = false;
-  std::shared_ptr<char> alive_;
+  engine::Lifetime lifetime_;
 };

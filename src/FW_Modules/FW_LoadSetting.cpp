@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/json/json.h"
@@ -54,10 +55,17 @@ std::optional<std::string> actionStr(const json& body, const char* key) {
   return it->get<std::string>();
 }
 
+// A switch or count of the answer; one that does not fit an int counts as no value (cut to
+// 32 bits, 4294967297 would read as 1 and switch a feature on).
 std::optional<int> actionInt(const std::map<std::string, online::RemoteSetting>& settings, const char* key) {
   auto it = settings.find(key);
   if (it == settings.end() || !it->second.action_int) return std::nullopt;
-  return static_cast<int>(*it->second.action_int);
+  const int64_t n = *it->second.action_int;
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+    kLog("setting", key, "is out of range; it counts as no value");
+    return std::nullopt;
+  }
+  return static_cast<int>(n);
 }
 
 // A share-text table from JSON text; nullopt when it does not decode to a table of texts.
@@ -164,11 +172,8 @@ void request(FW_Globals& hub) {
     return;
   }
   online::ApiCallParams params;
-  std::weak_ptr<char> alive = hub.watch();
   FW_Globals* h = &hub;
-  params.onFinish = [alive, h](const online::ApiAnswer& answer) {
-    if (!alive.expired()) apply(*h, answer);
-  };
+  params.onFinish = hub.lifetime().guard([h](const online::ApiAnswer& answer) { apply(*h, answer); });
   hub.platform.api->get_settings(std::move(params));
 }
 

@@ -112,15 +112,14 @@ void initFW(FW_Globals& hub, InitOptions options, StartServices services) {
   hub.FWAddINS = addIn ? addIn : placeholderAddIn();
 
   if (hub.platform.timers) {
-    std::weak_ptr<char> alive = hub.watch();
     FW_Globals* h = &hub;
-    hub.platform.timers->performWithDelay(500, [alive, h] {
-      if (alive.expired() || !h->FWAddINS) return;
+    hub.platform.timers->performWithDelay(500, hub.lifetime().guard([h] {
+      if (!h->FWAddINS) return;
       std::optional<std::string> userId;
       if (h->analytics) userId = h->analytics->getUserID();
       if (!userId) userId = h->constants.DeviceType + h->constants.HardwareIdentifier;
       h->FWAddINS->initMobileAppTracking(h->constants.build.MAT_AdvertiserID, h->constants.build.MAT_ConversionKey, userId);
-    });
+    }));
   }
   hub.FWAddINS->initGoogleInstallTracking(std::string(FW_Constants::Google_Conversion_ID),
                                           std::string(FW_Constants::Google_Label));
@@ -149,19 +148,13 @@ void initFW(FW_Globals& hub, InitOptions options, StartServices services) {
 
   hub.isSnapChatShare = false;
   {
-    std::weak_ptr<char> alive = hub.watch();
     FW_Globals* h = &hub;
-    hub.snapChatCallback = [alive, h](const AddInEvent& e) {
-      if (!alive.expired()) snapChatCallback(*h, e);
-    };
+    hub.snapChatCallback = hub.lifetime().guard([h](const AddInEvent& e) { snapChatCallback(*h, e); });
   }
 
   if (services.addLifecycleListener) {
-    std::weak_ptr<char> alive = hub.watch();
     FW_Globals* h = &hub;
-    services.addLifecycleListener([alive, h](engine::LifecycleEvent e) {
-      if (!alive.expired()) onLifecycle(*h, e);
-    });
+    services.addLifecycleListener(hub.lifetime().guard([h](engine::LifecycleEvent e) { onLifecycle(*h, e); }));
   }
 
   if (services.gotoStartScene) services.gotoStartScene(options);

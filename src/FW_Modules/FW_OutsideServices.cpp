@@ -65,6 +65,8 @@ class Wrapper final : public PushService {
   void RegisterForNotifications() override { s_->RegisterForNotifications(); }
   void SendTag(const std::string& key, const std::string& value) override { s_->SendTag(key, value); }
 
+  engine::Lifetime life;  // the service's answers reach the wrapper only while it lasts
+
  private:
   std::shared_ptr<engine::services::Push> s_;
 };
@@ -94,17 +96,13 @@ void onIds(FW_Globals& hub, PushService& push, const std::optional<std::string>&
 std::shared_ptr<PushService> init(FW_Globals& hub, std::shared_ptr<engine::services::Push> service) {
   if (!service) return nullptr;
   auto w = std::make_shared<Wrapper>(service);
-  std::weak_ptr<char> alive = hub.watch();
   FW_Globals* h = &hub;
-  std::weak_ptr<Wrapper> weak = w;
   service->start(hub.constants.build.gameThrive_AppID, hub.constants.build.GOOGLE_PROJECT_NUMBER, false,
-                 [alive, h](const std::string& text, const std::map<std::string, std::string>& data) {
-                   if (!alive.expired()) onPush(*h, text, data);
-                 });
-  service->setIdsCallback([alive, h, weak](const std::string&, const std::optional<std::string>& token) {
-    auto push = weak.lock();
-    if (!alive.expired() && push) onIds(*h, *push, token);
-  });
+                 hub.lifetime().guard([h](const std::string& text, const std::map<std::string, std::string>& data) {
+                   onPush(*h, text, data);
+                 }));
+  service->setIdsCallback(hub.lifetime().guard(w->life.guard(
+      [h, push = w.get()](const std::string&, const std::optional<std::string>& token) { onIds(*h, *push, token); })));
   return w;
 }
 }  // namespace FW_GameThrive
@@ -195,34 +193,33 @@ std::optional<int64_t> credits(const std::string& message) {
 
 class Wrapper final : public RewardedVideoService {
  public:
-  explicit Wrapper(FW_Globals& hub) : hub_(&hub), alive_(hub.watch()) {}
+  // hub() answers null once the hub is gone.
+  explicit Wrapper(FW_Globals& hub) : hub(hub.lifetime().guard([h = &hub] { return h; })) {}
   void init() override {
-    if (alive_.expired() || !hub_->FWAddINS) return;
-    std::weak_ptr<char> alive = alive_;
-    FW_Globals* h = hub_;
-    auto r = hub_->FWAddINS->initSuperSonic(hub_->constants.SSA_APP_KEY(), hub_->constants.HardwareIdentifier,
-                                            [alive, h](const AddInEvent& e) {
-                                              if (!alive.expired()) onEvent(*h, e);
-                                            });
+    FW_Globals* h = hub();
+    if (!h || !h->FWAddINS) return;
+    auto r = h->FWAddINS->initSuperSonic(h->constants.SSA_APP_KEY(), h->constants.HardwareIdentifier,
+                                         h->lifetime().guard([h](const AddInEvent& e) { onEvent(*h, e); }));
     if (!r.ok) kLog(r.error);
   }
   void showRewardedVideo() override {
-    if (alive_.expired()) return;
-    hub_->designEvent("Supersonic:RV:Open");
-    if (hub_->FWAddINS) hub_->FWAddINS->showSuperSonicRewardedVideo();
+    FW_Globals* h = hub();
+    if (!h) return;
+    h->designEvent("Supersonic:RV:Open");
+    if (h->FWAddINS) h->FWAddINS->showSuperSonicRewardedVideo();
   }
   void showOfferwall() override {
-    if (alive_.expired()) return;
-    hub_->designEvent("Supersonic:OW:Open");
-    if (hub_->FWAddINS) hub_->FWAddINS->showSuperSonic();
+    FW_Globals* h = hub();
+    if (!h) return;
+    h->designEvent("Supersonic:OW:Open");
+    if (h->FWAddINS) h->FWAddINS->showSuperSonic();
   }
   void getOWCredits() override {
-    if (!alive_.expired() && hub_->FWAddINS) hub_->FWAddINS->getOWCredits();
+    if (FW_Globals* h = hub(); h && h->FWAddINS) h->FWAddINS->getOWCredits();
   }
 
  private:
-  FW_Globals* hub_;
-  std::weak_ptr<char> alive_;
+  std::function<FW_Globals*()> hub;
 };
 }  // namespace
 

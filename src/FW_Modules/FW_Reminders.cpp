@@ -103,10 +103,9 @@ void FW_Globals::OnBackToGameCheck() {
     else if (scene == "scene_game") audio->changeBGMVolume(FW_Constants::BGMVOL_HIGH);
   }
   if (platform.timers) {
-    std::weak_ptr<char> alive = watch();
-    platform.timers->performWithDelay(100, [this, alive] {
-      if (!alive.expired() && audio) audio->playMusic();
-    });
+    platform.timers->performWithDelay(100, lifetime().guard([this] {
+      if (audio) audio->playMusic();
+    }));
   }
   if (!notifcationPrize || *notifcationPrize == "none") return;
   designEvent("NotificationClicked:" + *notifcationPrize, std::string("none"));

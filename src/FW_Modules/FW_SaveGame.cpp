@@ -1,14 +1,17 @@
 #include "FW_Modules/FW_SaveGame.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
-
-#include "engine/json/json.h"
 #include <set>
 
+#include "effects/weapon_data.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/json/json.h"
+#include "fighter/character_data.h"
 
 using nlohmann::json;
 
@@ -26,83 +29,144 @@ namespace {
 
 const engine::TaggedLog kLog("FW_SaveGame");
 
-// ---- reading one value; a value of the wrong type keeps the current one -----------------
-
-bool isWhole(const json& v) { return v.is_number(); }
+// ---- reading one value; a value of the wrong type or out of range keeps the current one --
 
 void wrongType(const std::string& where) { kLog("field", where, "has the wrong type; its default is kept"); }
+void outOfRange(const std::string& where) { kLog("field", where, "is out of range; its default is kept"); }
 
-void readValue(const json& v, int& out, const std::string& where) {
-  if (isWhole(v)) out = static_cast<int>(std::llround(v.get<double>()));
-  else wrongType(where);
+// A JSON number as a whole number in [lo, hi], a fraction rounded half away from zero;
+// nullopt outside, so a huge number is never wrapped into the field.
+std::optional<int64_t> wholeIn(const json& v, int64_t lo, int64_t hi) {
+  if (v.is_number_unsigned()) {
+    const uint64_t u = v.get<uint64_t>();
+    if (hi < 0 || u > static_cast<uint64_t>(hi)) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (v.is_number_integer()) {
+    const int64_t n = v.get<int64_t>();
+    if (n < lo || n > hi) return std::nullopt;
+    return n;
+  }
+  const double r = std::round(v.get<double>());
+  // double(hi) + 1 is exact for both bounds used (2^31 and 2^63), and so is double(lo).
+  if (!std::isfinite(r) || r < static_cast<double>(lo) || r >= static_cast<double>(hi) + 1.0) return std::nullopt;
+  return static_cast<int64_t>(r);
 }
-void readValue(const json& v, int64_t& out, const std::string& where) {
-  if (v.is_number_integer()) out = v.get<int64_t>();
-  else if (v.is_number()) out = std::llround(v.get<double>());
-  else wrongType(where);
+
+template <class Int>
+bool readWhole(const json& v, Int& out, const std::string& where) {
+  if (!v.is_number()) {
+    wrongType(where);
+    return false;
+  }
+  auto n = wholeIn(v, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+  if (!n) {
+    outOfRange(where);
+    return false;
+  }
+  out = static_cast<Int>(*n);
+  return true;
 }
-void readValue(const json& v, double& out, const std::string& where) {
+
+bool readValue(const json& v, int& out, const std::string& where) { return readWhole(v, out, where); }
+bool readValue(const json& v, int64_t& out, const std::string& where) { return readWhole(v, out, where); }
+bool readValue(const json& v, double& out, const std::string& where) {
   if (v.is_number()) out = v.get<double>();
   else wrongType(where);
+  return v.is_number();
 }
-void readValue(const json& v, bool& out, const std::string& where) {
+bool readValue(const json& v, bool& out, const std::string& where) {
   if (v.is_boolean()) out = v.get<bool>();
   else wrongType(where);
+  return v.is_boolean();
 }
-void readValue(const json& v, std::string& out, const std::string& where) {
+bool readValue(const json& v, std::string& out, const std::string& where) {
   if (v.is_string()) out = v.get<std::string>();
   else wrongType(where);
+  return v.is_string();
 }
-void readValue(const json& v, DayMarker& out, const std::string& where) {
+bool readValue(const json& v, DayMarker& out, const std::string& where) {
   if (v.is_string()) out.day = v.get<std::string>();
   else if (v.is_number()) out.day.clear();  // 0: never set
   else wrongType(where);
+  return v.is_string() || v.is_number();
 }
 template <class T>
-void readValue(const json& v, std::optional<T>& out, const std::string& where) {
+bool readValue(const json& v, std::optional<T>& out, const std::string& where) {
   T value = out.value_or(T{});
-  if (v.is_null()) return;
+  if (v.is_null()) return false;
   bool typeOk = std::is_same_v<T, std::string> ? v.is_string() : v.is_number();
-  if (!typeOk) return wrongType(where);
-  readValue(v, value, where);
+  if (!typeOk) {
+    wrongType(where);
+    return false;
+  }
+  if (!readValue(v, value, where)) return false;  // an absent field stays absent
   out = value;
+  return true;
 }
 
-// Lists arrive as JSON arrays, or as objects keyed "1".."n" (an empty object is an empty list).
-std::optional<std::vector<const json*>> listItems(const json& v, const std::string& where) {
+// The most entries each stored list can hold: its size in the record. Indexes past it are
+// dropped on reading, so a stored list can never grow the record beyond its shape.
+size_t mostEntries(std::string_view field) {
+  if (field == "opponentList") return static_cast<size_t>(FW_Constants::MAX_OPPONENT_TO_BEAT);  // the ladder
+  if (field == "lastLeaderboardLoaded") return static_cast<size_t>(FW_Constants::PER_CHARACTER_LB_TO_SHOW);  // a board
+  if (field == "lastWorldwide") return character_data::characterIDS().size();  // one row per character
+  if (field == "weapondata") return weapon_data::WEAPONS().size();             // one count per weapon
+  return 1000;  // a list added later: a small bound until it is given its size here
+}
+
+// Lists arrive as JSON arrays, or as objects keyed "1".."n" (an empty object is an empty
+// list). At most `most` entries are taken; the rest are dropped with one log line.
+std::optional<std::vector<const json*>> listItems(const json& v, const std::string& where, size_t most) {
   std::vector<const json*> items;
+  size_t dropped = 0;
   if (v.is_array()) {
-    for (const auto& e : v) items.push_back(&e);
-    return items;
-  }
-  if (v.is_object()) {
-    std::map<long, const json*> byIndex;
+    for (const auto& e : v) {
+      if (items.size() < most) items.push_back(&e);
+      else ++dropped;
+    }
+  } else if (v.is_object()) {
+    std::map<size_t, const json*> byIndex;
     for (auto it = v.begin(); it != v.end(); ++it) {
-      char* end = nullptr;
-      long i = std::strtol(it.key().c_str(), &end, 10);
-      if (end == it.key().c_str() || *end != '\0' || i < 1 || i > 100000) {
+      const std::string& key = it.key();
+      size_t i = 0;
+      auto r = std::from_chars(key.data(), key.data() + key.size(), i);
+      if (key.empty() || r.ptr != key.data() + key.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) ||
+          (r.ec == std::errc() && i < 1)) {
         wrongType(where);
         return std::nullopt;
       }
-      byIndex[i] = &it.value();
+      if (r.ec != std::errc() || i > most) ++dropped;
+      else byIndex[i] = &it.value();
     }
-    long last = byIndex.empty() ? 0 : byIndex.rbegin()->first;
+    const size_t last = byIndex.empty() ? 0 : byIndex.rbegin()->first;
     static const json kNull;
-    items.assign(static_cast<size_t>(last), &kNull);
-    for (auto& [i, e] : byIndex) items[static_cast<size_t>(i - 1)] = e;
-    return items;
+    items.assign(last, &kNull);
+    for (auto& [i, e] : byIndex) items[i - 1] = e;
+  } else {
+    wrongType(where);
+    return std::nullopt;
   }
-  wrongType(where);
-  return std::nullopt;
+  if (dropped > 0)
+    kLog("field", where, "holds more than its", std::to_string(most), "entries;", std::to_string(dropped),
+         "beyond them are dropped");
+  return items;
 }
 
 template <class T>
-void readValue(const json& v, std::vector<T>& out, const std::string& where);
+bool readValue(const json& v, std::vector<T>& out, const std::string& where, size_t most);
 template <class T>
-void readValue(const json& v, std::map<std::string, T>& out, const std::string& where);
-void readValue(const json& v, CharacterProgress& out, const std::string& where);
-void readValue(const json& v, LeaderRow& out, const std::string& where);
-void readValue(const json& v, WorldwideRow& out, const std::string& where);
+bool readValue(const json& v, std::map<std::string, T>& out, const std::string& where, size_t most);
+bool readValue(const json& v, CharacterProgress& out, const std::string& where);
+bool readValue(const json& v, LeaderRow& out, const std::string& where);
+bool readValue(const json& v, WorldwideRow& out, const std::string& where);
+
+template <class T>
+struct IsListOrTable : std::false_type {};
+template <class T>
+struct IsListOrTable<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsListOrTable<std::map<std::string, T>> : std::true_type {};
 
 // ---- the field lists of each record; one list serves reading, writing and known names ---
 
@@ -195,7 +259,11 @@ bool readObject(const json& v, Row& row, const std::string& where) {
   }
   visitFields(row, [&](const char* name, auto& member) {
     auto it = v.find(name);
-    if (it != v.end() && !it->is_null()) readValue(*it, member, where + "." + name);
+    if (it == v.end() || it->is_null()) return;
+    if constexpr (IsListOrTable<std::decay_t<decltype(member)>>::value)
+      readValue(*it, member, where + "." + name, mostEntries(name));
+    else
+      readValue(*it, member, where + "." + name);
   });
   const auto& known = knownNames<Row>();
   for (auto it = v.begin(); it != v.end(); ++it)
@@ -203,14 +271,14 @@ bool readObject(const json& v, Row& row, const std::string& where) {
   return true;
 }
 
-void readValue(const json& v, CharacterProgress& out, const std::string& where) { readObject(v, out, where); }
-void readValue(const json& v, LeaderRow& out, const std::string& where) { readObject(v, out, where); }
-void readValue(const json& v, WorldwideRow& out, const std::string& where) { readObject(v, out, where); }
+bool readValue(const json& v, CharacterProgress& out, const std::string& where) { return readObject(v, out, where); }
+bool readValue(const json& v, LeaderRow& out, const std::string& where) { return readObject(v, out, where); }
+bool readValue(const json& v, WorldwideRow& out, const std::string& where) { return readObject(v, out, where); }
 
 template <class T>
-void readValue(const json& v, std::vector<T>& out, const std::string& where) {
-  auto items = listItems(v, where);
-  if (!items) return;
+bool readValue(const json& v, std::vector<T>& out, const std::string& where, size_t most) {
+  auto items = listItems(v, where, most);
+  if (!items) return false;
   std::vector<T> list;
   for (size_t i = 0; i < items->size(); ++i) {
     T value{};
@@ -219,18 +287,25 @@ void readValue(const json& v, std::vector<T>& out, const std::string& where) {
     list.push_back(std::move(value));
   }
   out = std::move(list);  // replaced whole
+  return true;
 }
 
+// A table of lists keyed by character id; `most` bounds each list.
 template <class T>
-void readValue(const json& v, std::map<std::string, T>& out, const std::string& where) {
-  if (!v.is_object()) return wrongType(where);
+bool readValue(const json& v, std::map<std::string, T>& out, const std::string& where, size_t most) {
+  if (!v.is_object()) {
+    wrongType(where);
+    return false;
+  }
   std::map<std::string, T> table;
   for (auto it = v.begin(); it != v.end(); ++it) {
     T value{};
-    readValue(it.value(), value, where + "." + it.key());
+    if constexpr (IsListOrTable<T>::value) readValue(it.value(), value, where + "." + it.key(), most);
+    else readValue(it.value(), value, where + "." + it.key());
     table[it.key()] = std::move(value);
   }
   out = std::move(table);  // replaced whole
+  return true;
 }
 
 // ---- writing ------------------------------------------------------------------------

@@ -16,6 +16,7 @@ constexpr int64_t kTurnMs = 1000;  // one calm turn a second
 std::shared_ptr<FW_Spinner> FW_Spinner::create(const FW_UIContext& ui, double alpha) {
   auto s = std::shared_ptr<FW_Spinner>(new FW_Spinner());
   s->ui_ = ui;
+  s->scope_.bind(ui.timers, ui.transitions);
   const auto& c = ui.hub->constants;
   s->cover_ = d::Rect::create(c.ScreenWidth, c.ScreenHeight);
   s->cover_->x = c.ScreenCenterX;
@@ -46,23 +47,18 @@ std::shared_ptr<FW_Spinner> FW_Spinner::create(const FW_UIContext& ui, double al
 }
 
 void FW_Spinner::turn() {
-  if (cleaned_) return;
   wheel_->rotation = 0;
   engine::tween::Params t;
   t.props.rotation = 360;
   t.time = kTurnMs;
-  std::weak_ptr<FW_Spinner> w = std::static_pointer_cast<FW_Spinner>(shared_from_this());
-  t.onComplete = [w] {
-    if (auto self = w.lock()) self->turn();
-  };
-  ui_.transitions->to(wheel_, t);
+  t.onComplete = [this] { turn(); };
+  scope_.to(wheel_, t);
 }
 
 void FW_Spinner::clean() {
-  if (cleaned_) return;
-  cleaned_ = true;
+  if (!scope_.alive()) return;
   utils::class_print("FW_Spinner", true, "clean spinner");
-  ui_.transitions->cancel(*wheel_);
+  scope_.clean();
   ui_.touch->removeListener(listener_);
   removeSelf();
 }

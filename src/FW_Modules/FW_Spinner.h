@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FW_UIContext.h"
+#include "engine/core/owner_scope.h"
 #include "engine/display/shapes.h"
 #include "engine/input/touch_router.h"
 
@@ -24,5 +25,5 @@ class FW_Spinner : public engine::display::Group {
   std::shared_ptr<engine::display::Rect> cover_;
   std::shared_ptr<engine::display::Group> wheel_;
   engine::input::TouchRouter::ListenerId listener_ = 0;
-  bool cleaned_ = false;
+  engine::OwnerScope scope_;  // the wheel's turn; last, so it closes first
 };

@@ -1,5 +1,6 @@
 #include "FW_Modules/FW_Startup.h"
 
+#include <functional>
 #include <memory>
 
 #include "FW_Modules/FW_Audio.h"
@@ -13,6 +14,7 @@
 #include "config.h"
 #include "engine/app/runtime.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "engine/display/stage.h"
@@ -64,7 +66,7 @@ FW_Reminders::IncomingNotification incoming(const engine::NotificationEvent& e) 
   return n;
 }
 
-// Everything the game owns for the run.
+// Everything the game owns for the run, in build order, so it goes down in reverse.
 // The hub is declared first so it goes last: the client's callbacks write into its record.
 struct Game {
   FW_Globals hub;
@@ -72,26 +74,59 @@ struct Game {
   std::unique_ptr<online::api_connection> api;
 };
 
+// Runs the start-up's steps, each leaving a debug-level time mark in the log.
+class Steps {
+ public:
+  template <class F, class... Args>
+  decltype(auto) operator()(const char* name, F&& step, Args&&... args) {
+    const Mark mark{name, clock_, clock_.nowMs()};
+    return std::invoke(std::forward<F>(step), std::forward<Args>(args)...);
+  }
+
+ private:
+  struct Mark {
+    const char* name;
+    const engine::Clock& clock;
+    int64_t start;
+    ~Mark() { kLog.debug("step", name, "took", clock.nowMs() - start, "ms, done at", clock.nowMs(), "ms"); }
+  };
+  engine::RealClock clock_;  // how long the real machine took: the game's clock stands still here
+};
+
+// Makes the runtime's service in `slot` when nothing has filled it (a test or a real SDK may
+// have), and steps it once a frame among the runtime's service hooks while it lasts.
+template <class Service, class Make, class Step>
+void provideService(engine::app::Runtime& rt, std::shared_ptr<Service>& slot, Make make, Step step) {
+  if (slot) return;
+  slot = make();
+  rt.addServiceHook([service = std::weak_ptr<Service>(slot), step] {
+    if (auto s = service.lock()) step(*s);
+  });
+}
+
+// ---- the steps, in start-up order -------------------------------------------------------
+
+// The settings (the built-in defaults when the program gave none) and the log level.
+void readSettings(engine::app::Runtime& rt) {
+  if (!rt.settings) rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+  if (rt.settings->get("LOG_LEVEL") == "debug") engine::setDebugLogging(true);
+}
+
+// 1. The screen never dims while the game runs; every finger counts.
+void prepareDevice(engine::app::Runtime& rt) {
+  rt.device().setStatusBarHidden(true);
+  rt.device().setIdleTimer(false);
+  rt.device().setMultitouch(true);
+}
+
+// 2. The modules the rest needs: constants, roster, web API client.
 FW_Constants::BuildSettings buildSettings(const engine::Settings& settings) {
   FW_Constants::BuildSettings b;
   for (const auto& [key, member] : FW_Constants::buildSettingKeys()) b.*member = settings.get(key);
   return b;
 }
 
-}  // namespace
-
-FW_Globals* launch(engine::app::Runtime& rt) {
-  auto holder = std::make_shared<std::unique_ptr<Game>>(std::make_unique<Game>());
-  Game& game = **holder;
-  FW_Globals& hub = game.hub;
-
-  // 1. The screen never dims while the game runs; every finger counts.
-  rt.device().setStatusBarHidden(true);
-  rt.device().setIdleTimer(false);
-  rt.device().setMultitouch(true);
-
-  // 2. The modules the rest needs: constants, roster, web API client.
-  if (!rt.settings) rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+void evaluateConstants(engine::app::Runtime& rt, FW_Globals& hub) {
   const auto& info = rt.device().info();
   FW_Constants::ScreenFacts screen;
   screen.contentWidth = config::landscapeWidth();
@@ -103,7 +138,9 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   screen.height = m.screenHeight > 0 ? m.screenHeight : screen.contentHeight;
   hub.constants = FW_Constants::evaluate({info.platformName, info.model, info.deviceId, info.environment}, screen,
                                          buildSettings(*rt.settings));
+}
 
+void connectPlatform(engine::app::Runtime& rt, FW_Globals& hub) {
   hub.platform.runtime = &rt;
   hub.platform.clock = &rt.clock();
   hub.platform.timers = &rt.timers();
@@ -112,80 +149,77 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   hub.platform.currentScene = [&rt] { return rt.scenes().currentName(); };
   hub.platform.vibrate = [&rt] { rt.device().vibrate(); };
   hub.platform.roster = loadRosterFacts(rt.random().game);
+}
 
-  // The native dialogs: alerts, the activity indicator and the stand-in screens.
-  if (!rt.dialogs) {
-    rt.dialogs = std::make_shared<engine::Dialogs>(rt.clock());
-    rt.dialogs->attach(rt.stage(), rt.touch());
-    std::weak_ptr<engine::Dialogs> d = rt.dialogs;
-    rt.addServiceHook([d] {
-      if (auto p = d.lock()) p->update();
-    });
-  }
-  std::shared_ptr<engine::Dialogs> dialogs = rt.dialogs;
+// The native dialogs: alerts, the activity indicator and the stand-in screens.
+void startDialogs(engine::app::Runtime& rt) {
+  provideService(
+      rt, rt.dialogs,
+      [&rt] {
+        auto d = std::make_shared<engine::Dialogs>(rt.clock());
+        d->attach(rt.stage(), rt.touch());
+        return d;
+      },
+      [](engine::Dialogs& d) { d.update(); });
+}
 
-  if (!rt.http) {
-    rt.http = std::shared_ptr<engine::net::HttpClient>(engine::net::makeCurlHttpClient());
-    std::weak_ptr<engine::net::HttpClient> http = rt.http;
-    rt.addServiceHook([http] {
-      if (auto h = http.lock()) h->poll();
-    });
-  }
+void startWebClient(engine::app::Runtime& rt, Game& game) {
+  provideService(
+      rt, rt.http, [] { return std::shared_ptr<engine::net::HttpClient>(engine::net::makeCurlHttpClient()); },
+      [](engine::net::HttpClient& h) { h.poll(); });
   game.http = rt.http;
-  online::ApiEnvironment env = online::apiEnvironmentFor(hub, *game.http);
-  game.api = std::make_unique<online::api_connection>(std::move(env));
-  hub.platform.api = game.api.get();
+  game.api = std::make_unique<online::api_connection>(online::apiEnvironmentFor(game.hub, *game.http));
+  game.hub.platform.api = game.api.get();
+}
 
-  // The sound device (none in headless runs, which replay without sound).
-  if (!rt.audio) {
-    const std::string resources = rt.files().folder(engine::Folder::Resources).string();
-    rt.audio = rt.options().headless || rt.options().noAudio ? engine::audio::AudioEngine::openSilent(rt.clock(), resources)
+// The sound device (none in headless runs, which replay without sound).
+void startSound(engine::app::Runtime& rt, FW_Globals& hub) {
+  provideService(
+      rt, rt.audio,
+      [&rt] {
+        const std::string resources = rt.files().folder(engine::Folder::Resources).string();
+        return rt.options().headless || rt.options().noAudio ? engine::audio::AudioEngine::openSilent(rt.clock(), resources)
                                                              : engine::audio::AudioEngine::openDevice(rt.clock(), resources);
-    std::weak_ptr<engine::audio::AudioEngine> a = rt.audio;
-    rt.addServiceHook([a] {
-      if (auto p = a.lock()) p->update();
-    });
-  }
+      },
+      [](engine::audio::AudioEngine& a) { a.update(); });
+  hub.platform.setAudioSessionMixing = [a = std::weak_ptr<engine::audio::AudioEngine>(rt.audio)] {
+    if (auto p = a.lock()) p->setMixMode("ambient");
+  };
+}
 
-  {
-    std::weak_ptr<engine::audio::AudioEngine> a = rt.audio;
-    hub.platform.setAudioSessionMixing = [a] {
-      if (auto p = a.lock()) p->setMixMode("ambient");
-    };
-  }
-
-  // The outside services' stand-ins (a real SDK may have filled the slot already).
-  if (!rt.services) {
-    engine::services::ServicesOptions so;
-    so.documentsDir = rt.files().folder(engine::Folder::Documents).string();
-    so.addIn = !rt.options().noAddin;
-    so.video = !rt.options().noVideo;
-    so.acceptGameCentre = rt.options().acceptGamecentre;
-    so.seed = rt.options().seed.value_or(1);
-    rt.services = std::make_shared<engine::services::Services>(rt.clock(), so);
-    std::weak_ptr<engine::services::Services> s = rt.services;
-    rt.addServiceHook([s] {
-      if (auto p = s.lock()) p->update();
-    });
-  }
-  std::shared_ptr<engine::services::Services> outside = rt.services;
+// The outside services' stand-ins (a real SDK may have filled the slot already).
+void startOutsideServices(engine::app::Runtime& rt) {
+  provideService(
+      rt, rt.services,
+      [&rt] {
+        engine::services::ServicesOptions so;
+        so.documentsDir = rt.files().folder(engine::Folder::Documents).string();
+        so.addIn = !rt.options().noAddin;
+        so.video = !rt.options().noVideo;
+        so.acceptGameCentre = rt.options().acceptGamecentre;
+        so.seed = rt.options().seed.value_or(1);
+        return std::make_shared<engine::services::Services>(rt.clock(), so);
+      },
+      [](engine::services::Services& s) { s.update(); });
+  const auto& outside = rt.services;
   if (auto standIn = std::dynamic_pointer_cast<engine::services::StandInAddIn>(outside->addIn))
-    standIn->setScreen([dialogs](const std::string& title, int64_t ms) { dialogs->showStandInScreen(title, ms); });
-  if (outside->analytics) {
-    std::weak_ptr<engine::services::Analytics> a = outside->analytics;
-    rt.frameEvents().add([a] {
+    standIn->setScreen([dialogs = rt.dialogs](const std::string& title, int64_t ms) { dialogs->showStandInScreen(title, ms); });
+  // Analytics counts frames on the frame event, not among the service hooks.
+  if (outside->analytics)
+    rt.frameEvents().add([a = std::weak_ptr<engine::services::Analytics>(outside->analytics)] {
       if (auto p = a.lock()) p->frame();
     });
-  }
+}
 
-  // 3. The hub's start values (the rest start as the hub's own defaults).
+// 3. The hub's start values (the rest start as the hub's own defaults).
+void setStartValues(engine::app::Runtime& rt, FW_Globals& hub) {
   for (auto name : {FW_Constants::DEFAULT_FONT, FW_Constants::FONT_AGENCY_BOLD, FW_Constants::FONT_HEADER})
     rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kBold);
   for (auto name : {FW_Constants::FONT_AGENCY_REG, FW_Constants::FONT_TEXT})
     rt.stage().fonts()->alias(std::string(name), engine::display::FontLibrary::kRegular);
   // The native alert, through the wrapper that gives a missing listener an empty one.
-  hub.nativeAlert = [dialogs](const std::string& title, const std::string& message,
-                              const std::vector<std::string>& buttons, std::function<void(int)> listener) {
+  hub.nativeAlert = [dialogs = rt.dialogs](const std::string& title, const std::string& message,
+                                           const std::vector<std::string>& buttons, std::function<void(int)> listener) {
     if (!listener) listener = [](int) {};
     dialogs->showAlert(title, message, buttons, [listener](const engine::AlertEvent& e) {
       if (e.action == "clicked") listener(e.index);
@@ -194,41 +228,35 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   // The game's own modal alert.
   installShowAlert(hub, FW_UIContext::of(rt, hub));
   hub.socialShareURL = hub.constants.build.DEFAULT_LINK;
+}
 
-  // 4. The sponsored images.
-  sponsored_levels::start(hub, game.http.get(), rt.files(), hub.constants.build.API_URL);
+// 4. The sponsored images.
+void startSponsoredImages(engine::app::Runtime& rt, Game& game) {
+  sponsored_levels::start(game.hub, game.http.get(), rt.files(), game.hub.constants.build.API_URL);
+}
 
-  // 6. The default saved record.
-  SavedRecord defaults = buildDefaultRecord(hub.platform.roster);
-
-  // 8. Notifications: the listener, then the launch notification through the same listener.
-  if (!rt.notifications) {
-    rt.notifications = std::make_shared<engine::Notifications>(rt.clock(), rt.files().folder(engine::Folder::Documents).string());
-    std::weak_ptr<engine::Notifications> n = rt.notifications;
-    rt.addServiceHook([n] {
-      if (auto p = n.lock()) p->update();
-    });
-  }
+// 8. Notifications: the listener, then the launch notification through the same listener.
+void startNotifications(engine::app::Runtime& rt, FW_Globals& hub) {
+  provideService(
+      rt, rt.notifications,
+      [&rt] {
+        return std::make_shared<engine::Notifications>(rt.clock(), rt.files().folder(engine::Folder::Documents).string());
+      },
+      [](engine::Notifications& n) { n.update(); });
   if (!rt.options().notification.empty()) rt.notifications->setLaunchGift(rt.options().notification);
   hub.platform.notifications = std::make_shared<DeviceReminders>(rt.notifications);
-  {
-    std::weak_ptr<char> alive = hub.watch();
-    rt.notifications->setListener([alive, &hub](const engine::NotificationEvent& e) {
-      if (!alive.expired()) FW_Reminders::onNotification(hub, incoming(e));
-    });
-  }
+  rt.notifications->setListener(
+      hub.lifetime().guard([&hub](const engine::NotificationEvent& e) { FW_Reminders::onNotification(hub, incoming(e)); }));
   if (const auto& launchNote = rt.notifications->launchNotification())
     FW_Reminders::onNotification(hub, incoming(*launchNote));
+}
 
-  // 9. No reminder of an earlier run stays pending.
-  hub.ResetPlayGameRemindLocalNotification();
-
-  // The scenes the start goes through.
-  // The start scene's values, handed over by the framework start before it goes there.
-  auto splashParams = std::make_shared<FW_Main::InitOptions>();
-  rt.scenes().registerScene(FW_Splash::kName, [&rt, splashParams] {
+// The scenes the start goes through; splash holds the start scene's values, handed over by
+// the framework start before it goes there.
+void registerScenes(engine::app::Runtime& rt, FW_Globals& hub, std::shared_ptr<FW_Main::InitOptions> splash) {
+  rt.scenes().registerScene(FW_Splash::kName, [&rt, splash] {
     auto s = std::make_unique<FW_Splash>([&rt](const std::string& name) { rt.scenes().gotoScene(name); });
-    s->setParams(splashParams->afterSplashScene, splashParams->appType, splashParams->orientation);
+    s->setParams(splash->afterSplashScene, splash->appType, splash->orientation);
     return s;
   });
   rt.scenes().registerScene(SceneMenuPlaceholder::kName, [&hub, &rt] {
@@ -238,8 +266,11 @@ FW_Globals* launch(engine::app::Runtime& rt) {
     menu->setPresent([self, fonts](const std::vector<std::string>& lines) { self->drawLines(fonts, lines); });
     return menu;
   });
+}
 
-  // 10. The framework start.
+// 10. The framework start, which leaves for the start scene and on to the menu.
+void startFramework(engine::app::Runtime& rt, FW_Globals& hub, SavedRecord defaults,
+                    std::shared_ptr<FW_Main::InitOptions> splash) {
   FW_Main::InitOptions options;
   options.launchArgs = "";
   options.saveFile = std::move(defaults);
@@ -248,6 +279,7 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   options.orientation = "landscape";
   options.afterSplashScene = std::string("scene_menu");
 
+  const auto& outside = rt.services;
   FW_Main::StartServices services;
   services.facebookInstallPing = [outside](const std::string& id) {
     if (outside->social) outside->social->publishInstall(id);
@@ -256,33 +288,57 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   services.makeAnalytics = [outside](FW_Globals& h) { return FW_GA_Analytics::init(h, outside->analytics); };
   services.loadAddIn = [outside] { return FW_AddIn::wrap(outside->addIn); };
   services.makeSSA = [](FW_Globals& h) { return FW_SSA::load(h); };
-  {
-    std::shared_ptr<engine::audio::AudioEngine> sound = rt.audio;
-    services.makeAudio = [sound](FW_Globals& h) { return std::shared_ptr<HubAudio>(FW_Audio::init(h, sound)); };
-  }
+  services.makeAudio = [sound = rt.audio](FW_Globals& h) { return std::shared_ptr<HubAudio>(FW_Audio::init(h, sound)); };
   services.documentsFolder = rt.files().folder(engine::Folder::Documents).string();
   services.storage = std::make_shared<PlatformSaveStorage>();
-  services.gotoStartScene = [&rt, splashParams](const FW_Main::InitOptions& o) {
-    *splashParams = o;
+  services.gotoStartScene = [&rt, splash](const FW_Main::InitOptions& o) {
+    *splash = o;
     rt.scenes().gotoScene(FW_Splash::kName);
   };
   services.addLifecycleListener = [&rt](std::function<void(engine::LifecycleEvent)> fn) { rt.lifecycle().add(std::move(fn)); };
   FW_Main::initFW(hub, std::move(options), std::move(services));
+}
 
-  // The placeholder menu follows the hub's state.
-  {
-    std::weak_ptr<char> alive = hub.watch();
-    rt.frameEvents().add([alive, &rt] {
-      if (alive.expired()) return;
-      if (auto* menu = dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)))
-        menu->refreshIfChanged();
-    });
-  }
+// The placeholder menu follows the hub's state.
+void followHubOnMenu(engine::app::Runtime& rt, FW_Globals& hub) {
+  rt.frameEvents().add(hub.lifetime().guard([&rt] {
+    if (auto* menu = dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)))
+      menu->refreshIfChanged();
+  }));
+}
 
-  // The game ends with the exit event, once the framework has handled it.
+// The game ends with the exit event, once the framework has handled it.
+void endWithExit(engine::app::Runtime& rt, std::shared_ptr<std::unique_ptr<Game>> holder) {
   rt.lifecycle().add([holder](engine::LifecycleEvent e) {
     if (e == engine::LifecycleEvent::Exit) holder->reset();
   });
+}
+
+}  // namespace
+
+FW_Globals* launch(engine::app::Runtime& rt) {
+  auto holder = std::make_shared<std::unique_ptr<Game>>(std::make_unique<Game>());
+  Game& game = **holder;
+  FW_Globals& hub = game.hub;
+  auto splash = std::make_shared<FW_Main::InitOptions>();
+  Steps step;
+  step("settings", readSettings, rt);
+  step("device", prepareDevice, rt);                                                 // 1.
+  step("constants", evaluateConstants, rt, hub);                                     // 2.
+  step("platform", connectPlatform, rt, hub);
+  step("dialogs", startDialogs, rt);
+  step("web API client", startWebClient, rt, game);
+  step("sound", startSound, rt, hub);
+  step("outside services", startOutsideServices, rt);
+  step("start values", setStartValues, rt, hub);                                     // 3.
+  step("sponsored images", startSponsoredImages, rt, game);                          // 4.
+  SavedRecord defaults = step("default record", buildDefaultRecord, hub.platform.roster);  // 6.
+  step("notifications", startNotifications, rt, hub);                               // 8.
+  step("old reminders", &FW_Globals::ResetPlayGameRemindLocalNotification, hub);     // 9.
+  step("scenes", registerScenes, rt, hub, splash);
+  step("framework", startFramework, rt, hub, std::move(defaults), splash);           // 10.
+  step("menu follows the hub", followHubOnMenu, rt, hub);
+  step("exit", endWithExit, rt, holder);
   return &hub;
 }
 

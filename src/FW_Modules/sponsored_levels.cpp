@@ -32,7 +32,6 @@ bool plainName(const std::string& name) {
 }
 
 struct Fetch {
-  std::weak_ptr<char> alive;
   FW_Globals* hub;
   engine::net::HttpClient* http;
   engine::Files* files;
@@ -57,8 +56,11 @@ void start(FW_Globals& hub, engine::net::HttpClient* http, engine::Files& files,
     kLog("no web API address: no sponsored images");
     return;
   }
+  if (!engine::net::mayCall(apiUrl)) {
+    kLog("web API address refused (https only, plain http only for this machine): no sponsored images");
+    return;
+  }
   auto fetch = std::make_shared<Fetch>();
-  fetch->alive = hub.watch();
   fetch->hub = &hub;
   fetch->http = http;
   fetch->files = &files;
@@ -66,8 +68,8 @@ void start(FW_Globals& hub, engine::net::HttpClient* http, engine::Files& files,
 
   engine::net::HttpRequest req;
   req.url = apiUrl + "ads/?level=" + std::to_string(options.querystring);
-  http->request(req, [fetch](const engine::net::HttpResponse& res) {
-    if (fetch->alive.expired()) return;
+  // The answers write into the hub: they stop with it.
+  http->request(req, hub.lifetime().guard([fetch](const engine::net::HttpResponse& res) {
     if (res.isError && res.status == 0) {
       kLog("ERROR!");
       return;
@@ -107,14 +109,17 @@ void start(FW_Globals& hub, engine::net::HttpClient* http, engine::Files& files,
         fetch->countOne();
         continue;
       }
+      if (!engine::net::mayCall(img.Image_URL)) {
+        kLog("a sponsored image at an address refused (https only, plain http only for this machine) is skipped");
+        fetch->countOne();
+        continue;
+      }
       engine::net::HttpRequest get;
       get.url = img.Image_URL;
       get.downloadPath = file.string();
-      fetch->http->request(get, [fetch](const engine::net::HttpResponse&) {
-        if (!fetch->alive.expired()) fetch->countOne();
-      });
+      fetch->http->request(get, fetch->hub->lifetime().guard([fetch](const engine::net::HttpResponse&) { fetch->countOne(); }));
     }
-  });
+  }));
 }
 
 }  // namespace sponsored_levels

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "FW_Modules/FW_Constants.h"
 #include "engine/display/node.h"
 #include "spine-data/Code/character_rules.h"
 
@@ -82,15 +83,36 @@ class FighterAudio {
   virtual void stopChannel(int channel) = 0;
 };
 
-// The fight's tutorial progress (`tutorialState`) as the fighter reads it.
+// The fight's tutorial progress (`tutorialState`): one record per fight, handed by reference
+// to the fighters, the touch controls, the top bar and the pause and equipment screens. The
+// fight and the shop extend it; each field says who writes it.
 struct TutorialState {
-  int step = 0;  // above 0 while a step runs
-  int index = 0;
-  bool active = false;
+  // The running step: entry `index` of FW_Constants::TUTORIAL() and step `step` of its
+  // MOVEMENT_LIST, both counted from 1; a step runs while `step` is above 0. Both are -1
+  // until the first tutorial fight.
+  int step = -1;
+  int index = -1;
+  bool active = false;        // the step's banner has settled: its gated controls work
   bool isSpecialMove = false;
-  bool needToBlock = false;  // the running step's NEED_TO_BLOCK
+  bool needToBlock = false;   // the running step's NEED_TO_BLOCK
+  std::string clickedButton;  // the last button a step asked for and got
   std::function<bool(std::string_view state)> checkMove;
+
   bool CheckMove(std::string_view state) const { return active && checkMove && checkMove(state); }
+  bool stepRuns() const { return step > 0; }
+  // The running step's record; null when none runs or index and step point at none.
+  const FW_Constants::TutorialStep* currentStep() const {
+    if (!stepRuns() || index < 1) return nullptr;
+    const auto& entries = FW_Constants::TUTORIAL();
+    if (static_cast<size_t>(index) > entries.size()) return nullptr;
+    const auto& steps = entries[static_cast<size_t>(index) - 1].MOVEMENT_LIST;
+    return static_cast<size_t>(step) <= steps.size() ? &steps[static_cast<size_t>(step) - 1] : nullptr;
+  }
+  // True while a step runs that asks for the button of that name (its NEED_TO_CLICK_BUTTON).
+  bool IsTutorialButtonClickCondition(std::string_view name) const {
+    const auto* s = currentStep();
+    return s && s->NEED_TO_CLICK_BUTTON && *s->NEED_TO_CLICK_BUTTON == name;
+  }
 };
 
 // Factories for the objects a fighter owns.

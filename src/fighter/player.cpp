@@ -42,7 +42,8 @@ player::player(FighterServices services, std::string id, double health_, double 
       options_(std::move(options)),
       L_(leftBound),
       R_(rightBound),
-      isPlayer_(isPlayer) {
+      isPlayer_(isPlayer),
+      scope_(s_.timers, s_.transitions) {
   if (s_.neighbours.newBubbleKeeper) bubbles_ = s_.neighbours.newBubbleKeeper();
   if (s_.neighbours.newFightEffect) effects_ = s_.neighbours.newFightEffect();
   memory_ = std::make_unique<playerFightMemory>(name_, *s_.clock, *s_.timers, s_.slots->combo);
@@ -54,7 +55,7 @@ player::player(FighterServices services, std::string id, double health_, double 
 }
 
 player::~player() {
-  if (!cleaned_) clean();
+  if (!isCleaned()) clean();
 }
 
 double player::getForCameraX() const {
@@ -105,7 +106,7 @@ void player::placeSkeletonGroup() {
 }
 
 void player::startTimer(engine::TimerId& slot, int64_t ms, std::function<void()> fn) {
-  slot = s_.timers->performWithDelay(ms, std::function<void()>(lifetime_.guard(std::move(fn))));
+  slot = scope_.performWithDelay(ms, std::move(fn));
 }
 
 // ---- tag switch ----------------------------------------------------------------------
@@ -133,35 +134,35 @@ void player::SwitchOff(std::function<void(SwitchInfo)> done) {
   hole->xScale = hole->yScale = 0.1;
   backGroup_->insert(hole);
   if (s_.audio) s_.audio->loadPlaySFX(sounds::LOAD_BLACKHOLE);
-  auto& tw = *s_.transitions;
   engine::tween::Params turn;
   turn.props.rotation = 360;
   turn.time = 20000;
   turn.tag = "switch";
-  const auto turning = tw.to(hole, turn);
+  const auto turning = scope_.to(hole, turn);
+  // The hole grows, then the fighter fades into it: one chain by delay.
   engine::tween::Params grow;
   grow.props.alpha = 1;
   grow.props.xScale = 1;
   grow.props.yScale = 1;
   grow.time = 200;
   grow.tag = "player";
-  grow.onComplete = lifetime_.guard([this, turning, hole] {
-    engine::tween::Params fade;
-    fade.props.alpha = 0;
-    fade.time = 200;
-    fade.tag = "player";
-    fade.onComplete = lifetime_.guard([this, turning, hole] {
-      s_.transitions->cancel(turning);
-      if (playerSpine && playerSpine->group()) playerSpine->group()->alpha = 1;
-      isTagTransition = 0;
-      SwitchInfo info{2, hole->rotation};
-      hole->removeSelf();
-      if (leavingProp_ == hole) leavingProp_.reset();
-      if (switchOffDone_) switchOffDone_(info);
-    });
-    if (playerSpine && playerSpine->group()) s_.transitions->to(playerSpine->group(), fade);
-  });
-  tw.to(hole, grow);
+  scope_.to(hole, grow);
+  if (!playerSpine || !playerSpine->group()) return;
+  engine::tween::Params fade;
+  fade.props.alpha = 0;
+  fade.time = 200;
+  fade.delay = grow.time;
+  fade.tag = "player";
+  fade.onComplete = [this, turning, hole] {
+    s_.transitions->cancel(turning);
+    if (playerSpine && playerSpine->group()) playerSpine->group()->alpha = 1;
+    isTagTransition = 0;
+    SwitchInfo info{2, hole->rotation};
+    hole->removeSelf();
+    if (leavingProp_ == hole) leavingProp_.reset();
+    if (switchOffDone_) switchOffDone_(info);
+  };
+  scope_.to(playerSpine->group(), fade);
 }
 
 void player::SwitchOn(std::function<void()> done, SwitchInfo info) {
@@ -188,8 +189,9 @@ void player::SwitchOn(std::function<void()> done, SwitchInfo info) {
     turn.props.rotation = 360;
     turn.time = 20000;
     turn.tag = "switch";
-    const auto turning = s_.transitions->to(hole, turn);
+    const auto turning = scope_.to(hole, turn);
     if (playerSpine && playerSpine->group()) {
+      // The fighter shows, then the hole fades out and leaves: one chain by delay.
       auto g = playerSpine->group();
       g->alpha = 0;
       engine::tween::Params show;
@@ -197,21 +199,20 @@ void player::SwitchOn(std::function<void()> done, SwitchInfo info) {
       show.time = 100;
       show.delay = 100;
       show.tag = "player";
-      show.onComplete = lifetime_.guard([this, turning, hole] {
+      show.onComplete = [this, turning, hole] {
         s_.transitions->cancel(turning);
         isTagTransition = 0;
         if (switchOnDone_) switchOnDone_();
-        engine::tween::Params out;
-        out.props.alpha = 0;
-        out.time = 300;
-        out.tag = "player";
-        out.onComplete = [h = engine::display::NodeHandle(hole)] {
-          if (auto n = h.lock()) n->removeSelf();
-        };
-        s_.transitions->to(hole, out);
         if (enteringProp_ == hole) enteringProp_.reset();
-      });
-      s_.transitions->to(g, show);
+      };
+      scope_.to(g, show);
+      engine::tween::Params out;
+      out.props.alpha = 0;
+      out.time = 300;
+      out.delay = show.delay + show.time;
+      out.tag = "player";
+      out.removeWhenDone = true;
+      scope_.to(hole, out);
     }
   }
   if (playerSpine) playerSpine->SetBigger(std::nullopt);
@@ -428,8 +429,8 @@ void player::SetAlpha(double alpha, std::optional<int64_t> timeMs, std::function
   p.props.alpha = alpha;
   p.time = *timeMs;
   p.tag = "player";
-  if (onComplete) p.onComplete = lifetime_.guard(std::move(onComplete));
-  s_.transitions->to(texture, p);
+  p.onComplete = std::move(onComplete);
+  scope_.to(texture, p);
 }
 
 void player::SetDirection(int d, bool force) {

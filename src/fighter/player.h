@@ -8,9 +8,10 @@
 // player_update.cpp (per-frame update), player_movement.cpp (position), player_hits.cpp
 // (hit tests, damage, rage, Reset, clean).
 //
-// Lifetime: every timer and transition callback the fighter starts reaches it through its
-// Lifetime, so nothing fires on a freed fighter; the two module-wide timer slots are shared
-// through PlayerModuleSlots.
+// Ownership: the fighter starts its timers and transitions through its OwnerScope and binds
+// every other callback it hands out to it, so nothing fires on a cleaned or freed fighter;
+// the two module-wide timer slots are shared through PlayerModuleSlots, the transition tags
+// "player" and "switch" by both fighters.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,8 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/lifetime.h"
-#include "engine/core/timer.h"
+#include "engine/core/owner_scope.h"
 #include "fighter/character_data.h"
 #include "fighter/neighbours.h"
 #include "fighter/playerFightMemory.h"
@@ -344,7 +344,7 @@ class player {
   FightEffect* effects() const { return effects_.get(); }
   PlayerIndicator* indicator() const { return indicator_.get(); }
   bool skeletonFound() const { return skeletonFound_; }
-  bool isCleaned() const { return cleaned_; }
+  bool isCleaned() const { return !scope_.alive(); }
   GroupPtr backEffectGroup() const { return backGroup_; }
   GroupPtr topGroup() const { return topGroup_; }
   GroupPtr frontEffectGroup() const { return frontGroup_; }
@@ -428,13 +428,13 @@ class player {
   std::map<std::string, int> hitCooldown_;
   bool wallRecoilLock_ = false;
   std::optional<double> rootXRef_, rootYRef_;
+  // The state's animation ended in this step: the skeleton may already show the next one,
+  // whose root pose is no motion of this state.
+  bool rootMotionBreak_ = false;
   bool firstFrame_ = false;  // set by each state change; a new fighter has had none
-  bool cleaned_ = false;
   bool throwLanded_ = false;  // this grapple connected
   std::function<void(bool)> grappleVictim_;  // releases the mark set at the throw test
-  engine::TimerId runTimer_ = 0;
-  std::vector<engine::TimerId> swingTimers_;
-  engine::Lifetime lifetime_;
+  engine::OwnerScope scope_;  // last, so it closes before the members its callbacks reach
 };
 
 }  // namespace fighter

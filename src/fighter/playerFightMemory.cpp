@@ -6,13 +6,13 @@ namespace fighter {
 
 playerFightMemory::playerFightMemory(std::string name, const engine::Clock& clock, engine::Timers& timers,
                                      std::shared_ptr<ComboTimerSlots> slots)
-    : combo{0}, name_(std::move(name)), clock_(clock), timers_(timers), slots_(std::move(slots)) {
+    : combo{0}, name_(std::move(name)), clock_(clock), timers_(timers), slots_(std::move(slots)), scope_(&timers, nullptr) {
   // A new record takes its side's slot over; a timer already running keeps running and
   // reaches its own record only while that record lives.
   if (slots_) (*slots_)[name_] = 0;
 }
 
-playerFightMemory::~playerFightMemory() { lifetime_.end(); }
+playerFightMemory::~playerFightMemory() = default;
 
 void playerFightMemory::StoreAttack(const std::string& type, double damage, bool isBlocked) {
   attacks_.push_back({type, damage, isBlocked});
@@ -44,7 +44,7 @@ void playerFightMemory::AddCombo(bool flag) {
   }
   if (flag) {
     ++combo[currentRun_];
-    engine::TimerId id = timers_.performWithDelay(kComboTimeoutMs, std::function<void()>(lifetime_.guard([this] { AddCombo(false); })));
+    engine::TimerId id = scope_.performWithDelay(kComboTimeoutMs, [this] { AddCombo(false); });
     if (slot) *slot = id;
     ownTimer_ = id;
   } else {
@@ -75,13 +75,12 @@ int playerFightMemory::accuracyPercent() const {
 }
 
 void playerFightMemory::release() {
-  if (ownTimer_) timers_.cancel(ownTimer_);
-  if (slots_) {
+  scope_.clean();
+  if (slots_) {  // the side's slot is given back if this record's timer held it
     auto it = slots_->find(name_);
     if (it != slots_->end() && it->second == ownTimer_) it->second = 0;
   }
   ownTimer_ = 0;
-  lifetime_.end();
 }
 
 void playerFightMemory::clean() {

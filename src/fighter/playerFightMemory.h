@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "engine/core/lifetime.h"
-#include "engine/core/timer.h"
+#include "engine/core/owner_scope.h"
 
 namespace fighter {
 
@@ -85,7 +84,7 @@ class playerFightMemory {
   TryHitCount attackCount_, comboCount_;
   bool comboHitCounted_ = false;
   engine::TimerId ownTimer_ = 0;
-  engine::Lifetime lifetime_;
+  engine::OwnerScope scope_;  // the combo timer; last, so it closes first
 };
 
 }  // namespace fighter

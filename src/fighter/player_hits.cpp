@@ -424,33 +424,18 @@ void player::StopRageAnimation(bool animated) {
 bool player::GetRageVisibility() const { return effects_ && effects_->GetRageVisibility(); }
 
 void player::clean() {
-  if (cleaned_) return;
-  cleaned_ = true;
-  // Nothing the fighter started may reach it after this: its own timers stop, shared slots
-  // it holds are given back, and every other callback is bound to the lifetime ended here.
-  lifetime_.end();
-  if (s_.timers) {
-    if (runTimer_) s_.timers->cancel(runTimer_);
-    for (auto id : swingTimers_) s_.timers->cancel(id);
-    auto& slots = *s_.slots;
-    if (slots.specialMoveDelayOwner == this) {
-      s_.timers->cancel(slots.specialMoveDelay);
-      slots.specialMoveDelay = 0;
-      slots.specialMoveDelayOwner = nullptr;
-    }
-    if (slots.finishDelayOwner == this) {
-      s_.timers->cancel(slots.finishDelay);
-      slots.finishDelay = 0;
-      slots.finishDelayOwner = nullptr;
-    }
+  if (isCleaned()) return;
+  // Nothing the fighter started may reach it after this: its timers (the shared slots' too)
+  // and transitions stop with its scope, and the shared slots it holds are given back.
+  scope_.clean();
+  auto& slots = *s_.slots;
+  if (slots.specialMoveDelayOwner == this) {
+    slots.specialMoveDelay = 0;
+    slots.specialMoveDelayOwner = nullptr;
   }
-  runTimer_ = 0;
-  swingTimers_.clear();
-  if (s_.transitions) {
-    if (texture) s_.transitions->cancel(*texture);
-    for (const auto& n : {leavingProp_, enteringProp_})
-      if (n) s_.transitions->cancel(*n);
-    if (playerSpine && playerSpine->group()) s_.transitions->cancel(*playerSpine->group());
+  if (slots.finishDelayOwner == this) {
+    slots.finishDelay = 0;
+    slots.finishDelayOwner = nullptr;
   }
   if (leavingProp_) leavingProp_->removeSelf();
   if (enteringProp_) enteringProp_->removeSelf();

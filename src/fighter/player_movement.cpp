@@ -99,7 +99,17 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
     else recoilSpeed_ = std::min(0.0, recoilSpeed_ + kRecoilSlowdown);
   }
   const bool facingRight = direction == FW_Constants::IS_FACING_RIGHT;
-  // 3. Root x motion.
+  const StateConstraints oppRule = character_rules::get_constraints(opp.state);
+  const double W = FW_Constants::CHARACTER_WIDTH;
+  // At the end of the state's animation the root is read afresh from the next step on.
+  if (rootMotionBreak_) {
+    rootMotionBreak_ = false;
+    rootXRef_.reset();
+    rootYRef_.reset();
+  }
+  // 3. Root x motion. A move's travel toward a grounded opponent stops at the separation
+  // distance, so it never carries the fighter through (the separation below would not
+  // stop it where it does not apply).
   if (playerSpine && !wallRecoilLock_ && !firstFrame_ && (!rule_.isAir || rule_.animationPosition_Y_Update) &&
       !rule_.ignoreAnimationPosition_X_Update) {
     const double off = playerSpine->getxOffset();
@@ -107,7 +117,13 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
     const double d = off - *rootXRef_;
     const double step = facingRight ? -d : d;
     const bool backwards = facingRight ? step < 0 : step > 0;
-    x += step * rootXScale(ID, lastAnimationState, backwards);
+    double moved = step * rootXScale(ID, lastAnimationState, backwards);
+    const double toOpponent = opp.x - x;
+    if (!oppRule.isAir && moved != 0 && toOpponent != 0 && (moved > 0) == (toOpponent > 0)) {
+      const double room = std::max(0.0, std::abs(toOpponent) - W);
+      if (std::abs(moved) > room) moved = std::copysign(room, moved);
+    }
+    x += moved;
     *rootXRef_ += d;
   }
   // 4. Root y motion.
@@ -130,21 +146,22 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
   if (isTagTransition > 0) tagTransitionStep();
   else x = std::clamp(x, L_, R_);
   // 7. Separation.
-  const StateConstraints oppRule = character_rules::get_constraints(opp.state);
   const bool separate = !throwLock(opp.state, opp.id) && !rule_.isAir && !oppRule.isAir &&
                         opp.state != "Special-Attack" && opp.id != "OLLIE PEMBERTON";
-  const double W = FW_Constants::CHARACTER_WIDTH;
   if (!separate || std::abs(x - opp.x) >= W) return;
   auto push = [&](double r) {
     if (opp.setRecoil) opp.setRecoil(r);
   };
+  // A jumper landing too close to a bound keeps its landing place (inside the bounds)
+  // while the opponent is pushed away.
   const bool jumpEnd = lastAnimationState == "Jump-End";
+  const double landed = x;
   if (opp.x < x) {
     x = opp.x + W;
     if (x > R_) {
       if (jumpEnd) {
         if (R_ - opp.x <= W / 2) x = opp.x - W;
-        else push(-kSeparationPush);
+        else x = landed, push(-kSeparationPush);
       } else {
         x = R_;
         push(-kSeparationPush);
@@ -155,7 +172,7 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
     if (x < L_) {
       if (jumpEnd) {
         if (opp.x - L_ <= W / 2) x = opp.x + W;
-        else push(kSeparationPush);
+        else x = landed, push(kSeparationPush);
       } else {
         x = L_;
         push(kSeparationPush);
@@ -190,11 +207,8 @@ void player::tagTransitionStep() {
       up.props.y = -s_.screenHeight;
       up.time = 100;
       up.tag = "player";
-      auto claw = enteringProp_;
-      up.onComplete = [h = engine::display::NodeHandle(claw)] {
-        if (auto n = h.lock()) n->removeSelf();
-      };
-      s_.transitions->to(claw, up);
+      up.removeWhenDone = true;
+      scope_.to(enteringProp_, up);
       enteringProp_.reset();
     }
   }

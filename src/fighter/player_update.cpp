@@ -42,7 +42,7 @@ const std::string& specialMoveName(const std::string& id) {
 }  // namespace
 
 void player::update_2(const FighterInput& input, const OpponentView* opponent) {
-  if (cleaned_) return;
+  if (isCleaned()) return;
   // 1. Find the body parts.
   if (!skeletonFound_ && !skeletonSearchDone_ && playerSpine) {
     const auto found = playerSpine->init();
@@ -171,18 +171,15 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
   if (newState != "Damage-Grapple1" && newState != "Damage-Grapple2") isOpponentGrappleMove = false;
   // 12. Run readiness.
   if (newState == "Run") {
-    if (runTimer_) s_.timers->cancel(runTimer_);
     runAttackReady_ = false;
-    startTimer(runTimer_, FW_Constants::TIME_TO_ABLE_RUN_ATTACK, [this] {
-      runTimer_ = 0;
-      runAttackReady_ = true;
-    });
+    scope_.performInSlot("run", FW_Constants::TIME_TO_ABLE_RUN_ATTACK, [this] { runAttackReady_ = true; });
   }
   // 13. Per-state values.
   recoilSpeed_ = 0;
   wallRecoilLock_ = false;
   rootXRef_.reset();
   rootYRef_.reset();
+  rootMotionBreak_ = false;
   firstFrame_ = true;
   dizzyLoops_ = 0;
   mashPoints_ = 0;
@@ -208,16 +205,9 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
   }
   // 16.
   if (playerSpine) {
-    auto self = lifetime_.watch();
     playerSpine->changeAnim(
-        newState,
-        [this, self](const std::string& name) {
-          if (!self.expired()) onAnimationComplete(name);
-        },
-        [this, self](const SkeletonEvent& e) {
-          if (!self.expired()) onAnimationEvent(e);
-        },
-        chainOff);
+        newState, scope_.guard([this](const std::string& name) { onAnimationComplete(name); }),
+        scope_.guard([this](const SkeletonEvent& e) { onAnimationEvent(e); }), chainOff);
   }
 }
 
@@ -236,10 +226,9 @@ void player::playStateSound(const std::string& s) {
   else if (oneOf(s, {"Punch-Heavy", "Kick-Heavy", "Duck-Punch-Heavy", "Duck-Kick-Heavy"}))
     a->loadPlaySFX(LOAD_POWER_SWOOSH);
   else if (s == "Swing") {
-    swingTimers_.push_back(s_.timers->performWithDelay(
-        kSwingSoundDelayMs, std::function<void()>(lifetime_.guard([this] {
-          if (s_.audio) s_.audio->playSFX(SFX_Swing_Weapon);
-        }))));
+    scope_.performWithDelay(kSwingSoundDelayMs, [this] {
+      if (s_.audio) s_.audio->playSFX(SFX_Swing_Weapon);
+    });
   } else if (s == "Block" || s == "Block-Duck" || s == "Variation-Air-Swim")
     a->playSFX(SFX_Block);
   else if (oneOf(s, {"Jump-Start-Flip", "Jump-Flip-Backwards", "Jump"}))
@@ -294,6 +283,7 @@ void player::onAnimationEvent(const SkeletonEvent& e) {
 
 void player::onAnimationComplete(const std::string& name) {
   completedName_ = name;
+  if (name == rule_.anim) rootMotionBreak_ = true;
   if (name == "Lose") {
     auto& slots = *s_.slots;
     slots.finishDelayOwner = this;
@@ -498,7 +488,7 @@ FighterSnapshot player::get_data_for_AI() const {
   s.heavy_effect = rule_.heavy_effect;
   s.isTagTransition = isTagTransition;
   auto* self = const_cast<player*>(this);
-  s.SetIsOpponentGrappleMove = lifetime_.guard([self](bool f) { self->SetIsOpponentGrappleMove(f); });
+  s.SetIsOpponentGrappleMove = scope_.guard([self](bool f) { self->SetIsOpponentGrappleMove(f); });
   s.recoilSpeed = recoilSpeed_;
   s.isMultipleHurt = rule_.isMultipleHurt;
   return s;
@@ -513,7 +503,7 @@ OpponentView player::viewForOpponent() const {
   v.attack = GetIsAttack();
   v.id = ID;
   auto* self = const_cast<player*>(this);
-  v.setRecoil = lifetime_.guard([self](double r) { self->SetRecoil(r); });
+  v.setRecoil = scope_.guard([self](double r) { self->SetRecoil(r); });
   v.holdPower = GetIsHoldPower();
   return v;
 }

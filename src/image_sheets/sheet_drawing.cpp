@@ -5,11 +5,13 @@ namespace image_sheets {
 namespace display = engine::display;
 
 std::shared_ptr<display::ImageSheet> openSheet(display::TextureCache& textures, const std::string& imagePath,
-                                               const Sheet& sheet) {
+                                               const Sheet& sheet, const std::vector<std::string>* names) {
   std::vector<display::SheetFrame> frames;
   frames.reserve(sheet.frames.size());
+  const bool named = names && names->size() == sheet.frames.size();
   for (const SheetFrame& f : sheet.frames) {
     display::SheetFrame e;
+    if (named) e.name = (*names)[frames.size()];
     e.x = f.x, e.y = f.y, e.width = f.width, e.height = f.height;
     if (f.trim) {
       e.sourceX = f.trim->sourceX, e.sourceY = f.trim->sourceY;
@@ -49,7 +51,8 @@ OpenedAtlas openAtlas(AtlasModules& modules, display::TextureCache& textures, st
   const AtlasInfo* info = findAtlas(module);
   a.module = modules.require(module);
   if (!a.module || !info) return {};
-  a.sheet = openSheet(textures, info->image, a.module->getSheet());
+  // Named frames, so widgets that take a sheet and a frame name can use the sheet too.
+  a.sheet = openSheet(textures, info->image, a.module->getSheet(), &info->names);
   return a;
 }
 

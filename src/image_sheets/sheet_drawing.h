@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display/image.h"
 #include "engine/display/sprite.h"
@@ -17,8 +18,11 @@ namespace image_sheets {
 // An image sheet from an atlas image path and a module's getSheet(). A kept rectangle that
 // reaches past its untrimmed picture (the group's atlases) is drawn whole: those pixels are
 // part of the picture, only the frame's measured size stays the untrimmed one.
+// With `names` (the frames' names in position order), the sheet's frames can also be asked
+// for by name.
 std::shared_ptr<engine::display::ImageSheet> openSheet(engine::display::TextureCache& textures,
-                                                       const std::string& imagePath, const Sheet& sheet);
+                                                       const std::string& imagePath, const Sheet& sheet,
+                                                       const std::vector<std::string>* names = nullptr);
 
 // A still picture of the frame at `position` (1-based, as getFrameIndex answers). With no
 // position the engine logs one line and the picture draws nothing.

@@ -22,15 +22,6 @@ const char* kOfflineMessage = "You are no longer connected to the internet, plea
 
 bool bodyInAddress(const std::string& method) { return method == "GET" || method == "HEAD" || method == "OPTIONS"; }
 
-// Plain http is only for a server on this machine (the tests' loopback server); anything
-// else must be https, since calls carry player ids and signatures.
-bool acceptableBase(const std::string& url) {
-  const auto parts = engine::net::parseUrl(url);
-  if (!parts.ok) return false;
-  if (parts.scheme == "https") return true;
-  return parts.host == "127.0.0.1" || parts.host == "localhost" || parts.host == "::1";
-}
-
 // A time-out that is not a positive number, or over an hour (a caller's slip), takes the
 // default instead of leaving a call open for good.
 int64_t timeoutMs(double seconds) {
@@ -48,7 +39,7 @@ std::function<void()> api_connection::timerFn(F fn) const {
 api_connection::api_connection(ApiEnvironment env) : env_(std::move(env)) {
   if (env_.apiUrl.empty()) {
     log_("no web API address set: calls stay on this machine");
-  } else if (!acceptableBase(env_.apiUrl)) {
+  } else if (!engine::net::mayCall(env_.apiUrl)) {
     log_("web API address refused (https only, plain http only for this machine):", env_.apiUrl);
   } else {
     baseUrl_ = env_.apiUrl;

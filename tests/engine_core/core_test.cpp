@@ -178,3 +178,17 @@ TEST(Timers, AnOwnedTimerStopsWhenItsOwnerGoes) {
   EXPECT_EQ(log.size(), 3u);
   EXPECT_TRUE(timers.isActive(free));
 }
+
+TEST(Lifetime, AGuardedFunctionPicksTheTimerFormItFits) {
+  ManualClock clock;
+  Timers timers(clock);
+  Lifetime life;
+  std::vector<int> seen;
+  timers.performWithDelay(10, life.guard([&] { seen.push_back(0); }));
+  timers.performWithDelay(10, life.guard([&](const TimerEvent& e) { seen.push_back(e.count); }), 2);
+  clock.advance(10);
+  timers.step();
+  clock.advance(10);
+  timers.step();
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}

@@ -348,6 +348,10 @@ TEST(StageDrawing, TextIsDrawnAlignedAndWrapped) {
   EXPECT_EQ(stage.fonts()->fileFor("../../etc/passwd"), FontLibrary::kRegular);
   EXPECT_EQ(stage.fonts()->fileFor(".."), FontLibrary::kRegular);
   EXPECT_EQ(stage.fonts()->fileFor(FontLibrary::kBold), FontLibrary::kBold);
+  // The game's own names give the face's place in the resource folder.
+  EXPECT_EQ(stage.fonts()->fileFor("fonts/DejaVuSansCondensed-Bold.ttf"), "DejaVuSansCondensed-Bold.ttf");
+  EXPECT_EQ(stage.fonts()->fileFor("fonts/../fonts/DejaVuSans.ttf"), FontLibrary::kRegular);
+  EXPECT_EQ(stage.fonts()->fileFor("fonts/"), FontLibrary::kRegular);
 }
 
 TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +39,7 @@ TEST(Folders, FlagAndEnvironmentRules) {
     FolderOptions opts;
     std::map<std::string, std::string> env;
     const char *documents, *resources, *temporary;
+    const char* fallback = nullptr;  // the default temporary folder, when it is not the temporary one
   };
   const Case cases[] = {
       {"defaults under home", {"", "", "", "/build/res"}, {{"HOME", "/home/p"}},
@@ -46,9 +49,9 @@ TEST(Folders, FlagAndEnvironmentRules) {
        "/xd/starpunch", "/build/res", "/xc/starpunch/tmp"},
       {"--documents alone puts temp inside it", {"/d", "", "", "/build/res"}, {{"HOME", "/home/p"}, {"XDG_CACHE_HOME", "/xc"}},
        "/d", "/build/res", "/d/tmp"},
-      {"--temp wins", {"/d", "/r", "/t", "/build/res"}, {{"HOME", "/home/p"}}, "/d", "/r", "/t"},
+      {"--temp wins", {"/d", "/r", "/t", "/build/res"}, {{"HOME", "/home/p"}}, "/d", "/r", "/t", "/d/tmp"},
       {"--temp without --documents", {"", "", "/t/", "/build/res"}, {{"HOME", "/home/p"}},
-       "/home/p/.local/share/starpunch", "/build/res", "/t/"},
+       "/home/p/.local/share/starpunch", "/build/res", "/t/", "/home/p/.cache/starpunch/tmp"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,6 +59,7 @@ TEST(Folders, FlagAndEnvironmentRules) {
     EXPECT_EQ(p.documents, fs::path(c.documents));
     EXPECT_EQ(p.resources, fs::path(c.resources));
     EXPECT_EQ(p.temporary, fs::path(c.temporary).lexically_normal());
+    EXPECT_EQ(p.defaultTemporary, fs::path(c.fallback ? c.fallback : c.temporary).lexically_normal());
   }
 }
 
@@ -128,7 +132,7 @@ TEST(Files, EmptyingTheTemporaryFolderFollowsNoLinks) {
   fs::create_directory_symlink(outside, dir / "tmp" / "sub" / "inner");
   ASSERT_TRUE(files.emptyTemporary());
   EXPECT_TRUE(fs::exists(dir / "tmp"));
-  EXPECT_TRUE(Files::list(dir / "tmp").empty());
+  EXPECT_EQ(Files::list(dir / "tmp"), std::vector<std::string>{Files::kTemporaryMarker}) << "only the marker stays";
   EXPECT_TRUE(fs::exists(outside / "precious.txt"));
   EXPECT_TRUE(fs::exists(dir / "outside_file.txt"));
 }
@@ -138,6 +142,12 @@ TEST(Files, EmptyingRefusesFoldersThatHoldOthers) {
   touchFile(dir / "docs" / "themainstate.json");
   touchFile(dir / "real" / "keep.txt");
   fs::create_directory_symlink(dir / "real", dir / "linktmp");
+  fs::create_directory_symlink(dir / "docs", dir / "linkdocs");
+  // A marked folder that holds, through a link, the documents folder.
+  touchFile(dir / "marked" / Files::kTemporaryMarker);
+  touchFile(dir / "marked" / "docs" / "themainstate.json");
+  fs::create_directory_symlink(dir / "marked" / "docs", dir / "linkinto");
+  touchFile(dir / "docs" / Files::kTemporaryMarker);  // even a marker never opens the documents
   struct Case {
     const char* what;
     FolderPaths paths;
@@ -147,6 +157,13 @@ TEST(Files, EmptyingRefusesFoldersThatHoldOthers) {
       {"temp is the documents folder", {dir / "docs", dir / "res", dir / "docs"}, dir / "docs" / "themainstate.json"},
       {"temp holds the documents folder", {dir / "docs", dir / "res", dir}, dir / "docs" / "themainstate.json"},
       {"temp is a link", {dir / "docs", dir / "res", dir / "linktmp"}, dir / "real" / "keep.txt"},
+      {"temp is a plain folder the game never marked", {dir / "docs", dir / "res", dir / "real"}, dir / "real" / "keep.txt"},
+      {"temp is a link to the documents folder, with a trailing separator", {dir / "docs", dir / "res", dir / "linkdocs/"},
+       dir / "docs" / "themainstate.json"},
+      {"temp is a link to the documents folder, as L/.", {dir / "docs", dir / "res", dir / "linkdocs" / "."},
+       dir / "docs" / "themainstate.json"},
+      {"documents reached through a link into temp", {dir / "linkinto", dir / "res", dir / "marked"},
+       dir / "marked" / "docs" / "themainstate.json"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,4 +173,80 @@ TEST(Files, EmptyingRefusesFoldersThatHoldOthers) {
   }
   Files missing({dir / "docs", dir / "res", dir / "never_made"});
   EXPECT_TRUE(missing.emptyTemporary());
+}
+
+// At launch the asked folder is used when it is the game's (marked, or empty and marked now);
+// otherwise the default one, and failing that a fresh folder; the refused one is never touched.
+TEST(Files, SettlingTheTemporaryFolderFallsBackInsteadOfEmptyingForeignFolders) {
+  auto dir = testsupport::freshDir();
+  touchFile(dir / "docs" / "themainstate.json");
+  touchFile(dir / "home" / "notes.txt");
+  touchFile(dir / "ours" / Files::kTemporaryMarker);
+  touchFile(dir / "ours" / "ad.png");
+  fs::create_directories(dir / "empty");
+  fs::create_directory_symlink(dir / "docs", dir / "linkdocs");
+  touchFile(dir / "foreign_default" / "keep.txt");
+  struct Case {
+    const char* what;
+    fs::path asked, fallback;
+    bool askedUsed;
+    fs::path expectUsed;   // empty: a fresh folder in the system's temporary folder
+    fs::path mustSurvive;  // empty: nothing to check
+  };
+  const Case cases[] = {
+      {"a marked folder is emptied", dir / "ours", dir / "def1", true, dir / "ours", {}},
+      {"an empty folder is taken and marked", dir / "empty", dir / "def2", true, dir / "empty", {}},
+      {"a missing folder is made", dir / "new" / "tmp", dir / "def3", true, dir / "new" / "tmp", {}},
+      {"a home folder is refused", dir / "home", dir / "def4", false, dir / "def4", dir / "home" / "notes.txt"},
+      {"a link to the documents is refused", dir / "linkdocs/", dir / "def5", false, dir / "def5",
+       dir / "docs" / "themainstate.json"},
+      {"a foreign default is refused too", dir / "home", dir / "foreign_default", false, {},
+       dir / "foreign_default" / "keep.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FolderPaths paths{dir / "docs", dir / "res", c.asked};
+    paths.defaultTemporary = c.fallback;
+    Files files(paths);
+    EXPECT_EQ(files.settleTemporary(), c.askedUsed);
+    const fs::path used = files.folder(Folder::Temporary);
+    if (c.expectUsed.empty()) {
+      EXPECT_EQ(used.parent_path(), fs::temp_directory_path());
+      EXPECT_EQ(used.filename().string().rfind("starpunch-", 0), 0u) << used;
+    } else {
+      EXPECT_EQ(used, c.expectUsed);
+    }
+    EXPECT_EQ(Files::list(used), std::vector<std::string>{Files::kTemporaryMarker}) << "marked and empty";
+    if (!c.mustSurvive.empty()) {
+      EXPECT_TRUE(fs::exists(c.mustSurvive));
+    }
+    if (c.expectUsed.empty()) fs::remove_all(used);
+  }
+  EXPECT_TRUE(fs::exists(dir / "docs" / "themainstate.json"));
+  EXPECT_EQ(Files::list(dir / "home"), std::vector<std::string>{"notes.txt"}) << "a refused folder is never marked";
+}
+
+// The hidden temporaries of cut-off writes go; a write in progress (its lock held), other
+// hidden files and the real files stay.
+TEST(Files, StaleWriteTemporariesAreSweptButNotOthers) {
+  auto dir = testsupport::freshDir();
+  touchFile(dir / "themainstate.json", "record");
+  touchFile(dir / ".themainstate.json.part-a1B2c3", "half");
+  touchFile(dir / ".notifications.json.part-ZZZZZZ", "half");
+  touchFile(dir / ".themainstate.json.backup");  // a player's own hidden file
+  touchFile(dir / ".part-abcdef");               // no file name before the pattern
+  touchFile(dir / ".x.part-abc");                // too short to be mkstemp's
+  fs::create_directories(dir / ".folder.part-qwerty");
+  touchFile(dir / "outside.txt");
+  fs::create_symlink(dir / "outside.txt", dir / ".link.part-123456");
+  touchFile(dir / ".busy.json.part-Busy01", "in progress");
+  int busy = ::open((dir / ".busy.json.part-Busy01").c_str(), O_RDONLY);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+  EXPECT_EQ(Files::removeStaleWrites(dir), 3u);
+  ::close(busy);
+  EXPECT_EQ(Files::list(dir), (std::vector<std::string>{".busy.json.part-Busy01", ".folder.part-qwerty", ".part-abcdef",
+                                                         ".themainstate.json.backup", ".x.part-abc", "outside.txt",
+                                                         "themainstate.json"}));
+  EXPECT_EQ(Files::removeStaleWrites(dir), 1u) << "its writer gone, the lock went too";
 }

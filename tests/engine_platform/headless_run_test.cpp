@@ -102,22 +102,70 @@ TEST(HeadlessRun, HelpAndBadFlags) {
 TEST(HeadlessRun, TemporaryFolderEmptiedAtLaunchButNeverTheSaves) {
   auto dir = testsupport::freshDir();
   fs::create_directories(dir / "docs");
-  fs::create_directories(dir / "t" / "old");
   ASSERT_TRUE(engine::Files::write(dir / "docs" / "themainstate.json", "save"));
+  const std::string args = "--headless --frames 2 --documents " + (dir / "docs").string();
+  // The game makes the folder, marks it as its own, and empties it at the next launch.
+  auto r = runGame(args + " --temp " + (dir / "t").string(), dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir / "t" / engine::Files::kTemporaryMarker));
+  fs::create_directories(dir / "t" / "old");
   ASSERT_TRUE(engine::Files::write(dir / "t" / "old" / "ad.png", "ad"));
-  auto r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "t").string(),
-                   dir);
+  r = runGame(args + " --temp " + (dir / "t").string(), dir);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(fs::exists(dir / "t" / "old"));
   // A temporary folder that is the documents folder is refused, and the save survives.
-  r = runGame("--headless --frames 2 --documents " + (dir / "docs").string() + " --temp " + (dir / "docs").string(),
-              dir);
+  r = runGame(args + " --temp " + (dir / "docs").string(), dir);
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("not emptying the temporary folder"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("is not used: it is or holds the documents folder"), std::string::npos) << r.output;
   // The game keeps a save it cannot read beside the new one rather than in place: the
   // bytes must survive somewhere in the documents folder.
   bool kept = false;
   for (const auto& name : engine::Files::list(dir / "docs"))
     if (name.rfind("themainstate.json", 0) == 0 && engine::Files::read(dir / "docs" / name) == "save") kept = true;
   EXPECT_TRUE(kept);
+}
+
+#include <nlohmann/json.hpp>
+
+#include "FW_Modules/FW_SaveGame.h"
+
+// A --temp that reaches the documents through a link, documents that a link puts inside the
+// temporary folder, or a plain folder of the player's own: the game refuses each with a line,
+// runs on with the default temporary folder, and the career and the folder's files survive.
+TEST(HeadlessRun, MistakenTemporaryFoldersCostNoSave) {
+  struct Case {
+    const char* what;
+    std::string docsArg, tempArg;  // relative to the case's folder
+    std::string docsReal;          // where the documents really are
+    std::string keep;              // a player's file that must survive
+  };
+  const Case cases[] = {
+      {"link to the documents, trailing separator", "DOCS", "L/", "DOCS", "DOCS/keep.txt"},
+      {"link to the documents, as L/.", "DOCS", "L/.", "DOCS", "DOCS/keep.txt"},
+      {"documents linked into the temporary folder", "LD", "T", "T/docs", "T/docs/keep.txt"},
+      {"a home folder as --temp", "DOCS", "HOME", "DOCS", "HOME/notes.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto dir = testsupport::freshDir();
+    fs::create_directories(dir / c.docsReal);
+    fs::create_directories(dir / "HOME");
+    std::ofstream(dir / "HOME" / "notes.txt") << "mine";
+    std::ofstream(dir / c.docsReal / "keep.txt") << "mine";
+    fs::create_directory_symlink(dir / "DOCS", dir / "L");
+    fs::create_directory_symlink(dir / "T" / "docs", dir / "LD");
+    ASSERT_TRUE(engine::Files::write(dir / c.docsReal / "themainstate.json", scramble::encode(R"({"coins": 424242})")));
+    ASSERT_TRUE(engine::Files::write(dir / c.docsReal / "themainstate.json.bak", scramble::encode(R"({"coins": 1})")));
+    auto r = runGame("--headless --frames 3 --documents " + (dir / c.docsArg).string() + " --temp " +
+                         (dir / c.tempArg).string(), dir);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("is not used"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("running on with the default temporary folder"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(dir / c.docsArg / "tmp" / engine::Files::kTemporaryMarker)) << "the default one is used";
+    EXPECT_TRUE(fs::exists(dir / c.keep));
+    EXPECT_TRUE(fs::exists(dir / c.docsReal / "themainstate.json.bak"));
+    auto text = scramble::decode(engine::Files::read(dir / c.docsReal / "themainstate.json").value_or(""));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(nlohmann::json::parse(*text).value("coins", int64_t{0}), 424242) << "the career went on";
+  }
 }

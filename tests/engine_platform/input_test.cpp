@@ -120,10 +120,11 @@ TEST(KeyMap, StickKeysWalkRunAndRelease) {
   EXPECT_EQ(c.press("Right"), (Lines{"began 1001 100 500", "moved 1001 130 500"}));
   EXPECT_TRUE(c.press("Right").empty()) << "key repeat";
   EXPECT_EQ(c.press("Left Shift"), (Lines{"moved 1001 150 500"}));
-  EXPECT_EQ(c.press("S"), (Lines{"moved 1001 135.355 535.355"})) << "a full diagonal push";
-  EXPECT_EQ(c.press("Left Shift", false), (Lines{"moved 1001 121.213 521.213"}));
+  EXPECT_EQ(c.press("S"), (Lines{"moved 1001 150 550"})) << "a full push on both axes (the stick clamps it)";
+  EXPECT_EQ(c.press("Left Shift", false), (Lines{"moved 1001 130 530"}))
+      << "a walking diagonal pushes each axis by 0.6, past the diagonal duck's 0.5";
   EXPECT_EQ(c.press("Left"), (Lines{"moved 1001 100 530"})) << "left and right cancel out";
-  EXPECT_EQ(c.press("Right", false), (Lines{"moved 1001 78.7868 521.213"}));
+  EXPECT_EQ(c.press("Right", false), (Lines{"moved 1001 70 530"}));
   EXPECT_EQ(c.press("Left", false), (Lines{"moved 1001 100 530"}));
   EXPECT_EQ(c.press("S", false), (Lines{"ended 1001 100 530"}));
   EXPECT_TRUE(c.press("Left Shift").empty()) << "Shift alone touches nothing";

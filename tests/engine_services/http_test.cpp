@@ -353,6 +353,26 @@ TEST(Url, Parts) {
   }
 }
 
+TEST(Url, WhichAddressesMayBeCalled) {
+  struct Case { const char* url; bool may; };
+  const Case cases[] = {
+      {"https://api.example.com/v1/", true},
+      {"HTTPS://api.example.com", true},
+      {"http://127.0.0.1:8080/", true},
+      {"http://localhost/", true},
+      {"http://[::1]:9000/", true},
+      {"http://api.example.com/", false},
+      {"http://127.1:8080/", false},  // the same machine by another spelling: not the rule's
+      {"http://127.0.0.2/", false},
+      {"http://127.0.0.1@api.example.com/", false},
+      {"http://api.example.com#@127.0.0.1/", false},
+      {"http://localhost.example.com/", false},
+      {"ftp://127.0.0.1/", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mayCall(c.url), c.may) << c.url;
+}
+
 TEST(FakeHttp, ScriptedAnswersArriveOnPoll) {
   FakeHttpClient fake;
   HttpResponse settings;

@@ -191,6 +191,36 @@ TEST(Reports, CompletionAtEveryPassOfALoop) {
                           "11 complete Idle (now Idle)", "11 event egg 3 egg", "11 event hit 0 hit"}));
 }
 
+// However short a loop (here made in code, past the loader's refusal) and however long a
+// step, one update returns with a bounded number of reports, the latest passes'.
+TEST(Reports, OneUpdateStaysBoundedWhateverTheData) {
+  struct Case { const char* what; float duration, dt; };
+  const Case cases[] = {
+      {"a loop of 1e-30 s", 1e-30f, 1.0f / 30},
+      {"a loop of 1e-7 s", 1e-7f, 1.0f / 30},
+      {"a step of 1e9 s", 1.0f, 1e9f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = std::make_shared<SkeletonData>(*loadArm());
+    for (auto& a : data->animations)
+      if (a.name == "Idle") {
+        a.duration = c.duration;
+        for (auto& e : a.events) e.time = std::min(e.time, c.duration);
+      }
+    AnimationState state{std::make_shared<AnimationStateData>(data)};
+    size_t completions = 0, events = 0;
+    state.onComplete = [&](int, const std::string&) { ++completions; };
+    state.onEvent = [&](int, const Event&) { ++events; };
+    ASSERT_TRUE(state.setAnimation(0, "Idle", true));
+    for (int i = 0; i < 3; ++i) state.update(c.dt);
+    EXPECT_GT(completions, 0u);
+    EXPECT_LE(completions + events, 3 * 1024u);
+    Skeleton skeleton{data};
+    state.apply(skeleton);
+  }
+}
+
 TEST(Reports, NonLoopingCompletesOnceAndHoldsItsLastPose) {
   Rig rig;
   rig.state.setAnimation(0, "Lin", false);

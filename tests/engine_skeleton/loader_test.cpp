@@ -129,6 +129,42 @@ TEST(SkeletonLoader, MalformedFilesAreRejectedWithTheFaultNamed) {
   }
 }
 
+// Animations too short to play or with keys closer than a millisecond are left out with a
+// line; the file and its other animations load. Keys at one time (a jump) stay.
+TEST(SkeletonLoader, AnimationsTooShortToPlayAreLeftOut) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> add;  // adds animation "Bad" to the minimal file
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a loop of 1e-30 s", [](json& j) { j["animations"]["Bad"]["bones"]["head"]["rotate"] = {{{"time", 1e-30}}}; }, false},
+      {"an event at 1e-30 s", [](json& j) { j["animations"]["Bad"]["events"] = {{{"time", 1e-30}, {"name", "hit"}}}; }, false},
+      {"keys half a millisecond apart",
+       [](json& j) { j["animations"]["Bad"]["bones"]["head"]["translate"] = {{{"time", 0.3}}, {{"time", 0.3005}}}; }, false},
+      {"attachment keys 1e-6 s apart",
+       [](json& j) { j["animations"]["Bad"]["slots"]["face"]["attachment"] = {{{"time", 0}}, {{"time", 1e-6}}}; }, false},
+      {"two keys at one time", [](json& j) { j["animations"]["Bad"]["bones"]["head"]["rotate"] = {{{"time", 0.2}}, {{"time", 0.2}}}; }, true},
+      {"a pose at time 0", [](json& j) { j["animations"]["Bad"]["bones"]["head"]["rotate"] = {{{"time", 0}, {"angle", 9}}}; }, true},
+      {"keys a millisecond apart", [](json& j) { j["animations"]["Bad"]["bones"]["head"]["rotate"] = {{{"time", 0.25}}, {{"time", 0.251}}}; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json j = minimal();
+    c.add(j);
+    auto load = readSkeletonJson(j.dump(), 1, {}, "Fixture.json");
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_NE(load.data->findAnimation("Nod"), nullptr);
+    EXPECT_EQ(load.data->findAnimation("Bad") != nullptr, c.kept);
+  }
+  // A number past a float's range rejects the file, rather than drawing at infinity.
+  json j = minimal();
+  j["bones"][1]["x"] = 1e39;
+  auto load = readSkeletonJson(j.dump(), 1, {}, "Fixture.json");
+  EXPECT_FALSE(load);
+  EXPECT_NE(load.error.find("\"x\" is too large"), std::string::npos) << load.error;
+}
+
 TEST(SkeletonLoader, UnreadableInputIsRejected) {
   struct Case {
     std::string text;

@@ -218,7 +218,9 @@ TEST(AfterHit, ALandedBlowQueuesItsFollowUp) {
     f.enter(*f.b, c.victimState);
     const auto r = f.strike(*f.a, *f.b, c.state);
     ASSERT_TRUE(r.hit);
-    if (std::string(c.victimState) == "Block") ASSERT_TRUE(r.isBlocked);
+    if (std::string(c.victimState) == "Block") {
+      ASSERT_TRUE(r.isBlocked);
+    }
     EXPECT_EQ(f.a->queuedNextState(), c.queued);
     EXPECT_EQ(f.a->animationFinished(), c.finishedAtOnce);
     if (c.queued == "Variation-Bounce") {
@@ -338,7 +340,9 @@ TEST_F(ThrownFixture, ThrownObjectsByKindAndStance) {
     if (r.isCritical) continue;  // the draw made it critical; the plain cases are checked elsewhere
     EXPECT_EQ(r.isBlocked, c.blocked);
     EXPECT_EQ(f.b->pendingDamage(), c.damage);
-    if (!c.blocked) EXPECT_NE(f.b->lastAnimationState, c.stance) << "an unblocked hit gives a reaction";
+    if (!c.blocked) {
+      EXPECT_NE(f.b->lastAnimationState, c.stance) << "an unblocked hit gives a reaction";
+    }
   }
 }
 

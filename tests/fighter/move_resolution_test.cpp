@@ -305,7 +305,9 @@ TEST_F(MoveFixture, GotHitPushesAwayFromTheFacingSideAndThrowReactionsWait) {
     p->got_hit(c.reaction, false);
     EXPECT_EQ(p->recoilSpeed(), c.recoil) << c.reaction;
     EXPECT_EQ(p->lastAnimationState == c.reaction, c.enteredAtOnce) << c.reaction;
-    if (std::string(c.reaction) != "attack_blocked") EXPECT_EQ(decide(MOVES.IDLE, -1), c.reaction);
+    if (std::string(c.reaction) != "attack_blocked") {
+      EXPECT_EQ(decide(MOVES.IDLE, -1), c.reaction);
+    }
   }
   // A launch: the rule's YRECOIL starts the victim in the air, drifting away.
   p = w.make("ZORBO", 1, -100);

@@ -239,7 +239,9 @@ TEST_F(ObjectFixture, TagSwitchClawAndBlackHole) {
         world.frame();
         const auto v = opp->viewForOpponent();
         in->update_2({in->getX(), in->getY(), "Idle"}, &v);
-        if (!onDone) EXPECT_NEAR(in->getY() - last, 70, 1e-9);
+        if (!onDone) {
+          EXPECT_NEAR(in->getY() - last, 70, 1e-9);
+        }
         last = in->getY();
       }
       EXPECT_TRUE(onDone);
@@ -287,6 +289,32 @@ TEST_F(ObjectFixture, NothingFiresOnACleanedOrFreedFighter) {
   EXPECT_EQ(w.audio.count("SFX_Swing_Weapon"), swingsBefore);
   EXPECT_EQ(w.timers.activeCount(), 0u);
   EXPECT_EQ(w.transitions.activeCount(), 0u);
+}
+
+TEST_F(ObjectFixture, CleaningOneFighterLeavesTheOtherRunningUnderTheSharedTags) {
+  // Both fade under the shared tag "player" and run their readiness and swing timers.
+  int fadedP = 0, fadedQ = 0;
+  for (auto* f : {p.get(), q.get()}) {
+    enter(*f, "Run");
+    enter(*f, "Swing");
+    f->SetAlpha(0, 500, [&, f] { ++(f == p.get() ? fadedP : fadedQ); });
+  }
+  const int swingsBefore = w.audio.count("SFX_Swing_Weapon");
+  w.runMs(100);
+  const double alpha = p->texture->alpha;
+  ASSERT_GT(alpha, 0);
+  ASSERT_LT(alpha, 1);
+  auto texture = p->texture;  // outlives the fighter, to be looked at
+  p->clean();
+  w.runMs(300);
+  p.reset();
+  w.runMs(700);
+  EXPECT_EQ(fadedP, 0);
+  EXPECT_DOUBLE_EQ(texture->alpha, alpha) << "the cleaned fighter's fade stopped where it was";
+  EXPECT_EQ(fadedQ, 1);
+  EXPECT_DOUBLE_EQ(q->texture->alpha, 0);
+  EXPECT_TRUE(q->runAttackReady());
+  EXPECT_EQ(w.audio.count("SFX_Swing_Weapon"), swingsBefore + 1) << "only the other fighter's swing sounds";
 }
 
 }  // namespace

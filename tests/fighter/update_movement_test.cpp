@@ -101,7 +101,9 @@ TEST_F(UpdateFixture, ChargeGlowStartsInTheNinthFrameAndBurstsOnTheAttack) {
     f->update_2({0, 0, c.charge == std::string("Kick-Power") ? "Kick-Heavy" : "Punch-Heavy"});
     EXPECT_EQ(world.log->count("effect.UpdateHoldPowerEffect"), c.glowFrames) << c.charge << c.heldFrames;
     EXPECT_EQ(world.log->count("effect.ReleaseHoldPowerEffect"), c.glowFrames ? 1 : 0);
-    if (c.glowFrames) EXPECT_EQ(world.log->count(std::string("effect.ReleaseHoldPowerEffect ") + c.anchorAt), 1);
+    if (c.glowFrames) {
+      EXPECT_EQ(world.log->count(std::string("effect.ReleaseHoldPowerEffect ") + c.anchorAt), 1);
+    }
   }
 }
 
@@ -130,7 +132,9 @@ TEST_F(UpdateFixture, SpecialMoveFiringPoint) {
     const auto v = o->viewForOpponent();
     f->update_2({f->getX(), f->getY(), "Idle"}, &v);
     ASSERT_TRUE(f->autoPilotTarget || f->executeSpecialAttack) << c.id << " " << c.x;
-    if (f->autoPilotTarget) EXPECT_DOUBLE_EQ(*f->autoPilotTarget, c.target) << c.x << " " << c.oppX;
+    if (f->autoPilotTarget) {
+      EXPECT_DOUBLE_EQ(*f->autoPilotTarget, c.target) << c.x << " " << c.oppX;
+    }
   }
 }
 
@@ -332,6 +336,8 @@ TEST_F(UpdateFixture, TwoFightersAreKeptApartAndPushedAtTheBound) {
       {0, 100, "Idle", -60, 0},        // opponent to the right: 160 to its left
       {588, 500, "Idle", 588, -10},    // at the right bound: stays, pushes the other left
       {588, 520, "Jump-End", 360, 0},  // a jumper landing behind one near the bound goes over
+      {-588, -450, "Jump-End", -588, 10},  // one farther from it is pushed; the jumper keeps its place
+      {588, 450, "Jump-End", 588, -10},
       {-588, -500, "Idle", -588, 10},
   };
   for (const Case& c : cases) {

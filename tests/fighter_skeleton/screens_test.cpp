@@ -1,5 +1,5 @@
 // Screenshots of three fighters playing the moves a player must be able to tell apart.
-// The series lands in the test's folder; the last frame of each move is also checked for
+// The series lands in the test's picture folder; the last frame of each move is also checked for
 // drawn pixels.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(FighterScreens, MovesReadAtAGlance) {
   floor->y = 560;
   floor->setFillColor(0.3, 0.3, 0.35);
   stage.root()->insert(floor);
-  const auto dir = testsupport::freshDir("series");
+  const auto dir = testsupport::pictureDir();
   FighterSkeleton::Env env{testsupport::resources(), &stage.textures(), &hub};
   std::vector<std::unique_ptr<FighterSkeleton>> fighters;
   const char* ids[] = {"ZORBO", "SANTA", "ZID CREWLINE"};

@@ -104,3 +104,91 @@ TEST(HeadlessRun, LaunchedByATappedReminder) {
     EXPECT_EQ(out.find("ignored a notification with an unknown gift key") != std::string::npos, !c.handedOver) << out;
   }
 }
+
+#include <sys/resource.h>
+
+// A hand-made save with list indexes far past the record's shape or numbers past their
+// field's range: one run reads it into a record of the usual shape and size, in bounded
+// memory, and keeps the defaults where the numbers could not be held.
+TEST(HeadlessRun, HostileSaveFilesKeepTheRecordsShape) {
+  std::string tenFarRows;
+  for (const char* id : {"SIENNA MARLOWE", "ZORBO", "OLLIE PEMBERTON", "DESMOND RIVERTON", "TEDDY QUILL", "JEX-O",
+                         "VOLKARD", "GRANT HOLLIS", "OTIS KAYE", "FELIX BARROW"})
+    tenFarRows += std::string(tenFarRows.empty() ? "" : ",") + "\"" + id + "\": {\"100000\": {}}";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void(const json&)> check;
+  };
+  const Case cases[] = {
+      {"one far leaderboard row", R"({"lastLeaderboardLoaded": {"ZORBO": {"100000": {"RANK": 1}}}})",
+       [](const json& r) { EXPECT_EQ(r["lastLeaderboardLoaded"]["ZORBO"].size(), 10u); }},
+      {"ten far leaderboard rows", "{\"lastLeaderboardLoaded\": {" + tenFarRows + "}}",
+       [](const json& r) { EXPECT_EQ(r["lastLeaderboardLoaded"]["FELIX BARROW"].size(), 10u); }},
+      {"far weapon and worldwide indexes", R"({"weapondata": {"1": 3, "100000": 5}, "lastWorldwide": {"100000": {}}})",
+       [](const json& r) {
+         EXPECT_EQ(r["weapondata"][0], 3);
+         EXPECT_EQ(r["lastWorldwide"].size(), 19u);
+       }},
+      {"numbers past their range", R"({"coins": 1e300, "rateTimesAsked": 4294967297, "lastChar": "VOLKARD"})",
+       [](const json& r) {
+         EXPECT_EQ(r["coins"], FW_Constants::coins);
+         EXPECT_EQ(r["rateTimesAsked"], 0);
+         EXPECT_EQ(r["lastChar"], "VOLKARD");
+       }},
+      {"a coin count one past the largest", R"({"coins": 9223372036854775808})",
+       [](const json& r) { EXPECT_EQ(r["coins"], FW_Constants::coins); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path docs = testsupport::freshDir();
+    fs::create_directories(docs);
+    std::ofstream(docs / "themainstate.json", std::ios::binary) << scramble::encode(c.text);
+    RunResult run = runGame(docs, kOffline, 3);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_LT(fs::file_size(docs / "themainstate.json"), 400000u) << "the save grew";
+    json record = savedRecord(docs);
+    ASSERT_TRUE(record.is_object());
+    EXPECT_EQ(record["weapondata"].size(), 66u);
+    c.check(record);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 600 * 1024) << "kB at most in one run";
+}
+
+// The server's switches are read at their full width: Twitter "on" as 4294967297 is no value,
+// so the menu the player sees keeps sharing off.
+TEST(HeadlessRun, ServerSwitchesPastAnIntStayOff) {
+  testsupport::ApiTestServer server;
+  json settings = testsupport::ApiTestServer::defaultSettings();
+  settings["APP:TW_ON"]["action_int"] = 4294967297LL;
+  settings["APP:ASKFORRATING"]["action_int"] = "8589934593";
+  server.setSettings(settings);
+  fs::path docs = testsupport::freshDir();
+  std::string env = "STARPUNCH_API_URL=" + server.baseUrl() + " STARPUNCH_API_PRIVATEKEY=" +
+                    testsupport::ApiTestServer::kTestKey;
+  RunResult run = runGame(docs, env, 3000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_GE(server.count("settings/"), 1u);
+  EXPECT_NE(run.output.find("setting APP:TW_ON is out of range"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("live version 1.1, features shown, server characters shown, sharing off"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("sharing on"), std::string::npos) << run.output;
+}
+
+// An address the web client refuses (plain http off this machine's three names) is refused
+// by every caller: neither the settings nor the sponsored images are asked for. 127.1 is
+// this machine too, so a request sent despite the rule would reach the loopback server.
+TEST(HeadlessRun, RefusedWebAddressSendsNothing) {
+  testsupport::ApiTestServer server;
+  fs::path docs = testsupport::freshDir();
+  std::string env = "STARPUNCH_API_URL=http://127.1:" + std::to_string(server.port()) +
+                    "/ STARPUNCH_API_PRIVATEKEY=" + testsupport::ApiTestServer::kTestKey;
+  RunResult run = runGame(docs, env, 300);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("web API address refused"), std::string::npos) << run.output;
+  EXPECT_EQ(server.count("ads/"), 0u) << run.output;
+  EXPECT_EQ(server.count("settings/"), 0u) << run.output;
+  EXPECT_TRUE(server.requests().empty());
+}

@@ -346,3 +346,179 @@ TEST(SavedRecordRepair, ReplacementCharacterIsOneTheGridShows) {
     else EXPECT_EQ(drawn, (std::set<std::string>{"ZORBO", "CAL BLOCKTON", "VOLKARD"}));
   }
 }
+
+#include <signal.h>
+#include <chrono>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/system/files.h"
+
+namespace {
+// The save service's files through the platform's atomic writes, as the game keeps them.
+class PlatformStorage final : public SaveStorage {
+ public:
+  std::optional<std::string> read(const std::string& path) override { return engine::Files::read(path); }
+  bool write(const std::string& path, const std::string& data) override { return engine::Files::write(path, data); }
+  bool remove(const std::string& path) override { return engine::Files::remove(path); }
+  bool exists(const std::string& path) override { return engine::Files::exists(path); }
+};
+
+std::vector<std::string> strayTemporaries(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& name : engine::Files::list(dir))
+    if (name != "themainstate.json" && name != "themainstate.json.bak") out.push_back(name);
+  return out;
+}
+}  // namespace
+
+// A game saving as fast as it can is killed at random moments, again and again; each time
+// the record on disk is the last one it finished or the one it was writing, and the next
+// start leaves no temporary file behind.
+TEST(SaveSoak, KilledWritesKeepTheLastRecordAndLeaveNothingBehind) {
+  const fs::path dir = testsupport::freshDir();
+  engine::Random random(16);
+  const RosterFacts roster = smallRoster();  // a small record keeps each round short
+  auto storage = std::make_shared<PlatformStorage>();
+  auto save = FW_SaveGame::init("themainstate.json", dir.string(), storage, [] { return int64_t{0}; });
+  SavedRecord current = buildDefaultRecord(roster);  // what the next child starts from
+  int cutOff = 0;        // kills that left a write's temporary behind
+  int64_t cycleUs = 0;   // one save's time, measured in the first round
+  constexpr int kKills = 100;
+  for (int round = 0; round < kKills; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      // As the game starts: the sweep, then saves as play goes on, from the record the parent
+      // just read back (read once there, so each round stays short).
+      engine::Files::removeStaleWrites(dir);
+      auto own = FW_SaveGame::init("themainstate.json", dir.string(), std::make_shared<PlatformStorage>(),
+                                   [] { return int64_t{0}; });
+      SavedRecord r = current;
+      for (;;) {
+        ++r.coins;
+        if (!own->saveGame(r)) ::_exit(4);
+        if (::write(pipeFds[1], &r.coins, sizeof r.coins) != sizeof r.coins) ::_exit(5);
+      }
+    }
+    ::close(pipeFds[1]);
+    int64_t done = 0;
+    ASSERT_EQ(::read(pipeFds[0], &done, sizeof done), ssize_t(sizeof done)) << "the child saved nothing";
+    if (cycleUs == 0) {
+      const auto t0 = std::chrono::steady_clock::now();
+      ASSERT_EQ(::read(pipeFds[0], &done, sizeof done), ssize_t(sizeof done));
+      cycleUs = std::max<int64_t>(
+          1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+    }
+    // Anywhere in the save under way: its encoding, the backup's write or the record's.
+    ::usleep(static_cast<useconds_t>(random.random(0, cycleUs)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child stopped by itself, status " << status;
+    for (int64_t n; ::read(pipeFds[0], &n, sizeof n) == ssize_t(sizeof n);) done = n;
+    ::close(pipeFds[0]);
+
+    cutOff += !strayTemporaries(dir).empty();
+    SavedRecord back = buildDefaultRecord(roster);
+    ASSERT_EQ(save->loadGame(back), FW_SaveGame::LoadResult::Loaded) << "round " << round;
+    EXPECT_TRUE(back.coins == done || back.coins == done + 1)
+        << "round " << round << ": read " << back.coins << ", last finished " << done;
+    current = back;
+  }
+  EXPECT_GT(cutOff, 0) << "no kill landed inside a write";
+  engine::Files::removeStaleWrites(dir);  // the next start
+  EXPECT_TRUE(strayTemporaries(dir).empty()) << testing::PrintToString(strayTemporaries(dir));
+  std::cout << "[ soak     ] " << kKills << " kills, " << cutOff << " inside a write\n";
+}
+
+// A stored list keeps only the entries the record can hold, whichever form it is stored in;
+// the rest go with one log line instead of filling the gaps with rows.
+TEST_F(SaveFixture, StoredListsKeepOnlyWhatTheRecordHolds) {
+  const size_t rows = static_cast<size_t>(FW_Constants::PER_CHARACTER_LB_TO_SHOW);
+  const size_t ladder = static_cast<size_t>(FW_Constants::MAX_OPPONENT_TO_BEAT);
+  std::string twelvePlus = "[";
+  for (int i = 1; i <= 15; ++i) twelvePlus += std::string(i > 1 ? "," : "") + "\"C" + std::to_string(i) + "\"";
+  twelvePlus += "]";
+  struct Case { std::string text; std::function<void(const SavedRecord&)> check; };
+  const Case cases[] = {
+      {R"({"lastLeaderboardLoaded": {"ZORBO": {"100000": {"RANK": 1}}}})", [&](const SavedRecord& r) {
+         EXPECT_TRUE(r.lastLeaderboardLoaded.at("ZORBO").empty()); }},
+      {R"({"lastLeaderboardLoaded": {"ZORBO": {"2": {"RANK": 2}, "10": {"RANK": 10}, "11": {"RANK": 11}}}})",
+       [&](const SavedRecord& r) {
+         const auto& z = r.lastLeaderboardLoaded.at("ZORBO");
+         ASSERT_EQ(z.size(), rows);
+         EXPECT_EQ(z[1].RANK, 2);
+         EXPECT_EQ(z[rows - 1].RANK, 10); }},
+      {R"({"lastLeaderboardLoaded": {"ZORBO": {"99999999999999999999999": {"RANK": 1}, "1": {"RANK": 7}}}})",
+       [&](const SavedRecord& r) {
+         ASSERT_EQ(r.lastLeaderboardLoaded.at("ZORBO").size(), 1u);
+         EXPECT_EQ(r.lastLeaderboardLoaded.at("ZORBO")[0].RANK, 7); }},
+      {R"({"lastLeaderboardLoaded": {"ZORBO": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {"RANK": 11}]}})",
+       [&](const SavedRecord& r) { EXPECT_EQ(r.lastLeaderboardLoaded.at("ZORBO").size(), rows); }},
+      {R"({"weapondata": {"1": 3, "100000": 5}})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.weapondata, std::vector<int64_t>{3}); }},
+      {R"({"weapondata": {"0": 3}})", [&](const SavedRecord& r) { EXPECT_EQ(r.weapondata.size(), 5u) << "refused whole"; }},
+      {R"({"lastWorldwide": {"100000": {"NAME": "far"}}})", [&](const SavedRecord& r) { EXPECT_TRUE(r.lastWorldwide.empty()); }},
+      {R"({"charProgressData": {"ZORBO": {"opponentList": )" + twelvePlus + "}}}", [&](const SavedRecord& r) {
+         const auto& list = r.charProgressData.at("ZORBO").opponentList;
+         ASSERT_EQ(list.size(), ladder);
+         EXPECT_EQ(list.back(), "C12"); }},
+      {R"({"charProgressData": {"ZORBO": {"opponentList": {"100000": "far", "1": "near"}}}})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.charProgressData.at("ZORBO").opponentList, std::vector<std::string>{"near"}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeRecordText(c.text);
+    c.check(loadFresh());
+  }
+  // The repair then gives every list its full shape, and a save stays small.
+  writeRecordText(R"({"lastLeaderboardLoaded": {"ZORBO": {"100000": {}}, "VOLKARD": {"100000": {}}},
+                      "lastWorldwide": {"100000": {}}, "weapondata": {"100000": 1}})");
+  SavedRecord r = loadFresh();
+  repairRecord(r, roster, random);
+  EXPECT_EQ(r.lastLeaderboardLoaded.at("ZORBO").size(), rows);
+  EXPECT_EQ(r.lastWorldwide.size(), roster.characterIDS.size());
+  EXPECT_EQ(r.weapondata.size(), 5u);
+  ASSERT_TRUE(save->saveGame(r));
+  EXPECT_LT(fs::file_size(file()), 40000u);
+}
+
+// A number outside its field's range keeps the field's default, as a wrong type does; it is
+// never wrapped into the field.
+TEST_F(SaveFixture, OutOfRangeNumbersKeepTheDefault) {
+  const SavedRecord defaults = buildDefaultRecord(roster);
+  struct Case { const char* text; std::function<void(const SavedRecord&)> check; };
+  const Case cases[] = {
+      {R"({"coins": 1e300})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": -1e300})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": 9223372036854775808})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": 18446744073709551616})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": 9223372036854775807})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, INT64_MAX); }},
+      {R"({"coins": -9223372036854775808})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, INT64_MIN); }},
+      {R"({"coins": 9.2233720368547758e18})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, defaults.coins); }},
+      {R"({"coins": 12.5})", [&](const SavedRecord& r) { EXPECT_EQ(r.coins, 13); }},
+      {R"({"rateTimesAsked": 4294967297})", [&](const SavedRecord& r) { EXPECT_EQ(r.rateTimesAsked, 0); }},
+      {R"({"rateTimesAsked": 2147483648, "SFX": -2147483649})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.rateTimesAsked, 0); EXPECT_EQ(r.SFX, defaults.SFX); }},
+      {R"({"rateTimesAsked": 2147483647, "SFX": -2147483648})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.rateTimesAsked, INT_MAX); EXPECT_EQ(r.SFX, INT_MIN); }},
+      {R"({"rateTimesAsked": 2147483647.4})", [&](const SavedRecord& r) { EXPECT_EQ(r.rateTimesAsked, INT_MAX); }},
+      {R"({"rateTimesAsked": 2147483647.5})", [&](const SavedRecord& r) { EXPECT_EQ(r.rateTimesAsked, 0); }},
+      {R"({"weapondata": [1, 1e300, 3]})", [&](const SavedRecord& r) { EXPECT_EQ(r.weapondata, (std::vector<int64_t>{1, 0, 3})); }},
+      {R"({"charProgressData": {"ZORBO": {"lastOpponent": 4294967297, "fame": 1e19}}})", [&](const SavedRecord& r) {
+         EXPECT_EQ(r.charProgressData.at("ZORBO").lastOpponent, 1);
+         EXPECT_EQ(r.charProgressData.at("ZORBO").fame, 0); }},
+      {R"({"call_count": 1e300, "IG_SHARE": 4294967297})", [&](const SavedRecord& r) {
+         EXPECT_FALSE(r.call_count.has_value()); EXPECT_FALSE(r.IG_SHARE.has_value()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeRecordText(c.text);
+    c.check(loadFresh());
+  }
+}

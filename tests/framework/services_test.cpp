@@ -110,6 +110,39 @@ TEST(SponsoredImages, ListAndDownloadsFromTheLoopbackServer) {
   EXPECT_EQ(asked[0].params["level"], "1");
 }
 
+// Image addresses come from the server: they keep the web client's rule too.
+TEST(SponsoredImages, ImagesAtRefusedAddressesAreSkipped) {
+  testsupport::ApiTestServer server;
+  server.setFile("img/a.png", "PNGDATA", "image/png");
+  server.setFile("img/b.png", "PNGDATA", "image/png");
+  const std::string otherSpelling = "http://127.1:" + std::to_string(server.port()) + "/";
+  server.setAdsList(nlohmann::json::array({
+      {{"ID", 1}, {"Area", "loading"}, {"Image_Name", "b.png"}, {"Image_URL", otherSpelling + "img/b.png"}},
+      {{"ID", 2}, {"Area", "loading"}, {"Image_Name", "a.png"}, {"Image_URL", server.baseUrl() + "img/a.png"}},
+  }));
+  fs::path docs = testsupport::freshDir();
+  engine::Files files({docs, testsupport::resources(), docs / "tmp"});
+  files.ensureFolders();
+  auto http = engine::net::makeCurlHttpClient();
+  HubRig rig;
+  int complete = 0;
+  sponsored_levels::start(rig.hub, http.get(), files, server.baseUrl(), {1, [&] { ++complete; }});
+  for (int i = 0; i < 500 && complete == 0; ++i) {
+    http->poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(complete, 1);
+  EXPECT_TRUE(fs::exists(docs / "tmp" / "a.png"));
+  EXPECT_FALSE(fs::exists(docs / "tmp" / "b.png"));
+  EXPECT_EQ(server.count("img/b.png"), 0u);
+  EXPECT_EQ(server.count("img/a.png"), 1u);
+
+  // A list address the client would refuse is never asked either.
+  HubRig refused;
+  sponsored_levels::start(refused.hub, http.get(), files, otherSpelling);
+  EXPECT_EQ(http->openCount(), 0u);
+}
+
 TEST(SponsoredImages, NoAddressNoRequest) {
   fs::path docs = testsupport::freshDir();
   engine::Files files({docs, testsupport::resources(), docs / "tmp"});

@@ -145,3 +145,27 @@ TEST(RemoteSettings, ErrorAnswerKeepsTheLastKnownValues) {
   EXPECT_TRUE(fresh.hub.saveFile.hideChar);
   EXPECT_TRUE(fresh.hub.isAllShareHide);
 }
+
+// A number that does not fit its switch counts as no value, never as what 32 bits keep of it.
+TEST(RemoteSettings, NumbersPastAnIntCountAsNoValue) {
+  struct Case { json tw, rating; std::optional<int> expTw, expRating; };
+  const Case cases[] = {
+      {4294967297LL, "8589934593", 0, std::nullopt},
+      {"4294967297", 8589934593LL, 0, std::nullopt},
+      {-4294967295LL, "-4294967295", 0, std::nullopt},
+      {2147483648LL, 9.0e15, 0, std::nullopt},
+      {1, "2147483647", 1, 2147483647},
+      {"1", -2147483648LL, 1, -2147483647 - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tw.dump() + " / " + c.rating.dump());
+    HubRig rig;
+    json body = openAnswer();
+    body["APP:TW_ON"] = entry(std::nullopt, c.tw);
+    body["APP:ASKFORRATING"] = entry(std::nullopt, c.rating);
+    FW_LoadSetting::apply(rig.hub, answer(body));
+    EXPECT_EQ(rig.hub.TW_ON, c.expTw);
+    EXPECT_EQ(rig.hub.ASKFORRATING, c.expRating);
+    EXPECT_EQ(rig.hub.isAllShareHide, c.expTw != 1);
+  }
+}

@@ -45,3 +45,34 @@ TEST(StartScene, AfterSplashOperation) {
   s.show(e);
   EXPECT_EQ(ran, 1);
 }
+
+TEST(StartScene, ThePlaceholderMenuAndTheHubOutliveEachOtherSafely) {
+  std::vector<std::vector<std::string>> shown;
+  auto present = [&](const std::vector<std::string>& l) { shown.push_back(l); };
+  engine::scene::SceneEvent did;
+  did.phase = engine::scene::ScenePhase::Did;
+  {
+    // The scene goes first: the hooks it left on the hub do nothing.
+    HubRig rig;
+    rig.scene = SceneMenuPlaceholder::kName;
+    auto menu = std::make_unique<SceneMenuPlaceholder>(rig.hub, present);
+    menu->show(did);
+    const size_t before = shown.size();
+    menu.reset();
+    rig.hub.SceneMenu_SettingLoaded();
+    rig.hub.SceneMenu_CheckBackToGame();
+    EXPECT_EQ(shown.size(), before);
+  }
+  {
+    // The hub goes first (the game ends before the scenes): the scene shows nothing more.
+    auto rig = std::make_unique<HubRig>();
+    rig->scene = SceneMenuPlaceholder::kName;
+    SceneMenuPlaceholder menu(rig->hub, present);
+    menu.show(did);
+    const size_t before = shown.size();
+    rig.reset();
+    menu.refreshIfChanged();
+    menu.show(did);
+    EXPECT_EQ(shown.size(), before);
+  }
+}

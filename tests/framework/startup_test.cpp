@@ -10,6 +10,7 @@
 #include "engine/system/lifecycle.h"
 #include "engine/system/settings.h"
 #include "engine/system/notifications.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -52,4 +53,42 @@ TEST(StartUp, WiresTheServicesAndAnswersTheLifecycle) {
   rt.requestExit();
   rt.tick();
   EXPECT_FALSE(rt.running());
+}
+
+TEST(StartUp, EachStepLeavesATimeMarkAtDebugLevelOnly) {
+  for (const char* level : {"", "debug"}) {
+    SCOPED_TRACE(std::string("LOG_LEVEL ") + level);
+    engine::app::LaunchOptions o;
+    o.headless = true;
+    o.documents = testsupport::freshDir().string();
+    o.resources = testsupport::resources().string();
+    engine::app::Runtime rt(o, true);
+    rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+    rt.settings->set("LOG_LEVEL", level);
+    std::vector<std::string> steps;
+    {
+      testsupport::LogCapture log;
+      ASSERT_NE(FW_Startup::launch(rt), nullptr);
+      const std::string mark = "main: step ";
+      for (const auto& l : log.lines) {
+        if (l.rfind(mark, 0) != 0) continue;
+        const auto took = l.find(" took ");
+        ASSERT_NE(took, std::string::npos) << l;
+        EXPECT_NE(l.find(" ms, done at "), std::string::npos) << l;
+        steps.push_back(l.substr(mark.size(), took - mark.size()));
+      }
+    }
+    engine::setDebugLogging(false);
+    if (*level == 0) {
+      EXPECT_TRUE(steps.empty()) << "no marks without the debug level";
+      continue;
+    }
+    // The start-up order: the framework start comes after everything it relies on.
+    EXPECT_EQ(steps, (std::vector<std::string>{"settings", "device", "constants", "platform", "dialogs",
+                                               "web API client", "sound", "outside services", "start values",
+                                               "sponsored images", "default record", "notifications",
+                                               "old reminders", "scenes", "framework", "menu follows the hub",
+                                               "exit"}));
+    EXPECT_EQ(rt.scenes().currentName(), "scene_menu");
+  }
 }

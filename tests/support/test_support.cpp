@@ -7,12 +7,20 @@
 
 namespace testsupport {
 
-std::filesystem::path freshDir(const std::string& label) {
-  static std::atomic<int> counter{0};
+namespace {
+// "Suite.Test" of the running test, fit for a file name.
+std::string testName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "nontest";
   for (auto& c : name)
     if (c == '/') c = '_';
+  return name;
+}
+}  // namespace
+
+std::filesystem::path freshDir(const std::string& label) {
+  static std::atomic<int> counter{0};
+  const std::string name = testName();
   auto dir = std::filesystem::path(STARPUNCH_TEST_TMP) /
              (name + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + (label.empty() ? "" : "." + label));
   std::filesystem::remove_all(dir);
@@ -20,6 +28,13 @@ std::filesystem::path freshDir(const std::string& label) {
   return dir;
 }
 
+std::filesystem::path pictureDir() {
+  auto dir = std::filesystem::path(STARPUNCH_TEST_PICTURES) / testName();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::filesystem::path buildRoot() { return STARPUNCH_BUILD_ROOT; }
 std::filesystem::path resources() { return STARPUNCH_TEST_RESOURCES; }
 std::filesystem::path gameBinary() { return STARPUNCH_BINARY; }
 std::filesystem::path sourceRoot() { return STARPUNCH_TEST_SOURCE_ROOT; }

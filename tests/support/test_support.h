@@ -9,8 +9,15 @@ namespace testsupport {
 // test and process so tests can run in parallel.
 std::filesystem::path freshDir(const std::string& label = "");
 
+// Where a test leaves pictures for a person to look at: build/<kind>/pictures/<Suite.Test>/
+// (made on first use; every ctest run starts with an empty pictures folder).
+std::filesystem::path pictureDir();
+
 // The generated resource folder of this build.
 std::filesystem::path resources();
+
+// This build's folder (build/test for `make test`).
+std::filesystem::path buildRoot();
 
 // The game binary of this build.
 std::filesystem::path gameBinary();

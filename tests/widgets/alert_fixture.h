@@ -1,7 +1,6 @@
 #pragma once
 // Helpers for alert tests: pressing an alert's buttons, a placeholder menu under the alerts,
 // and screenshots of the result.
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/display/shapes.h"
@@ -64,13 +63,9 @@ struct PlaceholderMenu {
   }
 };
 
-// Writes a screenshot where the environment variable WIDGETS_SHOTS says (else a test folder).
+// Writes a screenshot into the test's picture folder (see testsupport::pictureDir).
 inline std::filesystem::path shoot(UiWorld& w, const std::string& name) {
-  std::filesystem::path dir;
-  if (const char* env = std::getenv("WIDGETS_SHOTS")) dir = env;
-  else dir = testsupport::freshDir("shots");
-  std::filesystem::create_directories(dir);
-  auto file = dir / (name + ".png");
+  auto file = testsupport::pictureDir() / (name + ".png");
   w.rt->screenshot(file.string());
   return file;
 }

@@ -116,7 +116,9 @@ TEST(AlertVariants, PoseAlertButtonsByLabel) {
     const bool free = c.labels.back() == "FREE SPECIAL MOVE";
     EXPECT_EQ(bool(a->badge()), free);
     EXPECT_EQ(bool(a->findText("WATCH VIDEO TO GET 1 FREE SPECIAL MOVE")), free);
-    if (free) EXPECT_GT(centreOf(*a->badge()).x, centreOf(*a->buttons()[1]).x);
+    if (free) {
+      EXPECT_GT(centreOf(*a->badge()).x, centreOf(*a->buttons()[1]).x);
+    }
     EXPECT_DOUBLE_EQ(a->findText("Title")->options().fontSize, 60);
     EXPECT_DOUBLE_EQ(a->findText("Message")->options().width, 350);
     EXPECT_FALSE(a->closeButton());
@@ -278,12 +280,15 @@ TEST(AlertVariants, WeaponPrizeRows) {
         auto pic = g->child(0)->contentBounds();
         left = std::min(left, pic.xMin);
         right = std::max(right, pic.xMax);
-        if (i > 0) EXPECT_NEAR(pic.xMin - a->rows()[r][i - 1]->child(0)->contentBounds().xMax, 70 * c.scale, 1e-6);
+        if (i > 0) {
+          EXPECT_NEAR(pic.xMin - a->rows()[r][i - 1]->child(0)->contentBounds().xMax, 70 * c.scale, 1e-6);
+        }
       }
       EXPECT_NEAR((left + right) / 2, 480, 1e-6) << "each row centred by its pictures";
     }
-    if (a->rows().size() == 2)
+    if (a->rows().size() == 2) {
       EXPECT_LT(a->rows()[0][0]->child(0)->contentBounds().yMax, a->rows()[1][0]->child(1)->contentBounds().yMin + 1);
+    }
   }
   UiWorld w;
   auto one = overlay_alert_freeprize::create(w.ui, {"Boom!", std::vector<PrizeItem>{{1, 1}}, {"OK"}});
@@ -306,11 +311,14 @@ TEST(AlertVariants, PushExplanationHidesItsTitle) {
   EXPECT_LT(centreOf(*a->buttons()[0]).x, centreOf(*a->buttons()[1]).x);
   auto msg = a->findText("Get free weapons, street credits and updates from");
   ASSERT_TRUE(msg);
-  EXPECT_DOUBLE_EQ(msg->options().fontSize, 50);
-  if (a->namePicture()) {
-    auto mb = msg->contentBounds();
-    EXPECT_NEAR(centreOf(*a->namePicture()).y - (mb.yMin + mb.yMax) / 2, 115, 1e-6);
-  }
+  ASSERT_TRUE(a->namePicture());
+  auto mb = msg->contentBounds();
+  EXPECT_NEAR(centreOf(*a->namePicture()).y - (mb.yMin + mb.yMax) / 2, 115, 1e-6);
+  // The sentence is too long for 50 points above its name: it shrinks until the name clears it.
+  EXPECT_LT(msg->options().fontSize, 50);
+  EXPECT_LT(mb.yMax, a->namePicture()->contentBounds().yMin);
+  auto brief = overlay_alert_push_notif_explanation::create(w.ui, {"", "Rewards from", {"OK"}, who});
+  EXPECT_DOUBLE_EQ(brief->findText("Rewards from")->options().fontSize, 50) << "a message that fits keeps its size";
 }
 
 TEST(AlertVariants, ShopLockedLayout) {

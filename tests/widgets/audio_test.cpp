@@ -168,6 +168,23 @@ TEST(FW_Audio, FadedStopRestoresVolumeAndEndsTheChain) {
   EXPECT_TRUE(a.starts().empty()) << "no next track after a faded stop";
 }
 
+TEST(FW_Audio, NothingRunsOnOnceTheServiceIsGone) {
+  AudioRig a("Android");
+  a.rig.hub.saveFile.BGM_VOL = 0.4;
+  a.audio->playMusic();
+  a.run(500);
+  a.audio->stopBGMChannel(300);  // the fade's timers
+  a.audio->changeBGMVolume(0.1);  // the ramp's
+  a.run(100);
+  const double saved = a.rig.hub.saveFile.BGM_VOL;
+  a.audio.reset();
+  a.rec->clearCalls();
+  EXPECT_EQ(a.rig.timers.activeCount(), 0u);
+  a.run(6000);
+  EXPECT_TRUE(a.rec->calls().empty()) << "no volume, stop or next track from a gone service";
+  EXPECT_EQ(a.rig.hub.saveFile.BGM_VOL, saved);
+}
+
 TEST(FW_Audio, VolumeRampEndsExactlyAtTarget) {
   struct Case {
     double from, to;

@@ -85,8 +85,12 @@ TEST(FW_Button, PressTimingByKind) {
     const std::string labelBefore = b->labelText()->text();
     while (w.now() < t0 + c.pressAfter + 70 && p.at.empty()) {
       w.frames();
-      if (c.withPressed && w.now() < t0 + c.releaseAfter) EXPECT_TRUE(b->pressedImage()->isVisible);
-      if (c.withPressed && w.now() >= t0 + c.releaseAfter + 34) EXPECT_TRUE(b->normalImage()->isVisible);
+      if (c.withPressed && w.now() < t0 + c.releaseAfter) {
+        EXPECT_TRUE(b->pressedImage()->isVisible);
+      }
+      if (c.withPressed && w.now() >= t0 + c.releaseAfter + 34) {
+        EXPECT_TRUE(b->normalImage()->isVisible);
+      }
     }
     ASSERT_EQ(p.at.size(), 1u);
     EXPECT_GE(p.at[0], t0 + c.pressAfter);
@@ -386,7 +390,7 @@ TEST(FW_FlexibleButton, Screenshot) {
     y += 120;
     w.rt->stage().root()->insert(b);
   }
-  std::filesystem::path dir = std::getenv("WIDGETS_SHOTS") ? std::getenv("WIDGETS_SHOTS") : testsupport::freshDir("shots").string();
+  const auto dir = testsupport::pictureDir();
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(w.rt->screenshot((dir / "flexible_buttons.png").string()));
 }

@@ -97,7 +97,7 @@ std::vector<AtlasDesc> interfaceAtlases() {
                    stills("UI_ButtonWeapon", 1, 8, 84, 84) + stills("UI_ButtonWeaponOn", 1, 8, 84, 84) +
                    stills("UI_DropWeapon", 1, 8, 78, 78) + stills("UI_DropWeaponOn", 1, 8, 78, 78) +
                    std::vector<Pic>{still("UI_HealthBar", 293, 39), still("UI_NotifRed", 44, 33),
-                                    still("UI_Paused", 300, 80), still("UI_RageBar", 197, 16)}});
+                                    still("UI_Paused", 299, 111), still("UI_RageBar", 197, 16)}});
   d.push_back({"image_sheets.gameplay_data2",
                stills("UI_AvatarChara", 15, 23, 129, 129) + stills("UI_AvatarChara", 35, 39, 129, 129) +
                    std::vector<Pic>{still("UI_AvatarChara41", 129, 129), still("UI_AvatarChara42", 129, 129),

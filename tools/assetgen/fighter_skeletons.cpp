@@ -174,7 +174,12 @@ Pose arms(double lu, double lf, double ru, double rf) {
 Pose legs(double lt, double ls, double rt, double rs) {
   return rot("l_thigh", lt) + rot("l_shin", ls) + rot("r_thigh", rt) + rot("r_shin", rs);
 }
-Pose root(double r, double tx, double ty) { return {{"root_body", Delta{r, tx, ty}}}; }
+// The whole figure turns and shifts on its hip bone.
+Pose root(double r, double tx, double ty) { return {{"hip", Delta{r, tx, ty}}}; }
+// "root_body" carries nothing drawn: the fighter reads its motion as the move's travel
+// (file units, the figure facing left, so forward is negative x), and the figure follows
+// only through the fighter's own position.
+Pose travel(double tx, double ty = 0) { return {{"root_body", Delta{0, tx, ty}}}; }
 Pose torso(double r) { return rot("torso", r); }
 
 const Pose kGuard = arms(-40, -100, -30, -110) + legs(-10, 10, 10, 0);
@@ -204,6 +209,16 @@ struct AnimDef {
 };
 
 AnimDef hold(const Pose& p, double d) { return {{{0, p}, {d, p}}, {}}; }
+// Forward travel: the move carries the fighter `points` stage points toward the opponent,
+// evenly until `until` seconds, then holds. The fighter reads the marker from the move's
+// second frame and scales some moves' travel (`fighterScale`), so the figures here are
+// what the move must cover. The travel lets each blow land across the distances the
+// computer opponent presses it at; the separation stops it at the opponent.
+AnimDef withTravel(AnimDef a, double points, double until, double fighterScale = 1) {
+  const double full = -points / FW_Constants::SPINE_SCALE / fighterScale;
+  for (auto& k : a.keys) k.pose = k.pose + travel(full * std::min(1.0, k.t / until));
+  return a;
+}
 AnimDef strike(const Pose& from, const Pose& to, double hitT, double d) {
   return {{{0, from}, {hitT, to}, {hitT + 0.06, to}, {d, from}}, {}};
 }
@@ -261,20 +276,21 @@ AnimDef animationFor(const std::string& s, const character_rules::StateConstrain
   }
   if (s == "Jump-End") return {{{0, kCrouch + kGuard}, {0.2, kGuard}}, {}};
 
-  if (s == "Punch-Light") return strike(kGuard, punch(-90), 0.12, 0.35);
+  if (s == "Punch-Light") return withTravel(strike(kGuard, punch(-90), 0.12, 0.35), 105, 0.12);
   if (s == "Punch-Heavy")
     return {{{0, kGuard}, {0.15, arms(20, -120, -30, -110) + torso(-10)}, {0.27, punch(-90) + torso(15)},
              {0.35, punch(-90) + torso(15)}, {0.55, kGuard}},
             {}};
-  if (s == "Punch-High") return strike(kGuard, punch(-125), 0.14, 0.4);
-  if (s == "Punch-Low") return strike(kGuard, punch(-60) + torso(20), 0.14, 0.4);
+  if (s == "Punch-High") return withTravel(strike(kGuard, punch(-125), 0.14, 0.4), 20, 0.14);
+  if (s == "Punch-Low") return withTravel(strike(kGuard, punch(-60) + torso(20), 0.14, 0.4), 25, 0.14);
   if (s == "Punch-Run") return strike(kGuard, punch(-90) + torso(20), 0.2, 0.5);
-  if (s == "Kick-Light") return strike(kGuard, kick(-90), 0.15, 0.4);
+  if (s == "Kick-Light") return withTravel(strike(kGuard, kick(-90), 0.15, 0.4), 150, 0.15);
   if (s == "Kick-Heavy")
-    return {{{0, kGuard}, {0.15, legs(-40, 90, 12, 0) + torso(-5)}, {0.3, kick(-95)}, {0.38, kick(-95)}, {0.6, kGuard}},
-            {}};
-  if (s == "Kick-High") return strike(kGuard, kick(-125), 0.17, 0.45);
-  if (s == "Kick-Low") return strike(kGuard, kick(-55), 0.15, 0.4);
+    return withTravel({{{0, kGuard}, {0.15, legs(-40, 90, 12, 0) + torso(-5)}, {0.3, kick(-95)}, {0.38, kick(-95)}, {0.6, kGuard}},
+                       {}},
+                      50, 0.3);
+  if (s == "Kick-High") return withTravel(strike(kGuard, kick(-125), 0.17, 0.45), 65, 0.17);
+  if (s == "Kick-Low") return withTravel(strike(kGuard, kick(-55), 0.15, 0.4), 70, 0.15);
   if (s == "Duck-Punch") return strike(duckGuard, kDuckLegs + arms(-90, 0, -40, -110), 0.12, 0.35);
   if (s == "Duck-Punch-Heavy") return strike(duckGuard, kDuckLegs + arms(-90, 0, -40, -110) + torso(15), 0.25, 0.5);
   if (s == "Duck-Kick" || s == "Duck-Kick-Heavy")
@@ -286,45 +302,60 @@ AnimDef animationFor(const std::string& s, const character_rules::StateConstrain
   if (s == "Duck-Kick-Power") return hold(kDuckLegs + arms(-50, -100, -40, -110) + torso(-10), 0.6);
   if (s == "Punch-Air") return strike(kTuck, kTuck + arms(-60, 0, -50, -100), 0.12, 0.35);
   if (s == "Kick-Air") return strike(kTuck, legs(-70, 0, -60, 100) + arms(-60, -90, -50, -100), 0.12, 0.35);
+  // The combinations dash in leaning forward, far enough to strike all three blows from the
+  // separation distance, then strike a quarter second apart.
+  const Pose dash = kGuard + torso(15) + legs(-35, 30, 25, 10);
   if (s == "Combo-Punch")
-    return {{{0, kGuard}, {0.15, punch(-90)}, {0.3, kGuard}, {0.45, arms(-40, -100, -90, 0) + torso(8)}, {0.6, kGuard},
-             {0.75, punch(-135) + torso(-5)}, {1.0, kGuard}},
-            {}};
+    return withTravel({{{0, kGuard}, {0.3, dash}, {0.35, punch(-90)}, {0.475, kGuard}, {0.6, arms(-40, -100, -90, 0) + torso(8)},
+                        {0.725, kGuard}, {0.85, punch(-135) + torso(-5)}, {1.05, kGuard}},
+                       {}},
+                      350, 0.3);
   if (s == "Combo-Karate")
-    return {{{0, kGuard}, {0.15, kick(-55)}, {0.3, kGuard}, {0.45, legs(12, 0, -90, 0) + torso(-10)}, {0.6, kGuard},
-             {0.75, kick(-130)}, {1.0, kGuard}},
-            {}};
+    return withTravel({{{0, kGuard}, {0.3, dash}, {0.35, kick(-55)}, {0.475, kGuard}, {0.6, legs(12, 0, -90, 0) + torso(-10)},
+                        {0.725, kGuard}, {0.85, kick(-130)}, {1.05, kGuard}},
+                       {}},
+                      350, 0.3);
   if (s == "Grapple1" || s == "Grapple2")
     return {{{0, kGuard}, {0.25, arms(-95, 0, -85, 0) + torso(15)}, {0.45, arms(-150, 0, -140, 0) + torso(-15)},
              {s == "Grapple1" ? 0.6 : 0.7, kGuard}},
             {}};
   if (s == "Throw") return {{{0, kGuard}, {0.15, arms(70, -30, -30, -110) + torso(-10)}, {0.28, punch(-110)}, {0.5, kGuard}}, {}};
-  if (s == "Swing") return {{{0, kGuard}, {0.2, arms(-170, -20, -30, -110) + torso(-8)}, {0.35, punch(-70) + torso(15)}, {0.6, kGuard}}, {}};
+  if (s == "Swing")
+    return withTravel(
+        {{{0, kGuard}, {0.2, arms(-170, -20, -30, -110) + torso(-8)}, {0.35, punch(-70) + torso(15)}, {0.6, kGuard}}, {}}, 140,
+        0.35);
   if (s == "Special-Attack")
     return {{{0, kGuard}, {0.2, kCrouch + kGuard}, {0.4, kGuard + root(180, 0, 40)}, {0.6, kGuard + root(360, 0, 0)},
              {0.8, arms(-150, 0, -150, 0) + torso(-10)}, {1.0, arms(-90, 0, -90, 0) + torso(18)},
              {1.4, arms(-90, 0, -90, 0) + torso(18)}, {1.8, kGuard}},
             {}};
   // Unique moves.
+  // The body blows among them lunge forward; they land by distance farther out.
   if (s == "Variation-Boulder-Attack" || s == "Variation-Smash")
-    return {{{0, kGuard}, {0.25, arms(-170, 0, -170, 0) + torso(-12)}, {0.42, arms(-70, 0, -70, 0) + torso(25)},
-             {0.5, arms(-70, 0, -70, 0) + torso(25)}, {0.75, kGuard}},
-            {}};
-  if (s == "Variation-Mad-Clown") return strike(kGuard, punch(-100) + torso(25) + rot("head", 20), 0.3, 0.7);
+    return withTravel({{{0, kGuard}, {0.25, arms(-170, 0, -170, 0) + torso(-12)}, {0.42, arms(-70, 0, -70, 0) + torso(25)},
+                        {0.5, arms(-70, 0, -70, 0) + torso(25)}, {0.75, kGuard}},
+                       {}},
+                      150, 0.42, s == "Variation-Boulder-Attack" ? 0.9 : 1);
+  if (s == "Variation-Mad-Clown")
+    return withTravel(strike(kGuard, punch(-100) + torso(25) + rot("head", 20), 0.3, 0.7), 120, 0.3);
   if (s == "Variation-Maverick" || s == "Variation-Glock17")
     return {{{0, kGuard}, {0.2, punch(-90)}, {0.35, kGuard}, {0.5, punch(-90)}, {0.65, kGuard}, {0.8, punch(-90)}, {1.0, kGuard}},
             {}};
   if (s == "Variation-Somersault")
-    return {{{0, kGuard}, {0.15, kTuck + root(120, 0, 60)}, {0.3, kTuck + root(240, 0, 80)}, {0.45, kick(-100) + root(360, 0, 40)},
-             {0.7, kGuard}},
-            {}};
-  if (s == "Variation-tackle") return strike(kGuard, arms(-95, 0, -90, 0) + torso(45) + legs(20, 0, 30, 0), 0.3, 0.6);
+    return withTravel({{{0, kGuard}, {0.15, kTuck + root(120, 0, 60)}, {0.3, kTuck + root(240, 0, 80)},
+                        {0.45, kick(-100) + root(360, 0, 40)}, {0.7, kGuard}},
+                       {}},
+                      150, 0.45);
+  if (s == "Variation-tackle")
+    return withTravel(strike(kGuard, arms(-95, 0, -90, 0) + torso(45) + legs(20, 0, 30, 0), 0.3, 0.6), 200, 0.3);
   if (s == "Variation-triple-kick-part1") return strike(kGuard, kick(-100), 0.2, 0.5);
   if (s == "Variation-triple-kick-part2")
-    return {{{0, kGuard}, {0.25, kick(-100) + root(0, 0, 120)}, {0.4, kTuck + root(0, 0, 160)}, {0.55, kick(-130) + root(0, 0, 120)},
+    // The rise is the fighter's own, read from the marker (at 0.4 of its height).
+    return {{{0, kGuard}, {0.25, kick(-100) + travel(0, 420)}, {0.4, kTuck + travel(0, 560)}, {0.55, kick(-130) + travel(0, 420)},
              {0.8, kGuard}},
             {}};
-  if (s == "Variation-Air-Swim") return strike(kGuard, arms(-100, 0, -80, 0) + torso(70) + legs(30, 0, 40, 0), 0.4, 0.8);
+  if (s == "Variation-Air-Swim")
+    return withTravel(strike(kGuard, arms(-100, 0, -80, 0) + torso(70) + legs(30, 0, 40, 0), 0.4, 0.8), 200, 0.4, 0.7);
   if (s == "Variation-PixelDrops" || s == "Variation-Santa")
     return {{{0, kGuard}, {0.3, arms(-180, 0, -180, 0)}, {0.6, arms(-180, 0, -180, 0)}, {0.9, kGuard}}, {}};
   if (s == "Variation-Punch-Gun") return strike(kGuard, punch(-90), 0.3, 0.7);
@@ -399,9 +430,13 @@ void placeEvents(AnimDef& a, const std::string& state, const std::vector<skeleto
   for (const auto& r : required) total += r.ints.size();
   if (state == "Special-Attack" || state.find("Combo") != std::string::npos || state == "Variation-Maverick" ||
       state == "Variation-Glock17" || state == "Variation-triple-kick-part2") {
-    // In sequence over the second half of the move.
-    const double start = state == "Special-Attack" ? 0.8 : (state == "Variation-triple-kick-part2" ? 0.25 : 0.15);
-    const double end = state == "Special-Attack" ? 1.6 : d - 0.15;
+    // In sequence over the second half of the move; a combination's blows follow its dash.
+    const bool combination = state == "Combo-Punch" || state == "Combo-Karate";
+    const double start = state == "Special-Attack"                  ? 0.8
+                         : state == "Variation-triple-kick-part2" ? 0.25
+                         : combination                             ? 0.35
+                                                                   : 0.15;
+    const double end = state == "Special-Attack" ? 1.6 : d - (combination ? 0.2 : 0.15);
     const double step = total > 1 ? std::max((end - start) / double(total - 1), 0.0) : 0;
     size_t i = 0;
     // Items first in declaration order; hold/release and speech bubbles keep their order.
@@ -488,16 +523,17 @@ json skeletonJson(CharacterFiles& cf, bool simple) {
     bones.push_back(b);
   };
   bone("root", nullptr, 0, 0, 0, 0);
+  bone("hip", "root", -11.36, kHipY, 0, 0);
   bone("root_body", "root", -11.36, kHipY, 0, 0);
-  bone("torso", "root_body", 0, 0, 0, 400);
+  bone("torso", "hip", 0, 0, 0, 400);
   bone("head", "torso", 0, 400, 0, 250);
   bone("r_upperarm", "torso", 25, 370, -90, kUpperArm);
   bone("r_forearm", "r_upperarm", kUpperArm, 0, 0, kForearm);
   bone("r_hand", "r_forearm", kForearm, 0, 0, 40);
-  bone("r_thigh", "root_body", 20, 0, -90, kThigh);
+  bone("r_thigh", "hip", 20, 0, -90, kThigh);
   bone("r_shin", "r_thigh", kThigh, 0, 0, kShin);
   bone("r_foot", "r_shin", kShin, 0, 0, 30);
-  bone("l_thigh", "root_body", -20, 0, -90, kThigh);
+  bone("l_thigh", "hip", -20, 0, -90, kThigh);
   bone("l_shin", "l_thigh", kThigh, 0, 0, kShin);
   bone("l_foot", "l_shin", kShin, 0, 0, 30);
   bone("l_upperarm", "torso", -25, 370, -90, kUpperArm);

@@ -117,7 +117,8 @@ static assetgen::Family rosterPictures("roster_pictures", [](const assetgen::Con
 
     writePicture(out / "Char_Ending" / ("big_" + n + ".png"), r.W, r.H, [&](cairo_t* cr, double w, double h) {
       figure(cr, w * 0.1, h * 0.04, w * 0.8, h * 0.92, r.index);
-      label(cr, name, w / 2, h * 0.5, w * 0.12, w * 0.9);
+      // On the chest: alerts lay their buttons and the rewards picture over the lower half.
+      label(cr, name, w / 2, h * 0.3, w * 0.12, w * 0.9);
     });
     // Biography photos fill most of the 573 x 238 board they sit on.
     writePicture(out / "Char_Bio" / ("photo_char" + n + ".jpg"), 540, 210, [&](cairo_t* cr, double w, double h) {

@@ -92,7 +92,7 @@ void shape(cairo_t* cr, const rows::WeaponRow& w, double x, double y, double bw,
   }
 }
 
-void card(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pressed) {
+void card(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pressed, bool caption = true) {
   const Colour c = categoryColour(w.CATEGORY);
   const double k = pressed ? 0.6 : 1.0;
   assetgen::draw::roundRect(cr, 2, 2, cw - 4, ch - 4, std::min(cw, ch) * 0.12);
@@ -102,7 +102,7 @@ void card(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pres
   cairo_set_line_width(cr, std::max(2.0, cw * 0.04));
   cairo_stroke(cr);
   shape(cr, w, cw * 0.1, ch * 0.08, cw * 0.8, ch * 0.62);
-  label(cr, std::string(w.EQUIP_DISPLAY_NAME), cw / 2, ch * 0.84, ch * 0.13, cw * 0.86);
+  if (caption) label(cr, std::string(w.EQUIP_DISPLAY_NAME), cw / 2, ch * 0.84, ch * 0.13, cw * 0.86);
 }
 
 }  // namespace
@@ -113,7 +113,8 @@ static assetgen::Family weaponPictures("weapon_pictures", [](const assetgen::Con
     const std::string n = std::to_string(w.id);
     writePicture(images / "WeaponsShop" / ("ItemWeapon_" + n + ".png"), 119, 141,
                  [&](cairo_t* cr, double cw, double ch) {
-                   card(cr, w, cw, ch, false);
+                   // Screens write the count at the card's lower right: the name stands at the top only.
+                   card(cr, w, cw, ch, false, false);
                    label(cr, std::string(w.NAME), cw / 2, ch * 0.08 + 6, ch * 0.08, cw * 0.86);
                  });
     writePicture(images / "Weapons" / ("UI_DropWeapon" + n + ".png"), 78, 78,

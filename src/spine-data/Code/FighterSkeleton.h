@@ -148,6 +148,8 @@ class FighterSkeleton : public spineAnims::Anim {
   PartPosition getRightHandPosition() const;
   PartPosition getLeftFootPosition() const;
   PartPosition getRightFootPosition() const;
+  // The "root_body" bone's position: the move's own travel (the figure does not hang from
+  // it), which the fighter adds to its place.
   double getxOffset() const;
   double getyOffset() const;
 

@@ -49,6 +49,11 @@ struct Row {
   Row& multipleHurt() { r.MULTIPLE_HURT = true; return *this; }
 };
 
+// Farthest a blow reaches by its body parts once its travel has carried it (a combination,
+// pressed up to 460 away); a unique move meant for farther lands by distance instead.
+constexpr int kBodyPartReach = 460;
+constexpr double kWholeStage = 99999;
+
 // The triple kick strikes with the feet alone, so a hand passing the head counts nothing.
 const SkipBodyPart kKickOnly{{}, true, true, {}, {}};
 
@@ -126,7 +131,7 @@ RuleTable buildTable() {
       {{80, -220, {}, {}, 0}, {80, -220, {}, {}, 0}, {80, -220, {}, {}, 0}}));
   add(Row("Variation-Smash").attack().next("Idle").heavy().freeze().hits({{80, -260, -45.0, 1.5, 0}}));
   add(Row("Variation-Somersault").attack().next("Idle").afterHit("Variation-Bounce").hits(one(60, -240)));
-  add(Row("Variation-tackle").attack().next("Idle").reach(120).hits(one(70, -100)));
+  add(Row("Variation-tackle").attack().next("Idle").hits(one(70, -100)));
   add(Row("Variation-triple-kick-part1").attack().next("Idle").skip(kKickOnly)
           .afterHit("Variation-triple-kick-part2").hits(one(70, -180)));
   add(Row("Variation-Glock17").attack().next("Idle").multiple(3).hits(
@@ -169,6 +174,16 @@ RuleTable buildTable() {
   add(Row("Win-Idle").loop());
   add(Row("Lose").next("Lose-Idle"));
   add(Row("Lose-Idle").loop());
+
+  // A unique move struck with the body reaches as far as its own distance window: the
+  // computer presses it up to that window's end, farther than any travel carries a blow.
+  for (const auto& [owner, moves] : character_data::CHARACTER_UNIQUE_MOVE())
+    for (const auto& [key, move] : moves) {
+      if (!move.DISTANCE || (move.DISTANCE->MAX != 0 && move.DISTANCE->MAX <= kBodyPartReach)) continue;
+      for (auto& row : rows)
+        if (row.r.ANIM == key && row.r.HITPROPERTY)
+          row.reach(move.DISTANCE->MAX == 0 ? kWholeStage : double(move.DISTANCE->MAX));
+    }
 
   RuleTable table;
   for (auto& row : rows) {

@@ -36,6 +36,8 @@ struct World {
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
   std::shared_ptr<fighter::PlayerModuleSlots> slots = std::make_shared<fighter::PlayerModuleSlots>();
   fighter::GroupPtr layer = engine::display::Group::create();
+  // Set before making fighters to have their pictures drawn (screenshots); null: geometry only.
+  engine::display::TextureCache* textures = nullptr;
   int64_t frames = 0;
 
   fighter::FighterServices services() {
@@ -50,7 +52,7 @@ struct World {
     s.neighbours = recordingFactories(log);
     const FW_Globals* h = &hub;
     if (resources_) {
-      s.newSkeleton = fighter::makeSkeletonFactory(FighterSkeleton::Env{*resources_, nullptr, h}, layer);
+      s.newSkeleton = fighter::makeSkeletonFactory(FighterSkeleton::Env{*resources_, textures, h}, layer);
       return s;
     }
     s.newSkeleton = [h](const std::string& id, bool) -> std::unique_ptr<fighter::FighterSkeletonApi> {

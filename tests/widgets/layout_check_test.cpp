@@ -1,0 +1,180 @@
+// The layout check that screen tests run: what it reports and what it lets pass.
+#include "support/layout_check.h"
+
+#include <gtest/gtest.h>
+
+#include "FW_Button.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "ui_fixture.h"
+
+namespace d = engine::display;
+
+namespace {
+
+struct Scene {
+  UiWorld w;
+  std::shared_ptr<d::Group> root = d::Group::create();
+  std::shared_ptr<d::Rect> panel;
+
+  Scene() {
+    panel = d::Rect::create(400, 300);  // 280..680 x 170..470
+    panel->x = 480;
+    panel->y = 320;
+    panel->name = "test_panel";
+    root->insert(panel);
+  }
+  std::shared_ptr<d::Text> text(const std::string& s, double x, double y, double size = 30, double wrap = 0,
+                                const std::shared_ptr<d::Group>& parent = nullptr) {
+    auto t = FW_makeText(w.ui, s, "", size, wrap);
+    t->x = x;
+    t->y = y;
+    (parent ? parent : root)->insert(t);
+    return t;
+  }
+  testsupport::LayoutReport check(testsupport::LayoutRules rules = {}) {
+    if (rules.panels.empty() && rules.panelNames.empty()) rules.panels = {panel.get()};
+    return testsupport::checkLayout(*root, rules);
+  }
+};
+
+bool mentions(const testsupport::LayoutReport& r, const std::vector<std::string>& words) {
+  for (const auto& p : r.problems) {
+    bool all = true;
+    for (const auto& w : words) all &= p.find(w) != std::string::npos;
+    if (all) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(LayoutCheck, ReportsWhatDoesNotFitAndNamesIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> build;
+    std::vector<std::string> report;  // words of one problem; empty: none
+  } cases[] = {
+      {"a text inside its panel", [](Scene& s) { s.text("FITS", 480, 300); }, {}},
+      {"a title wider than its panel",
+       [](Scene& s) { s.text("A TITLE FAR TOO WIDE FOR THIS PANEL", 480, 200, 40); },
+       {"text \"A TITLE FAR TOO WIDE", "leaves its panel Rect \"test_panel\"", "left", "right", "root/1:Text"}},
+      {"a word wider than its wrapped box",
+       [](Scene& s) { s.text("UNBREAKABLEWORDTHATSTICKSOUT", 480, 300, 40, 300); },
+       {"leaves its panel", "left", "right"}},
+      {"two texts on top of each other",
+       [](Scene& s) {
+         s.text("FIRST", 450, 300);
+         s.text("SECOND", 480, 305);
+       },
+       {"text \"FIRST\"", "text \"SECOND\"", "overlap by", "root/1:Text and root/2:Text"}},
+      {"two lines stacked apart", [](Scene& s) {
+         s.text("UPPER", 480, 250);
+         s.text("LOWER", 480, 300);
+       }, {}},
+      {"a shadow under its own text",
+       [](Scene& s) {
+         s.text("SHADOWED", 478, 302);
+         s.text("SHADOWED", 480, 300);
+       },
+       {}},
+      {"a picture past the screen's edge",
+       [](Scene& s) {
+         auto r = d::Rect::create(100, 100);
+         r->x = 940;
+         r->y = 100;
+         s.root->insert(r);
+       },
+       {"Rect", "is drawn off the 960 x 640 content area by 30.0 right"}},
+      {"a hidden text and a touch area go unseen",
+       [](Scene& s) {
+         s.text("HIDDEN FAR TOO WIDE FOR ANY PANEL AT ALL", 480, 300, 40)->isVisible = false;
+         auto area = d::Rect::create(2000, 50);
+         area->alpha = 0.01;
+         s.root->insert(area);
+       },
+       {}},
+      {"a menu's text under an alert's panel",
+       [](Scene& s) {
+         auto under = d::Group::create();
+         s.root->insert(0, under);  // drawn before the panel
+         s.text("MENU TITLE", 480, 300, 30, 0, under);
+         s.text("ALERT TEXT", 480, 300);
+       },
+       {}},
+      {"a text cut by a clipping container",
+       [](Scene& s) {
+         auto box = d::Container::create(100, 40);
+         box->x = 480;
+         box->y = 300;
+         s.root->insert(box);
+         s.text("BOWLING BALL", 0, 0, 30, 0, box);
+       },
+       {"text \"BOWLING BALL\"", "is cut by", "by the clip of Container"}},
+      {"a text scrolled out of its container",
+       [](Scene& s) {
+         auto box = d::Container::create(100, 40);
+         box->x = 480;
+         box->y = 300;
+         s.root->insert(box);
+         s.text("GONE", 0, 200, 30, 0, box);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    c.build(s);
+    auto report = s.check();
+    if (c.report.empty()) EXPECT_TRUE(report.ok()) << report.text();
+    else EXPECT_TRUE(mentions(report, c.report)) << report.text();
+  }
+}
+
+TEST(LayoutCheck, ButtonLabelsStayOnTheirFace) {
+  struct Case {
+    std::string label;
+    double fontSize;
+    bool fits;
+  } cases[] = {{"OK", 32, true}, {"MAYBE LATER AND MORE", 32, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Scene s;
+    FW_ButtonParams p;
+    p.defaultFile = "Images/Menu/UI_Gold_Btn.png";
+    p.width = 239;
+    p.height = 65;
+    p.label = c.label;
+    p.fontSize = c.fontSize;
+    p.useShadow = true;
+    p.id = "alertButton";
+    auto b = FW_Button::create(s.w.ui, p);
+    ASSERT_TRUE(b);
+    b->x = 480;
+    b->y = 400;
+    s.root->insert(b);
+    auto report = s.check();
+    EXPECT_EQ(report.ok(), c.fits) << report.text();
+    if (!c.fits) {
+      EXPECT_TRUE(mentions(report, {"text \"" + c.label + "\"", "leaves its button alertButton \"UI_Gold_Btn.png\""}))
+          << report.text();
+    }
+  }
+}
+
+TEST(LayoutCheck, PicturesMarkedAsWritingOverlapLikeTexts) {
+  Scene s;
+  auto name = d::Image::create(s.w.rt->stage().textures(), "Images/Menu/rating-star.png", 200, 60);
+  name->x = 480;
+  name->y = 300;
+  s.root->insert(name);
+  s.text("A MESSAGE", 480, 300);
+  EXPECT_TRUE(s.check().ok()) << "an unmarked picture is no text";
+  for (auto rules : {testsupport::LayoutRules{.panels = {s.panel.get()}, .writing = {name.get()}},
+                     testsupport::LayoutRules{.panelNames = {"test_*"}, .writingNames = {"rating-star.png"}}}) {
+    auto report = s.check(rules);
+    EXPECT_TRUE(mentions(report, {"picture \"rating-star.png\"", "text \"A MESSAGE\"", "overlap by"})) << report.text();
+  }
+  auto report = s.check({.panels = {s.panel.get()}, .writing = {name.get()}, .ignore = {name.get()}});
+  EXPECT_TRUE(report.ok()) << report.text();
+}

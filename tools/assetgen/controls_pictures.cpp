@@ -1,0 +1,261 @@
+// Stand-in pictures of the fight's controls and HUD: the stick's knob, the guard button, the
+// dizzy smasher and its glow, the top bar with its health and rage bars and their masks, the
+// gesture pictures of the instruction lines, the banner's Next button, the pause screen's
+// buttons, and the move list's background, Back button and row. Names and sizes come from
+// the game's own table; each is drawn at its size in points with an "@2x" twin.
+#include <cairo.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "controls/controls_pictures.h"
+#include "draw.h"
+#include "family.h"
+
+namespace fs = std::filesystem;
+namespace pics = controls_pictures;
+using assetgen::draw::Colour;
+using assetgen::draw::roundRect;
+using assetgen::draw::setColour;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void write(const fs::path& root, const pics::Picture& p, const assetgen::draw::Drawing& draw) {
+  assetgen::draw::writeBoth(root / p.file, int(p.w), int(p.h), draw);
+}
+
+Colour darker(Colour c, double f) { return {c.r * f, c.g * f, c.b * f}; }
+
+// Bold centred text, made smaller until it fits maxW.
+void caption(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour c) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_text_extents_t e;
+  for (;; size -= 1) {
+    cairo_set_font_size(cr, size);
+    cairo_text_extents(cr, text.c_str(), &e);
+    if (e.width <= maxW || size <= 6) break;
+  }
+  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  setColour(cr, c);
+  cairo_show_text(cr, text.c_str());
+}
+
+// A HUD button: a dark rim around a coloured face; the pressed twin is sunk and darker.
+void hudButton(cairo_t* cr, double w, double h, Colour c, const std::string& text, bool pressed, bool round) {
+  const double k = pressed ? 0.65 : 1.0;
+  if (round) cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, 0, 2 * kPi);
+  else roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.28);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  Colour top = darker(c, 1.15 * k), bottom = darker(c, 0.7 * k);
+  cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, top.r), std::min(1.0, top.g), std::min(1.0, top.b));
+  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  cairo_set_line_width(cr, 3);
+  setColour(cr, {0.08, 0.08, 0.1});
+  cairo_stroke(cr);
+  if (!text.empty())
+    caption(cr, text, w / 2 + (pressed ? 1 : 0), h / 2 + (pressed ? 1 : 0), std::min(h * 0.4, 30.0), w * 0.82,
+            {1, 1, 1});
+}
+
+void buttonPair(const fs::path& out, const pics::Picture& normal, const pics::Picture& pressed, Colour c,
+                const std::string& text, bool round = false) {
+  write(out, normal, [&](cairo_t* cr) { hudButton(cr, normal.w, normal.h, c, text, false, round); });
+  write(out, pressed, [&](cairo_t* cr) { hudButton(cr, pressed.w, pressed.h, c, text, true, round); });
+}
+
+// An arrow from (x0, y0) to (x1, y1) with a head at the end.
+void arrow(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
+  const double a = std::atan2(y1 - y0, x1 - x0), head = width * 2.2;
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1 - std::cos(a) * head * 0.6, y1 - std::sin(a) * head * 0.6);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x1 - std::cos(a - 0.5) * head, y1 - std::sin(a - 0.5) * head);
+  cairo_line_to(cr, x1 - std::cos(a + 0.5) * head, y1 - std::sin(a + 0.5) * head);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// A gesture: a stick ring with the finger's path through the named points (x, y in -1..1).
+void gesture(cairo_t* cr, double w, double h, const std::vector<std::pair<double, double>>& path, bool curved) {
+  const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42;
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  setColour(cr, {0.1, 0.1, 0.12}, 0.55);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 3);
+  setColour(cr, {1, 1, 1}, 0.8);
+  cairo_stroke(cr);
+  setColour(cr, {1.0, 0.82, 0.15});
+  auto at = [&](size_t i) { return std::pair<double, double>{cx + path[i].first * r * 0.75, cy + path[i].second * r * 0.75}; };
+  if (curved && path.size() == 2) {
+    auto [x0, y0] = at(0);
+    auto [x1, y1] = at(1);
+    cairo_set_line_width(cr, 7);
+    cairo_move_to(cr, x0, y0);
+    cairo_curve_to(cr, x0, y0 - r * 0.9, x1, y1 - r * 0.9, x1, y1 - r * 0.2);
+    cairo_stroke(cr);
+    arrow(cr, x1, y1 - r * 0.3, x1 + r * 0.05, y1 + r * 0.05, 7);
+    return;
+  }
+  cairo_arc(cr, at(0).first, at(0).second, 6, 0, 2 * kPi);
+  cairo_fill(cr);
+  for (size_t i = 1; i < path.size(); ++i) arrow(cr, at(i - 1).first, at(i - 1).second, at(i).first, at(i).second, 7);
+}
+
+// A bar's face: a glossy horizontal gradient between two colours.
+void barFace(cairo_t* cr, double w, double h, Colour a, Colour b) {
+  roundRect(cr, 1, 1, w - 2, h - 2, h * 0.35);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+  cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  roundRect(cr, 4, 3, w - 8, h * 0.3, h * 0.15);
+  setColour(cr, {1, 1, 1}, 0.35);
+  cairo_fill(cr);
+}
+
+// A mask: white where the bar shows.
+void whole(cairo_t* cr, double w, double h) {
+  cairo_rectangle(cr, 0, 0, w, h);
+  setColour(cr, {1, 1, 1});
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+static assetgen::Family controlsPictures("controls_pictures", [](const assetgen::Context& ctx) {
+  const fs::path& out = ctx.out;
+  const Colour red{0.82, 0.16, 0.14}, blue{0.2, 0.42, 0.85}, green{0.18, 0.62, 0.25}, grey{0.45, 0.47, 0.52},
+      orange{0.95, 0.5, 0.1};
+
+  // ---- Touch controls ----
+  write(out, pics::kKnob, [](cairo_t* cr) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(26, 24, 4, 32, 32, 31);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.98, 0.98, 1);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.55, 0.58, 0.65);
+    cairo_arc(cr, 32, 32, 30, 0, 2 * kPi);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 2);
+    setColour(cr, {0.2, 0.2, 0.25});
+    cairo_stroke(cr);
+  });
+  buttonPair(out, pics::kGuard, pics::kGuardOn, blue, "BLOCK", true);
+  write(out, pics::kGlow, [](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_translate(cr, 197.5, 95.5);
+    cairo_scale(cr, 197.5, 95.5);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0.2, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.3, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.6, 0.1, 0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+  });
+  buttonPair(out, pics::kSmasher, pics::kSmasherOn, red, "TAP TO WAKE UP!");
+
+  // ---- Top bar ----
+  write(out, pics::kBar, [](cairo_t* cr) {
+    // A dark strip with a socket for each avatar and the pause button between the bars.
+    cairo_move_to(cr, 0, 0), cairo_line_to(cr, 960, 0), cairo_line_to(cr, 960, 120);
+    cairo_curve_to(cr, 700, 105, 260, 105, 0, 120);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 120);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.08, 0.08, 0.12, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.18, 0.25, 0.6);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    for (double x : {78.0, 882.0}) {
+      cairo_arc(cr, x, 78, 68, 0, 2 * kPi);
+      setColour(cr, {0.85, 0.65, 0.15});
+      cairo_set_line_width(cr, 5);
+      cairo_stroke(cr);
+    }
+    for (double x : {281.0, 681.0}) {
+      roundRect(cr, x - 150, 20, 300, 46, 14);
+      setColour(cr, {0, 0, 0}, 0.6);
+      cairo_fill(cr);
+    }
+  });
+  write(out, pics::kHealthBar, [](cairo_t* cr) { barFace(cr, 293, 39, {0.95, 0.85, 0.15}, {0.25, 0.8, 0.2}); });
+  write(out, pics::kHealthMask, [](cairo_t* cr) { whole(cr, 293, 39); });
+  write(out, pics::kRageBar, [](cairo_t* cr) { barFace(cr, 197, 16, {0.2, 0.5, 1.0}, {0.9, 0.2, 0.9}); });
+  write(out, pics::kRageMask, [](cairo_t* cr) { whole(cr, 197, 16); });
+
+  // ---- Gestures ----
+  using P = std::vector<std::pair<double, double>>;
+  const P paths[] = {
+      {{0.6, 0}, {-0.9, 0}},                      // Backward
+      {{-0.6, 0}, {0.9, 0}},                      // Forward
+      {{0, 0.6}, {0, -0.9}},                      // Jump
+      {{-0.6, 0.3}, {0.6, 0.3}},                  // Flip (curved)
+      {{0, 0}, {0, 0.8}, {0.8, 0}},               // Center-Down-Forward
+      {{0, 0}, {0, 0.8}, {-0.8, 0}},              // Center-Down-Backward
+      {{0, 0}, {0.8, 0}, {0, 0.8}},               // Center-Forward-Down
+      {{0, 0.8}, {0.8, 0}},                       // Down-Forward
+      {{-0.8, 0}, {0, 0.8}, {0.8, 0}},            // Backward-Down-Forward
+  };
+  for (size_t i = 0; i < pics::kGestures.size(); ++i) {
+    const auto& g = pics::kGestures[i];
+    write(out, g.picture, [&, i](cairo_t* cr) { gesture(cr, g.picture.w, g.picture.h, paths[i], g.name == "Flip"); });
+  }
+
+  // ---- Banner, pause screen, move list ----
+  write(out, pics::kNext, [&](cairo_t* cr) { hudButton(cr, pics::kNext.w, pics::kNext.h, green, "NEXT >", false, false); });
+  const char* pauseLabels[] = {"RESUME", "EQUIPMENT", "MOVE LIST", "RESTART", "FORFEIT"};
+  const Colour pauseColours[] = {green, orange, blue, grey, red};
+  for (size_t i = 0; i < pics::kPauseButtons.size(); ++i)
+    buttonPair(out, pics::kPauseButtons[i].normal, pics::kPauseButtons[i].pressed, pauseColours[i], pauseLabels[i]);
+  buttonPair(out, pics::kSettings, pics::kSettingsOn, grey, "SETTINGS");
+
+  write(out, pics::kMenuBackground, [](cairo_t* cr) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 768);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.12, 0.1, 0.25);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.4, 0.15, 0.2);
+    cairo_rectangle(cr, 0, 0, 1136, 768);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // A skyline along the bottom.
+    setColour(cr, {0.06, 0.05, 0.1});
+    for (int i = 0; i < 14; ++i) {
+      const double bw = 60 + (i * 37) % 50, bh = 120 + (i * 53) % 160;
+      cairo_rectangle(cr, i * 84.0 - 10, 768 - bh, bw, bh);
+    }
+    cairo_fill(cr);
+  });
+  for (bool pressed : {false, true})
+    write(out, pressed ? pics::kBackClick : pics::kBack, [pressed](cairo_t* cr) {
+      const double sink = pressed ? 1 : 0;
+      cairo_arc(cr, 37.5, 37.5, 34, 0, 2 * kPi);
+      setColour(cr, pressed ? Colour{0.6, 0.45, 0.05} : Colour{0.9, 0.7, 0.1});
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, 4);
+      setColour(cr, {0.2, 0.1, 0});
+      cairo_stroke(cr);
+      arrow(cr, 54 + sink, 37.5 + sink, 18 + sink, 37.5 + sink, 8);
+    });
+  write(out, pics::kRow, [](cairo_t* cr) {
+    roundRect(cr, 2, 2, 487, 54, 12);
+    setColour(cr, {0.96, 0.93, 0.85});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColour(cr, {0.55, 0.4, 0.15});
+    cairo_stroke(cr);
+  });
+});
