@@ -34,6 +34,34 @@ SDL_Surface* loadSurface(const std::filesystem::path& file) {
 
 uint8_t channel(double v) { return uint8_t(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); }
 
+// Clips an upright quad (corners in the painter's order: top-left, top-right, bottom-right,
+// bottom-left, either way round when mirrored) to [0, w] x [0, h], moving its texture
+// coordinates with its edges. The software rasteriser faults on single triangles reaching far
+// past the output.
+enum class QuadClip { NotUpright, Clipped, Outside };
+QuadClip clipUprightQuad(SDL_Vertex* v, int w, int h) {
+  if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
+      v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
+    return QuadClip::NotUpright;
+  auto clip = [](float& a, float& b, float& ta, float& tb, float lo, float hi) {
+    // a..b along one axis (either order) with texture coordinates ta..tb.
+    if (a == b) return false;
+    const float na = std::clamp(a, lo, hi), nb = std::clamp(b, lo, hi);
+    if (na == nb) return false;
+    const float nta = ta + (tb - ta) * (na - a) / (b - a), ntb = ta + (tb - ta) * (nb - a) / (b - a);
+    a = na, b = nb, ta = nta, tb = ntb;
+    return true;
+  };
+  float x0 = v[0].position.x, x1 = v[1].position.x, u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x;
+  float y0 = v[0].position.y, y1 = v[3].position.y, t0 = v[0].tex_coord.y, t1 = v[3].tex_coord.y;
+  if (!clip(x0, x1, u0, u1, 0, float(w)) || !clip(y0, y1, t0, t1, 0, float(h))) return QuadClip::Outside;
+  v[0].position = {x0, y0}, v[0].tex_coord = {u0, t0};
+  v[1].position = {x1, y0}, v[1].tex_coord = {u1, t0};
+  v[2].position = {x1, y1}, v[2].tex_coord = {u1, t1};
+  v[3].position = {x0, y1}, v[3].tex_coord = {u0, t1};
+  return QuadClip::Clipped;
+}
+
 class SdlTexture final : public Texture {
  public:
   SdlTexture(SDL_Texture* t, int w, int h, std::weak_ptr<void> alive) : Texture(w, h), tex_(t), alive_(std::move(alive)) {}
@@ -120,7 +148,9 @@ class SdlRenderer final : public Renderer {
     if (tex) SDL_SetTextureBlendMode(tex, mode);
     if (blend == BlendMode::Add && vertexCount == 4 && indexCount == 6) {
       // SDL turns an upright two-triangle quad into a plain copy, whose additive path on the
-      // software renderer drops the tint; one triangle at a time keeps it geometry.
+      // software renderer drops the tint; one triangle at a time keeps it geometry, cut to
+      // the output first when upright (a full-screen flash grown three times).
+      if (clipUprightQuad(verts_.data(), w_, h_) == QuadClip::Outside) return;
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, 3);
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices + 3, 3);
       return;

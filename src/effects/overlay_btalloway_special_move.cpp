@@ -37,6 +37,7 @@ constexpr int64_t kRumbleEveryMs = 20;
 constexpr double kMusicDuck = 0.05;
 constexpr double kMaxBurstAlpha = 0.7;
 constexpr d::Point kMeteorTarget{-20, -40};  // 80 right of and below the explosion
+constexpr double kBubbleTextWidth = 159 * 0.8;  // the speech bubble's inside
 
 struct Bubble {
   int w, h;
@@ -141,6 +142,9 @@ void overlay_btalloway_special_move::build() {
   t.align = d::TextAlign::Center;
   if (ui_.fonts) {
     bubbleText_ = d::Text::create(ui_.fonts, t);
+    // Our face is wider than the bubble was drawn for: the words shrink until they fit.
+    for (double size = t.fontSize; bubbleText_->width() > kBubbleTextWidth && size > 10; --size)
+      bubbleText_->setFontSize(size - 1);
     bubbleText_->setFillColor(0, 0, 0);
     bubbleText_->y = -10;
     textGroup_->insert(bubbleText_);

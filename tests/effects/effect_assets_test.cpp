@@ -61,3 +61,60 @@ TEST(EffectPictures, EachNamedPictureExistsAtItsSize) {
     EXPECT_EQ(*size, std::make_pair(2 * p.w, 2 * p.h)) << twin;
   }
 }
+
+// A resource folder without the effects' pictures and atlases: every effect asked for is
+// left out, each missing picture or frame costing one log line however often it is asked.
+#include <algorithm>
+
+#include "effects/fight_effect.h"
+#include "effects/overlay_btalloway_special_move.h"
+#include "effects_fixture.h"
+#include "image_sheets/sprite_sheet_data.h"
+#include "support/log_capture.h"
+
+TEST(EffectPictures, AMissingPictureOrFrameLeavesItsEffectOutWithOneLogLine) {
+  effectstest::EffectsWorld w;
+  const auto empty = testsupport::freshDir("no-art");
+  engine::display::TextureCache textures(w.rt->stage().renderer(), empty, false);
+  FW_UIContext ui = w.ui;
+  ui.textures = &textures;
+  ui.atlases = std::make_shared<image_sheets::AtlasModules>(empty);
+  testsupport::LogCapture log;
+  effects::fight_effect fx(ui);
+  auto front = engine::display::Group::create(), back = engine::display::Group::create();
+  for (int i = 0; i < 3; ++i) {
+    fx.SpecialMoveScreenEffect();
+    fx.ShowSplashEffect(0, 0, nullptr, false, 1, w.layer, 0, "", nullptr, false, false, false);
+    fx.ShowSplashEffect(0, 0, nullptr, false, 1, w.layer, 0, "", weapon_data::weaponById(46), false, false, false);
+    fx.CreateConfettiHitEffect(0, 0, w.layer, true);
+    fx.ShowTextEffect(1, "powerkick", w.layer);
+    fx.NewCursorEffect(w.layer, {0, 0});
+    fx.NewRageEffect(front, back);
+  }
+  EXPECT_FALSE(fx.star());
+  EXPECT_TRUE(fx.splashList().empty());
+  EXPECT_EQ(fx.confettiCount(), 0);
+  EXPECT_EQ(fx.busyTextSlots(1), 0);
+  EXPECT_FALSE(fx.crosshair());
+  EXPECT_FALSE(fx.auraFront());
+  EXPECT_EQ(front->numChildren() + back->numChildren(), 0u);
+  auto mentions = [&](const std::string& what) {
+    return std::count_if(log.lines.begin(), log.lines.end(),
+                         [&](const std::string& l) { return l.find(what) != std::string::npos; });
+  };
+  EXPECT_EQ(mentions("star.png"), 1);
+  EXPECT_GE(mentions("fx_GlassDebris"), 1);
+  EXPECT_LE(mentions("fx_GlassDebris"), 5) << "one line for each of the five pieces, not for each throw";
+  EXPECT_EQ(mentions("fx_text_powerkick.png"), 1);
+  EXPECT_EQ(mentions("fx_crosshair1.png"), 1);
+  EXPECT_EQ(mentions("no frame fx_hit "), 1) << "a missing frame is reported once";
+  EXPECT_EQ(mentions("no sequence auraSequence"), 2) << "one for each of its two atlases";
+
+  // The cinematic without its pictures still runs its whole timeline and ends.
+  bool finished = false;
+  effects::overlay_btalloway_special_move::Options o;
+  o.onFinishedAnimation = [&] { finished = true; };
+  auto movie = effects::overlay_btalloway_special_move::create(ui, o);
+  w.stepUntil([&] { return finished; }, 30000);
+  EXPECT_TRUE(finished);
+}
