@@ -204,6 +204,7 @@ void FW_Audio::stopMusicChannels() {
 }
 
 void FW_Audio::setMusicVolume(double v) {
+  appliedMusic_ = v;
   if (!engine_) return;
   engine_->setVolume(kMusicChannel, v);
   engine_->setVolume(kMusicChannel2, v);
