@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "FW_Modules/FW_Globals.h"
+#include "career/charProgressManager.h"
+#include "fighter/character_data.h"
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
@@ -24,7 +26,7 @@ SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
   hub.SceneMenu_CheckBackToGame = refresh;
 }
 
-std::vector<std::string> SceneMenuPlaceholder::describe(const FW_Globals& hub) {
+std::vector<std::string> SceneMenuPlaceholder::describe(FW_Globals& hub) {
   std::vector<std::string> lines;
   lines.push_back(std::string(FW_Constants::APPNAME));
   lines.push_back("street credits " + utils::DotNumber(static_cast<long long>(hub.saveFile.coins)));
@@ -34,18 +36,38 @@ std::vector<std::string> SceneMenuPlaceholder::describe(const FW_Globals& hub) {
            << (hub.saveFile.hideChar ? ", server characters hidden" : ", server characters shown")
            << (hub.isAllShareHide ? ", sharing off" : ", sharing on");
   lines.push_back(settings.str());
+  charProgressManager career(hub, hub.saveFile.lastChar);
+  auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+  lines.push_back(hub.saveFile.lastChar + "'s career: " + count(career.GetWinTotal(), "medal") + ", " +
+                  count(career.GetEndingTotal(), "belt") + ", fame " +
+                  utils::DotNumber(static_cast<long long>(career.GetFame())));
+  const int match = career.GetLastOpponent();
+  if (auto opponent = career.GetOpponent(match))
+    lines.push_back("next opponent " + *opponent + ", match " + std::to_string(match) + " of " +
+                    std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT));
+  else
+    lines.push_back("no ladder drawn yet");
   if (hub.notifcationPrize) lines.push_back("gift waiting: " + *hub.notifcationPrize);
   return lines;
 }
 
 void SceneMenuPlaceholder::refreshIfChanged() {
   FW_Globals* hub = hub_();
-  if (showing_ && hub && describe(*hub) != shown_) refresh();
+  if (!showing_ || !hub) return;
+  drawLadderIfNone(*hub);
+  if (describe(*hub) != shown_) refresh();
+}
+
+void SceneMenuPlaceholder::drawLadderIfNone(FW_Globals& hub) {
+  if (!hub.recordLoaded || !character_data::isSelectable(hub.saveFile.lastChar)) return;
+  charProgressManager career(hub, hub.saveFile.lastChar);
+  if (!career.IsHaveOpponentList()) career.GenerateOpponentList();
 }
 
 void SceneMenuPlaceholder::refresh() {
   FW_Globals* hub = hub_();
   if (!hub) return;
+  drawLadderIfNone(*hub);
   auto lines = describe(*hub);
   shown_ = lines;
   for (const auto& l : lines) kLog(l);
@@ -90,5 +112,16 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
     else t->setFillColor(1, 1, 1);
     panel_->insert(t);
     y += i == 0 ? 80 : 40;
+  }
+  if (strip_) strip_->clean();
+  strip_.reset();
+  FW_Globals* hub = hub_();
+  if (ui_ && hub && !lines.empty()) {
+    charProgressManager career(*hub, hub->saveFile.lastChar);
+    strip_ = progress_indicator::create(*ui_);
+    strip_->x = 480;
+    strip_->y = y + 30;
+    strip_->Update(career.GetLastOpponent(), career.GetEndingTotal());
+    panel_->insert(strip_);
   }
 }

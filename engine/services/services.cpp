@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -120,9 +124,19 @@ void JsonLinesAnalytics::frame() {
 
 void JsonLinesAnalytics::append(const std::string& line) {
   if (dir_.empty()) return;
-  std::ofstream out(std::filesystem::path(dir_) / kFileName, std::ios::app | std::ios::binary);
-  out << line << "\n";
-  if (!out) kLog("cannot append to", kFileName);
+  // Owner-only, as the user id it repeats: made 0600, and an older file made so too.
+  const auto file = std::filesystem::path(dir_) / kFileName;
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0;
+  const std::string text = line + "\n";
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (!ok) kLog("cannot append to", kFileName);
 }
 
 // ---------------------------------------------------------------- push

@@ -43,6 +43,14 @@ void stopTutorialPulses(const FW_UIContext& ui) {
   if (ui.transitions) ui.transitions->cancel(std::string(kTutorialPulseTag));
 }
 
+void fadeHud(engine::OwnerScope& scope, const engine::display::NodePtr& node, double to, const char* tag) {
+  tw::Params p;
+  p.props.alpha = to;
+  p.time = 500;
+  p.tag = tag;
+  scope.to(node, p);
+}
+
 void playClick(const FW_UIContext& ui) {
   if (!ui.hub) return;
   if (auto audio = std::dynamic_pointer_cast<FW_Audio>(ui.hub->audio)) audio->playSFX(FW_Audio::SFX_BUTTON_CLICK);

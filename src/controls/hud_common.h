@@ -30,6 +30,10 @@ void stopTutorialPulses(const FW_UIContext& ui);
 void loopSteps(engine::OwnerScope& scope, const engine::display::NodePtr& node,
                std::vector<engine::tween::Params> steps);
 
+// The fade the HUD uses to step aside while a special move's title plays: the whole screen's
+// alpha to `to` over 500 ms.
+void fadeHud(engine::OwnerScope& scope, const engine::display::NodePtr& node, double to, const char* tag);
+
 // The button click of the audio service, when there is one.
 void playClick(const FW_UIContext& ui);
 

@@ -400,17 +400,9 @@ void overlay_game_control::hide(bool animated) {
   options_.onClose();
 }
 
-void overlay_game_control::fade(double to) {
-  tw::Params p;
-  p.props.alpha = to;
-  p.time = 500;
-  p.tag = kTag;
-  scope_.to(shared_from_this(), p);
-}
+void overlay_game_control::showAlpha() { fadeHud(scope_, shared_from_this(), 1, kTag); }
 
-void overlay_game_control::showAlpha() { fade(1); }
-
-void overlay_game_control::hideAlpha() { fade(0); }
+void overlay_game_control::hideAlpha() { fadeHud(scope_, shared_from_this(), 0, kTag); }
 
 // ---- Keys ----
 

@@ -63,11 +63,23 @@ struct FrameTable {
 // The stored text: {"sheetContentWidth", "sheetContentHeight", "frames": [...], "frameIndex":
 // [[name, position], ...]}, one entry a line so the tables stay readable.
 inline std::string writeFrameTable(const FrameTable& table) {
+  // JSON string escaping: quotes, backslashes and control characters (which a reader
+  // refuses raw), so the table reads back whatever its names hold.
   auto quoted = [](const std::string& s) {
+    static const char* const kHex = "0123456789abcdef";
     std::string q = "\"";
     for (char c : s) {
-      if (c == '"' || c == '\\') q += '\\';
-      q += c;
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        q += '\\';
+        q += c;
+      } else if (u < 0x20) {
+        q += "\\u00";
+        q += kHex[u >> 4];
+        q += kHex[u & 0xf];
+      } else {
+        q += c;
+      }
     }
     return q + "\"";
   };

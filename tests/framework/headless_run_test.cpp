@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FW_Modules/FW_SaveGame.h"
+#include "engine/system/files.h"
 #include "support/api_test_server.h"
 #include "support/test_support.h"
 
@@ -105,6 +106,30 @@ TEST(HeadlessRun, LaunchedByATappedReminder) {
   }
 }
 
+TEST(HeadlessRun, TheMenuDrawsTheLastCharactersLadderOnceAndShowsItsCareer) {
+  fs::path docs = testsupport::freshDir();
+  const fs::path shot = docs / "menu.png";
+  RunResult first = runGame(docs, kOffline, 90, "--seed 7 --screenshot " + shot.string());
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(fs::exists(shot));
+  json record = savedRecord(docs);
+  ASSERT_TRUE(record.is_object());
+  const std::string who = record["lastChar"];
+  const json ladder = record["charProgressData"][who]["opponentList"];
+  ASSERT_EQ(ladder.size(), 12u) << record["charProgressData"][who].dump();
+  EXPECT_EQ(ladder[11], "ZOV I DIVEVID");
+  EXPECT_NE(first.output.find("scene_menu: " + who + "'s career: 0 medals, 0 belts, fame 0"), std::string::npos)
+      << first.output;
+  const std::string next = "scene_menu: next opponent " + ladder[0].get<std::string>() + ", match 1 of 12";
+  EXPECT_NE(first.output.find(next), std::string::npos) << first.output;
+
+  // Another seed would draw another ladder: the second run shows the stored one.
+  RunResult second = runGame(docs, kOffline, 90, "--seed 8");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(savedRecord(docs)["charProgressData"][who]["opponentList"], ladder);
+  EXPECT_NE(second.output.find(next), std::string::npos) << second.output;
+}
+
 #include <sys/resource.h>
 
 // A hand-made save with list indexes far past the record's shape or numbers past their
@@ -191,4 +216,29 @@ TEST(HeadlessRun, RefusedWebAddressSendsNothing) {
   EXPECT_EQ(server.count("ads/"), 0u) << run.output;
   EXPECT_EQ(server.count("settings/"), 0u) << run.output;
   EXPECT_TRUE(server.requests().empty());
+}
+
+#include <sys/stat.h>
+
+// Every file a run leaves in the documents folder is the player's alone, the analytics log
+// (which repeats the user id) included, also when an older build left it readable to all.
+TEST(HeadlessRun, DocumentsFilesAreOwnerOnly) {
+  fs::path docs = testsupport::freshDir();
+  fs::create_directories(docs);
+  std::ofstream(docs / "analytics.jsonl") << "{\"category\": \"older\"}\n";
+  fs::permissions(docs / "analytics.jsonl", fs::perms(0644));
+  RunResult run = runGame(docs, kOffline, 3);
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string log = engine::Files::read(docs / "analytics.jsonl").value_or("");
+  EXPECT_EQ(log.rfind("{\"category\": \"older\"}\n", 0), 0u) << "appended to, not replaced";
+  EXPECT_NE(log.find("\"user_id\""), std::string::npos) << log;
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(docs)) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    struct stat st {};
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << e.path().filename() << " mode " << std::oct << (st.st_mode & 0777);
+  }
+  EXPECT_GE(files, 3u);
 }

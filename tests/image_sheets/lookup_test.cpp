@@ -153,12 +153,15 @@ TEST(FrameLookup, ATableSurvivesWritingAndReading) {
   t.sheetContentHeight = 32;
   t.add("a\"quote", {2, 2, 10, 10, TrimFields{1, 2, 12, 14}});
   t.add("b", {14, 2, 5, 5, std::nullopt});
+  const std::string controls("c\n\t\x01\x1f\\\x7f\0d", 9);  // control characters, a backslash, a NUL
+  t.add(controls, {20, 2, 5, 5, std::nullopt});
   auto back = parseFrameTable(writeFrameTable(t));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->frames, t.frames);
-  ASSERT_EQ(back->frameIndex.size(), 2u);
+  ASSERT_EQ(back->frameIndex.size(), 3u);
   EXPECT_EQ(back->frameIndex[0].name, "a\"quote");
   EXPECT_EQ(back->frameIndex[1].position, 2);
+  EXPECT_EQ(back->frameIndex[2].name, controls);
   for (const char* bad : {"", "[]", R"({"sheetContentWidth": -1, "sheetContentHeight": 1, "frames": [], "frameIndex": []})",
                           R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [{"x": "1"}], "frameIndex": []})",
                           R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a"]]})"})
