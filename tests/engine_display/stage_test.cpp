@@ -403,6 +403,38 @@ TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {
   EXPECT_EQ(logs.count("capture"), 3);
 }
 
+TEST(StageCapture, PngHoldsTheFrameExactlyAndAFailedWriteLeavesNothing) {
+  auto out = testsupport::freshDir();
+  Stage stage(createSurfaceRenderer(1136, 640), testsupport::resources());
+  auto ball = Image::create(stage.textures(), "Images/Demo/ball.png");
+  ball->x = 200;
+  ball->y = 120;
+  auto veil = Rect::create(300, 100);
+  veil->setFillColor(0.2, 0.6, 1);
+  veil->alpha = 0.4;  // leaves translucent pixels: alpha is kept too
+  veil->x = veil->y = 150;
+  stage.root()->insert(ball);
+  stage.root()->insert(veil);
+  // A region off the frame's corner is encoded from the frame's own rows.
+  const Bounds region{101, 53, 351, 243, true};
+  ASSERT_TRUE(stage.captureRegion(region, out, "region.png"));
+  ASSERT_TRUE(stage.captureScreen(out / "screen.png"));
+  auto region1 = loadPixels(out / "region.png"), screen = loadPixels(out / "screen.png");
+  auto wantRegion = stage.readRegion(region), wantScreen = stage.readScreen();
+  ASSERT_TRUE(region1 && screen && wantRegion && wantScreen);
+  EXPECT_EQ(region1->width, wantRegion->width);
+  EXPECT_TRUE(region1->argb == wantRegion->argb);
+  EXPECT_TRUE(screen->argb == wantScreen->argb);
+
+  LogCapture logs;
+  EXPECT_FALSE(savePixels(*wantScreen, out / "no such folder" / "shot.png"));
+  EXPECT_FALSE(std::filesystem::exists(out / "no such folder"));
+  std::filesystem::create_directories(out / "taken.png");  // a folder where the file would go
+  EXPECT_FALSE(stage.captureScreen(out / "taken.png"));
+  EXPECT_TRUE(std::filesystem::is_directory(out / "taken.png"));
+  EXPECT_EQ(logs.count("could not write"), 2);
+}
+
 TEST(StageDrawing, DemoPicturesComposeIntoAScreenshot) {
   auto out = testsupport::freshDir();
   for (auto [w, h] : {std::pair{1136, 640}, std::pair{2048, 1536}}) {
