@@ -32,6 +32,8 @@ struct RegionAttachment {
   std::string name;  // the attachment's own name: its picture is named after it
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;  // placement on the slot's bone
   float width = 0, height = 0;                               // size of the picture, load-scaled
+  // Drawn unmirrored where the skeleton shows it mirrored (writing that must stay readable).
+  bool upright = false;
   std::shared_ptr<const PictureSource> picture;              // from the picture maker; may be null
 };
 

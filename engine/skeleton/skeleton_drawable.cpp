@@ -81,7 +81,17 @@ void SkeletonDrawable::paint(display::Painter& painter, const display::Transform
     batch = tex;
     const int base = static_cast<int>(vertices_.size());
     const Picture& pic = *slot.picture;
-    for (int i = 0; i < 4; ++i) vertices_.push_back({pic.corners[i].x, pic.corners[i].y, kU[i], kV[i]});
+    // An upright picture shown mirrored (its corners wind the other way on screen) takes its
+    // texture mirrored back, so its writing reads; it keeps its place and turn.
+    bool unmirror = false;
+    if (slot.attachment->upright) {
+      const display::Point tl = world.apply({pic.corners[0].x, pic.corners[0].y});
+      const display::Point tr = world.apply({pic.corners[1].x, pic.corners[1].y});
+      const display::Point bl = world.apply({pic.corners[3].x, pic.corners[3].y});
+      unmirror = (tr.x - tl.x) * (bl.y - tl.y) - (tr.y - tl.y) * (bl.x - tl.x) < 0;
+    }
+    for (int i = 0; i < 4; ++i)
+      vertices_.push_back({pic.corners[i].x, pic.corners[i].y, unmirror ? 1 - kU[i] : kU[i], kV[i]});
     vertices_.push_back({pic.x, pic.y, kU[4], kV[4]});
     for (int i : kFan) indices_.push_back(base + i);
   }

@@ -62,6 +62,13 @@ int whole(const json& obj, const char* key, int fallback, const std::string& whe
   return v->get<int>();
 }
 
+bool flag(const json& obj, const char* key, bool fallback, const std::string& where) {
+  const json* v = member(obj, key);
+  if (!v) return fallback;
+  if (!v->is_boolean()) reject(where, std::string("\"") + key + "\" must be true or false");
+  return v->get<bool>();
+}
+
 std::string text(const json& obj, const char* key, const std::string& fallback,
                  const std::string& where) {
   const json* v = member(obj, key);
@@ -229,6 +236,7 @@ void readSkins(const json& root, float scale, SkeletonData& data,
         region.scaleY = number(att, "scaleY", 1, aat);
         region.width = number(att, "width", 0, aat) * scale;
         region.height = number(att, "height", 0, aat) * scale;
+        region.upright = flag(att, "upright", false, aat);
         if (region.width <= 0 || region.height <= 0) reject(aat, "needs a positive width and height");
         skin.attachments.emplace(std::make_pair(slot, a.key()), std::move(region));
       }

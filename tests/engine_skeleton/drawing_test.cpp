@@ -6,6 +6,7 @@
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/skeleton/skeleton_drawable.h"
+#include "engine/system/files.h"
 #include "fixture.h"
 #include "support/test_support.h"
 
@@ -200,5 +201,62 @@ TEST(SkeletonDrawing, PicturesKeepTheirOrientationAtAnyTurnAndMirror) {
       EXPECT_TRUE(near(probe(c[0], c[1]), kFist)) << std::hex << probe(c[0], c[1]);
       EXPECT_TRUE(near(probe(c[2], c[3]), kFistLow)) << std::hex << probe(c[2], c[3]);
     }
+  }
+}
+
+TEST(SkeletonDrawing, UprightPicturesReadTheSameWayInEitherFacing) {
+  // One picture, red on its left half and blue on its right, shown twice on a turned bone:
+  // once marked upright, once not.
+  const auto dir = testsupport::freshDir("upright");
+  display::PixelBuffer sign;
+  sign.width = 40;
+  sign.height = 20;
+  sign.argb.resize(800);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) sign.argb[size_t(y * 40 + x)] = x < 20 ? 0xffe02020 : 0xff2020e0;
+  ASSERT_TRUE(display::savePixels(sign, dir / "sign.png"));
+  ASSERT_TRUE(display::savePixels(sign, dir / "plain_sign.png"));
+  const std::string json = R"({
+    "skeleton": {"name": "signs"},
+    "bones": [{"name": "root"}, {"name": "hip", "parent": "root", "y": 100, "rotation": 20}],
+    "slots": [{"name": "upright", "bone": "hip", "attachment": "a"}, {"name": "plain", "bone": "hip", "attachment": "b"}],
+    "skins": {"default": {
+      "upright": {"a": {"name": "sign", "x": -60, "width": 80, "height": 40, "upright": true}},
+      "plain": {"b": {"name": "plain_sign", "x": 60, "width": 80, "height": 40}}
+    }},
+    "animations": {}
+  })";
+  ASSERT_TRUE(engine::Files::write(dir / "signs.json", json));
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "plain");
+    display::Stage stage(display::createSurfaceRenderer(960, 640), dir);
+    auto load = readSkeletonFile(dir / "signs.json", 1, picturesFromFolder(stage.textures(), dir));
+    ASSERT_TRUE(load) << load.error;
+    auto skeleton = std::make_shared<Skeleton>(load.data);
+    skeleton->setFlipX(mirrored);
+    skeleton->updateWorldTransform();
+    auto node = SkeletonDrawable::create(skeleton);
+    node->x = 480;
+    node->y = 320;
+    stage.root()->insert(node);
+    stage.render();
+    auto px = stage.readScreen();
+    ASSERT_TRUE(px);
+    // Which way the picture reads on screen: from its red half's centre to its blue half's.
+    auto readsRightwards = [&](const char* picture) {
+      const auto b = node->contentBounds(skeleton->findPicture(picture));
+      double rx = 0, rn = 0, bx = 0, bn = 0;
+      for (int y = int(b.yMin); y < int(b.yMax); ++y)
+        for (int x = int(b.xMin); x < int(b.xMax); ++x) {
+          const uint32_t p = px->at(x, y);
+          if (near(p, 0xffe02020)) rx += x, ++rn;
+          if (near(p, 0xff2020e0)) bx += x, ++bn;
+        }
+      EXPECT_GT(rn, 100);
+      EXPECT_GT(bn, 100);
+      return bx / std::max(bn, 1.0) > rx / std::max(rn, 1.0);
+    };
+    EXPECT_TRUE(readsRightwards("sign")) << "drawn mirrored back";
+    EXPECT_EQ(readsRightwards("plain_sign"), !mirrored) << "mirrors with the skeleton";
   }
 }

@@ -100,6 +100,8 @@ TEST(SkeletonLoader, MalformedFilesAreRejectedWithTheFaultNamed) {
       {"setup attachment", [](json& j) { j["slots"][0]["attachment"] = "mask"; }, "no skin has its attachment \"mask\""},
       {"skin slot", [](json& j) { j["skins"]["default"]["hand"] = json::object(); }, "slot \"hand\": slot not found"},
       {"mesh", [](json& j) { j["skins"]["default"]["face"]["face"]["type"] = "mesh"; }, "unsupported attachment type \"mesh\""},
+      {"upright as text", [](json& j) { j["skins"]["default"]["face"]["face"]["upright"] = "yes"; },
+       "\"upright\" must be true or false"},
       {"no size", [](json& j) { j["skins"]["default"]["face"]["face"]["width"] = 0; }, "positive width"},
       {"anim bone", [](json& j) { j["animations"]["Nod"]["bones"]["neck"] = json::object(); }, "bone \"neck\": bone not found"},
       {"timeline kind", [](json& j) { j["animations"]["Nod"]["bones"]["head"]["shear"] = json::array(); }, "bone \"head\" shear: unknown bone timeline"},

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ struct PictureJob {
   Shape shape;
   Palette pal;
   std::string label;
+  std::string caption = {};  // the body's second writing: the fighter's short name
 };
 
 void fill(cairo_t* cr, Colour c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
@@ -96,11 +98,13 @@ void drawPicture(const fs::path& file, const PictureJob& job) {
       cairo_fill(cr);
       cairo_rectangle(cr, W * 0.18, H * 0.66, W * 0.3, H * 0.04);
       cairo_fill(cr);
-      fill(cr, p.dark);
-      centredText(cr, job.label, W / 2.0, H * 0.84, W * 0.9, H * 0.16);
+      // No writing: the head mirrors with the figure, and a face looks the way it faces.
       break;
     }
-    case Shape::Body:
+    case Shape::Body: {
+      // Symmetric but for its writing, so the skeleton draws it upright in either facing:
+      // the asset number big on the chest, the short name (a line a word) on the belly, each
+      // shrunk to the body's width.
       roundRect(cr, 1, 1, W - 2, H - 2, W * 0.2);
       fill(cr, p.main);
       cairo_fill_preserve(cr);
@@ -110,8 +114,16 @@ void drawPicture(const fs::path& file, const PictureJob& job) {
       cairo_rectangle(cr, W * 0.1, H * 0.35, W * 0.8, H * 0.12);
       cairo_fill(cr);
       fill(cr, {1, 1, 1});
-      centredText(cr, job.label, W / 2.0, H * 0.62, W * 0.85, W * 0.3);
+      centredText(cr, job.label, W / 2.0, H * 0.58, W * 0.8, W * 0.3);
+      std::vector<std::string> words;
+      std::istringstream in(job.caption);
+      for (std::string w; in >> w;) words.push_back(w);
+      const double lineH = std::min(W * 0.22, H * 0.3 / std::max<size_t>(1, words.size()));
+      for (size_t i = 0; i < words.size(); ++i)
+        centredText(cr, words[i], W / 2.0, H * 0.8 + (double(i) - (double(words.size()) - 1) / 2) * lineH, W * 0.8,
+                    lineH * 0.85);
       break;
+    }
     case Shape::Limb:
       roundRect(cr, 1, 1, W - 2, H - 2, H * 0.45);
       fill(cr, p.main);
@@ -484,6 +496,7 @@ json bodyPartAttachments(const character_rules::BodyPartNames& n) {
   s["head"]["head"] = attachmentJson(n.head, 0, 125, 0, 230, 250);
   if (n.head2) s["head"]["head2"] = attachmentJson(*n.head2, 0, 125, 0, 230, 250);
   s["body"]["body"] = attachmentJson(n.body, 0, 205, 0, 190, 420);
+  s["body"]["body"]["upright"] = true;  // its writing reads in both facings
   s["lefthand"]["lefthand"] = attachmentJson(n.lefthand, 20, 0, 0, 85, 85);
   s["righthand"]["righthand"] = attachmentJson(n.righthand, 20, 0, 0, 85, 85);
   // The foot sits centred under the ankle, its long side level, so both feet stand equally
@@ -494,9 +507,9 @@ json bodyPartAttachments(const character_rules::BodyPartNames& n) {
 }
 
 void addBodyPictures(CharacterFiles& cf, const character_rules::BodyPartNames& n, const Palette& pal) {
-  cf.pictures.push_back({n.head, 230, 250, Shape::Head, pal, cf.label});
-  if (n.head2) cf.pictures.push_back({*n.head2, 230, 250, Shape::Head, pal, cf.label});
-  cf.pictures.push_back({n.body, 190, 420, Shape::Body, pal, std::to_string(cf.index)});
+  cf.pictures.push_back({n.head, 230, 250, Shape::Head, pal, ""});
+  if (n.head2) cf.pictures.push_back({*n.head2, 230, 250, Shape::Head, pal, ""});
+  cf.pictures.push_back({n.body, 190, 420, Shape::Body, pal, std::to_string(cf.index), cf.label});
   cf.pictures.push_back({n.lefthand, 85, 85, Shape::Hand, pal, ""});
   cf.pictures.push_back({n.righthand, 85, 85, Shape::Hand, pal, ""});
   cf.pictures.push_back({n.leftfoot, 115, 50, Shape::Foot, pal, ""});
@@ -608,6 +621,7 @@ json skeletonJson(CharacterFiles& cf, bool simple) {
         w = 170, h = 150, x = 0, y = 320;
       }
       def[slotName][n] = attachmentJson(n, x, y, r, w, h);
+      if (shape == Shape::Prop) def[slotName][n]["upright"] = true;  // a plain bar with its name on it
       // Held weapons' pictures come from the weapon family, which draws every weapon.
       if (!simple && slotName != "l_weapon") cf.pictures.push_back({n, w, h, shape, pal, n});
     }

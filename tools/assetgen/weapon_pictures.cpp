@@ -1,6 +1,7 @@
 // Stand-in weapon pictures named by the catalogue: the shop card, the top bar's slot
 // picture, the Punch button's two weapon faces, and the picture each fighter holds and
-// throws (in that fighter's folder). Each shows a shape of the weapon's kind and its name.
+// throws (in that fighter's folder). Each shows a shape of the weapon's kind, and its name
+// where the picture never mirrors.
 #include <cairo.h>
 
 #include <cmath>
@@ -130,11 +131,10 @@ static assetgen::Family weaponPictures("weapon_pictures", [](const assetgen::Con
     const fs::path folder = ctx.out / "spine-data" / "Characters" / std::string(own.id);
     auto held = [&](int id) {
       const auto& w = rows::WEAPONS[size_t(id - 1)];
+      // No writing: the picture turns and mirrors with the hand; its shape and colour tell it.
       writePicture(folder / (std::string(w.FILE_NAME) + ".png"), effects::thrown_pictures::kHeldWeaponSize,
-                   effects::thrown_pictures::kHeldWeaponSize, [&](cairo_t* cr, double cw, double ch) {
-        shape(cr, w, 0, 0, cw, ch * 0.8);
-        label(cr, std::string(w.EQUIP_DISPLAY_NAME), cw / 2, ch * 0.88, ch * 0.14, cw * 0.95);
-      });
+                   effects::thrown_pictures::kHeldWeaponSize,
+                   [&](cairo_t* cr, double cw, double ch) { shape(cr, w, 0, 0, cw, ch * 0.8); });
     };
     for (int id : rows::COMMON_WEAPONS) held(id);
     for (int id : own.slots) held(id);

@@ -7,6 +7,7 @@
 // unless `textures` is set for screenshots.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -52,6 +53,10 @@ struct World {
   fighter::GroupPtr layer = engine::display::Group::create();
   // Set before making fighters to have their pictures drawn (screenshots); null: geometry only.
   engine::display::TextureCache* textures = nullptr;
+  // Set before making fighters to stand them on these neighbours; unset: the recording ones.
+  std::optional<fighter::NeighbourFactories> neighbours;
+  // Runs at the end of every frame (a stage's sprite step, say).
+  std::function<void()> afterFrame;
   int64_t frames = 0;
 
   fighter::FighterServices services() {
@@ -63,7 +68,7 @@ struct World {
     s.random = &random;
     s.audio = &audio;
     s.slots = slots;
-    s.neighbours = recordingFactories(log);
+    s.neighbours = neighbours ? *neighbours : recordingFactories(log);
     const FW_Globals* h = &hub;
     if (resources_) {
       s.newSkeleton = fighter::makeSkeletonFactory(FighterSkeleton::Env{*resources_, textures, h}, layer);
@@ -114,7 +119,9 @@ struct World {
     clock.advance(target - clock.nowMs());
     timers.step();
     transitions.step();
+    // A second step at the same time (a stage's, through afterFrame) moves nothing.
     engine::display::updateFrames(layer, clock.nowMs());
+    if (afterFrame) afterFrame();
   }
   void runMs(int64_t ms) {
     const int64_t end = clock.nowMs() + ms;
