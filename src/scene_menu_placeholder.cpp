@@ -40,7 +40,13 @@ std::vector<std::string> SceneMenuPlaceholder::describe(const FW_Globals& hub) {
 
 void SceneMenuPlaceholder::refreshIfChanged() {
   FW_Globals* hub = hub_();
-  if (showing_ && hub && describe(*hub) != shown_) refresh();
+  if (!showing_ || !hub) return;
+  // Frames run after the start event has read the saved record: from the first one on, the
+  // state is logged, so no line names the defaults' random character before the saved one.
+  if (!framesSeen_ || describe(*hub) != shown_) {
+    framesSeen_ = true;
+    refresh();
+  }
 }
 
 void SceneMenuPlaceholder::refresh() {
@@ -48,7 +54,8 @@ void SceneMenuPlaceholder::refresh() {
   if (!hub) return;
   auto lines = describe(*hub);
   shown_ = lines;
-  for (const auto& l : lines) kLog(l);
+  if (framesSeen_)
+    for (const auto& l : lines) kLog(l);
   if (present_) present_(lines);
 }
 

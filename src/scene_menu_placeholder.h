@@ -45,5 +45,6 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   std::vector<std::string> shown_;
   std::shared_ptr<engine::display::Group> panel_;
   bool showing_ = false;
+  bool framesSeen_ = false;  // a frame has run: the saved record is read
   engine::Lifetime life_;  // the hub's hooks stop with the scene
 };
