@@ -33,7 +33,10 @@ std::shared_ptr<d::Text> FW_makeText(const FW_UIContext& ui, const std::string& 
 
 std::shared_ptr<FW_Button> FW_Button::create(const FW_UIContext& ui, FW_ButtonParams p) {
   std::shared_ptr<d::Node> normal, over;
-  if (p.sheet) {
+  if (p.defaultFace) {
+    normal = p.defaultFace;
+    over = p.overFace;
+  } else if (p.sheet) {
     if (p.defaultFrame) normal = image_sheets::newFrameImage(p.sheet, p.defaultFrame);
     if (p.overFrame) over = image_sheets::newFrameImage(p.sheet, p.overFrame);
   } else if (!p.defaultFile.empty()) {
@@ -47,7 +50,8 @@ std::shared_ptr<FW_Button> FW_Button::create(const FW_UIContext& ui, FW_ButtonPa
       over->xScale = over->yScale = kFilePressedScale;
     }
   }
-  if (!normal || std::static_pointer_cast<d::Image>(normal)->missing()) {
+  auto picture = std::dynamic_pointer_cast<d::Image>(normal);
+  if (!normal || (picture && picture->missing())) {
     engine::logLine("FW_Button", "should pass a default image to FW_Button!");
     return nullptr;
   }

@@ -34,6 +34,9 @@ struct FW_ButtonParams {
   std::optional<int> defaultFrame, overFrame;  // 1-based positions in sheet
   std::string defaultFile, overFile;
   std::optional<double> width, height;  // size of file pictures
+  // Ready-made faces (a picture with its own children, such as a price), used as they stand
+  // in place of the sheet or files; both faces keep their own scale.
+  std::shared_ptr<engine::display::Node> defaultFace, overFace;
   FW_PressFn onPress;
   std::string id;
   std::optional<std::string> label;

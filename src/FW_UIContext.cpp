@@ -3,6 +3,7 @@
 #include "engine/app/runtime.h"
 #include "engine/display/stage.h"
 #include "image_sheets/sprite_sheet_data.h"
+#include "menus/buttonBuySpecialMoveStreetCredit.h"
 
 FW_UIContext FW_UIContext::of(engine::app::Runtime& rt, FW_Globals& hub) {
   FW_UIContext c;
@@ -15,5 +16,6 @@ FW_UIContext FW_UIContext::of(engine::app::Runtime& rt, FW_Globals& hub) {
   c.root = stage.root();
   c.atlases = std::make_shared<image_sheets::AtlasModules>(stage.resourceDir());
   c.hub = &hub;
+  c.buySpecialMoveButton = buttonBuySpecialMoveStreetCredit::forCharacter;
   return c;
 }

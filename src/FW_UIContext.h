@@ -3,6 +3,7 @@
 // running program (all owned by the Runtime and outliving every widget) and the hub.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/display/image.h"
 #include "engine/display/node.h"
@@ -38,9 +39,11 @@ struct FW_UIContext {
   std::shared_ptr<engine::display::Group> root;  // where alerts stand when nobody inserts them
   std::shared_ptr<image_sheets::AtlasModules> atlases;
   FW_Globals* hub = nullptr;  // the hub outlives every widget
-  // The menus' street-credit special-move purchase button, given the press handler; when
-  // unset, alerts show a gold "GET MOVE" button in its place.
-  std::function<std::shared_ptr<FW_Button>(const FW_UIContext&, std::function<void(const engine::input::TouchEvent&)>)>
+  // The menus' street-credit special-move purchase button for a character, given the press
+  // handler (menus/buttonBuySpecialMoveStreetCredit.h; filled by of()). Where it is unset or
+  // answers null (a character whose move is not sold), alerts show a gold "GET MOVE" button.
+  std::function<std::shared_ptr<FW_Button>(const FW_UIContext&, const std::string& character,
+                                           std::function<void(const engine::input::TouchEvent&)>)>
       buySpecialMoveButton;
 
   // The pieces of a running program; atlases are opened from the stage's resource folder.

@@ -103,7 +103,7 @@ std::shared_ptr<overlay_alertWithCharPose> overlay_alertWithCharPose::create(con
     const std::string& label = labels[i];
     if (label == "GET MOVE") {
       std::shared_ptr<FW_Button> b;
-      if (ui.buySpecialMoveButton) b = ui.buySpecialMoveButton(ui, a->pressFor(index));
+      if (ui.buySpecialMoveButton) b = ui.buySpecialMoveButton(ui, who, a->pressFor(index));
       if (b) a->adopt(b, x, rowY);
       else a->addGoldButton(label, kButtonW, kButtonH, x, rowY, index);
       continue;

@@ -3,6 +3,10 @@
 #include <sstream>
 
 #include "FW_Modules/FW_Globals.h"
+#include "career/charProgressManager.h"
+#include "controls/controls_pictures.h"
+#include "controls/hud_common.h"
+#include "fighter/character_data.h"
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
@@ -24,7 +28,7 @@ SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
   hub.SceneMenu_CheckBackToGame = refresh;
 }
 
-std::vector<std::string> SceneMenuPlaceholder::describe(const FW_Globals& hub) {
+std::vector<std::string> SceneMenuPlaceholder::describe(FW_Globals& hub) {
   std::vector<std::string> lines;
   lines.push_back(std::string(FW_Constants::APPNAME));
   lines.push_back("street credits " + utils::DotNumber(static_cast<long long>(hub.saveFile.coins)));
@@ -34,6 +38,17 @@ std::vector<std::string> SceneMenuPlaceholder::describe(const FW_Globals& hub) {
            << (hub.saveFile.hideChar ? ", server characters hidden" : ", server characters shown")
            << (hub.isAllShareHide ? ", sharing off" : ", sharing on");
   lines.push_back(settings.str());
+  charProgressManager career(hub, hub.saveFile.lastChar);
+  auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+  lines.push_back(hub.saveFile.lastChar + "'s career: " + count(career.GetWinTotal(), "medal") + ", " +
+                  count(career.GetEndingTotal(), "belt") + ", fame " +
+                  utils::DotNumber(static_cast<long long>(career.GetFame())));
+  const int match = career.GetLastOpponent();
+  if (auto opponent = career.GetOpponent(match))
+    lines.push_back("next opponent " + *opponent + ", match " + std::to_string(match) + " of " +
+                    std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT));
+  else
+    lines.push_back("no ladder drawn yet");
   if (hub.notifcationPrize) lines.push_back("gift waiting: " + *hub.notifcationPrize);
   return lines;
 }
@@ -41,21 +56,28 @@ std::vector<std::string> SceneMenuPlaceholder::describe(const FW_Globals& hub) {
 void SceneMenuPlaceholder::refreshIfChanged() {
   FW_Globals* hub = hub_();
   if (!showing_ || !hub) return;
-  // Frames run after the start event has read the saved record: from the first one on, the
-  // state is logged, so no line names the defaults' random character before the saved one.
-  if (!framesSeen_ || describe(*hub) != shown_) {
-    framesSeen_ = true;
-    refresh();
-  }
+  drawLadderIfNone(*hub);
+  // The state is logged once the saved record is read, so no line names the defaults' random
+  // character before the saved one.
+  if ((!logged_ && hub->recordLoaded) || describe(*hub) != shown_) refresh();
+}
+
+void SceneMenuPlaceholder::drawLadderIfNone(FW_Globals& hub) {
+  if (!hub.recordLoaded || !character_data::isSelectable(hub.saveFile.lastChar)) return;
+  charProgressManager career(hub, hub.saveFile.lastChar);
+  if (!career.IsHaveOpponentList()) career.GenerateOpponentList();
 }
 
 void SceneMenuPlaceholder::refresh() {
   FW_Globals* hub = hub_();
   if (!hub) return;
+  drawLadderIfNone(*hub);
   auto lines = describe(*hub);
   shown_ = lines;
-  if (framesSeen_)
+  if (hub->recordLoaded) {
     for (const auto& l : lines) kLog(l);
+    logged_ = true;
+  }
   if (present_) present_(lines);
 }
 
@@ -77,7 +99,8 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   if (!view) return;
   if (panel_) panel_->removeSelf();
   panel_ = d::Group::create();
-  view->insert(panel_);
+  view->insert(0, panel_);  // under the buttons
+  addMoveListButton();
   auto back = d::Rect::create(960, 640);
   back->x = 480;
   back->y = 320;
@@ -98,4 +121,47 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
     panel_->insert(t);
     y += i == 0 ? 80 : 40;
   }
+  if (strip_) strip_->clean();
+  strip_.reset();
+  FW_Globals* hub = hub_();
+  if (ui_ && hub && !lines.empty()) {
+    charProgressManager career(*hub, hub->saveFile.lastChar);
+    strip_ = progress_indicator::create(*ui_);
+    strip_->x = 480;
+    strip_->y = y + 30;
+    strip_->Update(career.GetLastOpponent(), career.GetEndingTotal());
+    panel_->insert(strip_);
+  }
+}
+
+void SceneMenuPlaceholder::addMoveListButton() {
+  if (moveListButton_ || !ui_ || !view) return;
+  const auto& picture = controls_pictures::kPauseButtons[2];  // the pause screen's Move list face
+  moveListButton_ = controls::pictureButton(*ui_, "buttonMoveList", picture.normal, picture.pressed,
+                                            life_.guard([this](const engine::input::TouchEvent&) { openMoveList(); }));
+  if (!moveListButton_) return;
+  const auto& k = ui_->hub->constants;
+  moveListButton_->x = k.ScreenRightX - 20 - picture.normal.w / 2;
+  moveListButton_->y = k.ScreenTopY + 60;
+  view->insert(moveListButton_);
+}
+
+void SceneMenuPlaceholder::openMoveList() {
+  if (moveList_ || !ui_) return;
+  controls::playClick(*ui_);
+  // The last character's moves, over everything; gone again once it has left the screen.
+  moveList_ = controls::overlay_movement_list::create(*ui_, {"", life_.guard([this] {
+                                                             if (!moveList_) return;
+                                                             moveList_->clean();
+                                                             moveList_.reset();
+                                                             kLog("closed the move list");
+                                                           })});
+  kLog("opened the move list of", moveList_->selectedChar());
+}
+
+void SceneMenuPlaceholder::destroy(const engine::scene::SceneEvent&) {
+  if (moveList_) moveList_->clean();
+  moveList_.reset();
+  if (moveListButton_) moveListButton_->clean();
+  moveListButton_.reset();
 }

@@ -463,18 +463,13 @@ void Runtime::draw() {
 }
 
 bool Runtime::screenshot(const std::string& file) {
-  // The whole output, letterbox strips included: what a player of that screen sees.
-  auto pixels = impl_->stage->readScreen();
-  if (!pixels) {
-    log("screenshot: nothing to read", file);
-    ++screenshotFailures_;
-    return false;
-  }
-  // Its folder is made as for --screenshot-every; a file that still cannot be written counts.
+  // The whole output, letterbox strips included: what a player of that screen sees, encoded
+  // straight from the frame (the stage logs what it could not read). Its folder is made as
+  // for --screenshot-every; a picture that still cannot be written counts as a failure.
   const auto parent = std::filesystem::path(file).parent_path();
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!display::savePixels(*pixels, file)) {
+  if (!impl_->stage->captureScreen(file)) {
     log("screenshot: could not write", file);
     ++screenshotFailures_;
     return false;

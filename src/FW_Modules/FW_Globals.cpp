@@ -21,6 +21,7 @@ void FW_Globals::AfterLoadSaveGame() {
   engine::Random fallback(1);
   repairRecord(saveFile, platform.roster, platform.random ? *platform.random : fallback);
   charProgressManager::repairRecords(saveFile, platform.roster.characterIDS);
+  recordLoaded = true;
   LoadSetting();
 }
 

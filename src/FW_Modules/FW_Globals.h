@@ -93,6 +93,7 @@ class FW_Globals {
   std::unique_ptr<FW_SaveGame> save;
   SavedRecord saveFile;          // the live record
   bool hasSaveFile = false;      // set by the framework start
+  bool recordLoaded = false;     // set once start-up has read the stored record and repaired it
   std::shared_ptr<FW_MultiPlayer> MultiPlayer;
   std::shared_ptr<InAppPurchases> INAPP;
 

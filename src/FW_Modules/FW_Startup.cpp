@@ -267,6 +267,7 @@ void registerScenes(engine::app::Runtime& rt, FW_Globals& hub, std::shared_ptr<F
   rt.scenes().registerScene(SceneMenuPlaceholder::kName, [&hub, &rt] {
     auto fonts = rt.stage().fonts();
     auto menu = std::make_unique<SceneMenuPlaceholder>(hub, nullptr);
+    menu->setWidgets(FW_UIContext::of(rt, hub));
     SceneMenuPlaceholder* self = menu.get();
     menu->setPresent([self, fonts](const std::vector<std::string>& lines) { self->drawLines(fonts, lines); });
     return menu;

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "FW_Button.h"
 #include "FW_UIContext.h"
+#include "controls/controls_pictures.h"
 #include "engine/core/owner_scope.h"
 #include "engine/display/node.h"
 #include "engine/tween/transition.h"
@@ -30,8 +32,17 @@ void stopTutorialPulses(const FW_UIContext& ui);
 void loopSteps(engine::OwnerScope& scope, const engine::display::NodePtr& node,
                std::vector<engine::tween::Params> steps);
 
+// The fade the HUD uses to step aside while a special move's title plays: the whole screen's
+// alpha to `to` over 500 ms.
+void fadeHud(engine::OwnerScope& scope, const engine::display::NodePtr& node, double to, const char* tag);
+
 // The button click of the audio service, when there is one.
 void playClick(const FW_UIContext& ui);
+
+// A picture button of the HUD screens: the two files at the normal one's size; null (logged by
+// the button) when its picture is missing.
+std::shared_ptr<FW_Button> pictureButton(const FW_UIContext& ui, const char* id, const controls_pictures::Picture& normal,
+                                         const controls_pictures::Picture& pressed, FW_PressFn onPress);
 
 // The gameplay atlases, opened once per screen.
 image_sheets::OpenedAtlas gameplayAtlas(const FW_UIContext& ui);   // "image_sheets.gameplay_data"

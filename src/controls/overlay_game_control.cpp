@@ -390,27 +390,21 @@ void overlay_game_control::hide(bool animated) {
   if (animated) {
     slide(parkedY_, 1000, 0, [this] {
       isVisible = false;
-      options_.onClose();
+      auto done = options_.onClose;  // a copy: the owner may clean the controls from it
+      done();
     });
     return;
   }
   ui_.transitions->cancel(slide_);
   y = parkedY_;
   isVisible = false;
-  options_.onClose();
+  auto done = options_.onClose;
+  done();
 }
 
-void overlay_game_control::fade(double to) {
-  tw::Params p;
-  p.props.alpha = to;
-  p.time = 500;
-  p.tag = kTag;
-  scope_.to(shared_from_this(), p);
-}
+void overlay_game_control::showAlpha() { fadeHud(scope_, shared_from_this(), 1, kTag); }
 
-void overlay_game_control::showAlpha() { fade(1); }
-
-void overlay_game_control::hideAlpha() { fade(0); }
+void overlay_game_control::hideAlpha() { fadeHud(scope_, shared_from_this(), 0, kTag); }
 
 // ---- Keys ----
 

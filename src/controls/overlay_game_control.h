@@ -116,7 +116,6 @@ class overlay_game_control : public engine::display::Group {
   void onStick(joystick& stick);
   void registerKeys();
   void slide(double toY, int64_t time, int64_t delay, std::function<void()> done);
-  void fade(double to);
 
   FW_UIContext ui_;
   Options options_;

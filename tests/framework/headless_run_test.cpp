@@ -121,6 +121,30 @@ TEST(HeadlessRun, LaunchedByATappedReminder) {
   EXPECT_NE(help.find(listed), std::string::npos) << help;
 }
 
+TEST(HeadlessRun, TheMenuDrawsTheLastCharactersLadderOnceAndShowsItsCareer) {
+  fs::path docs = testsupport::freshDir();
+  const fs::path shot = docs / "menu.png";
+  RunResult first = runGame(docs, kOffline, 90, "--seed 7 --screenshot " + shot.string());
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(fs::exists(shot));
+  json record = savedRecord(docs);
+  ASSERT_TRUE(record.is_object());
+  const std::string who = record["lastChar"];
+  const json ladder = record["charProgressData"][who]["opponentList"];
+  ASSERT_EQ(ladder.size(), 12u) << record["charProgressData"][who].dump();
+  EXPECT_EQ(ladder[11], "ZOV I DIVEVID");
+  EXPECT_NE(first.output.find("scene_menu: " + who + "'s career: 0 medals, 0 belts, fame 0"), std::string::npos)
+      << first.output;
+  const std::string next = "scene_menu: next opponent " + ladder[0].get<std::string>() + ", match 1 of 12";
+  EXPECT_NE(first.output.find(next), std::string::npos) << first.output;
+
+  // Another seed would draw another ladder: the second run shows the stored one.
+  RunResult second = runGame(docs, kOffline, 90, "--seed 8");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(savedRecord(docs)["charProgressData"][who]["opponentList"], ladder);
+  EXPECT_NE(second.output.find(next), std::string::npos) << second.output;
+}
+
 #include <sys/resource.h>
 
 // A hand-made save with list indexes far past the record's shape or numbers past their

@@ -128,7 +128,7 @@ TEST(AlertVariants, PoseAlertButtonsByLabel) {
 TEST(AlertVariants, PurchaseButtonComesFromTheMenusWhenThereIsOne) {
   UiWorld w;
   int made = 0;
-  w.ui.buySpecialMoveButton = [&made](const FW_UIContext& ui, FW_PressFn onPress) {
+  w.ui.buySpecialMoveButton = [&made](const FW_UIContext& ui, const std::string&, FW_PressFn onPress) {
     ++made;
     FW_ButtonParams p;
     p.defaultFile = "Images/Menu/button_submit.png";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FW_Modules/FW_Audio.h"
+#include "career/career_pictures.h"
 #include "overlay_alert.h"
 #include "support/test_support.h"
 
@@ -39,8 +40,20 @@ TEST(AssetPaths, EveryNamedPictureExists) {
       "Images/Menu/icon_equip.png",
       "Images/Menu/icon_lives.png",
   };
+  namespace cp = career_pictures;
+  std::vector<std::string> all = pictures;
+  for (const char* p : {cp::kMedal, cp::kMedalDark, cp::kBarBase, cp::kBarFill, cp::kBarMask, cp::kBarFrame,
+                        cp::kRingFrame, cp::kPrizePanel, cp::kBadge, cp::kCreditIcon, cp::kCoinButton, cp::kRedButton,
+                        cp::kRedButtonPressed, cp::kGaugeBar, cp::kGaugeFill, cp::kGaugeMask, cp::kBannerChampion,
+                        cp::kBannerChampionSmall})
+    all.push_back(p);
+  for (auto name : cp::kBeltNames)
+    for (bool variant : {false, true})
+      for (const auto& p : {cp::bannerBelt(name, variant), cp::bannerTop(name, variant), cp::smallBelt(name, variant)})
+        all.push_back(p);
+  for (int colour = 1; colour <= 3; ++colour) all.push_back(cp::ribbon(colour));
   const auto root = testsupport::resources();
-  for (const auto& p : pictures) {
+  for (const auto& p : all) {
     EXPECT_TRUE(std::filesystem::is_regular_file(root / p)) << p;
     auto twin = std::filesystem::path(p).replace_extension("").string() + "@2x.png";
     EXPECT_TRUE(std::filesystem::is_regular_file(root / twin)) << twin;

@@ -16,6 +16,9 @@ Colour hsv(double h, double s, double v);  // h in degrees, s and v in 0..1
 void setColour(cairo_t* cr, Colour c, double alpha = 1);
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 
+// Bold text centred on (cx, cy), its size lowered until it fits maxW.
+void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour c);
+
 using Drawing = std::function<void(cairo_t*)>;
 // A w x h picture (points) at `scale` pixels a point; makes the folder; throws when it cannot write.
 void writePng(const std::filesystem::path& file, int w, int h, double scale, const Drawing& draw);

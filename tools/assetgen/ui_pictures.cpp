@@ -11,6 +11,7 @@
 #include <string>
 
 #include "atlas/builder.h"
+#include "career/career_pictures.h"
 #include "draw.h"
 #include "family.h"
 
@@ -33,17 +34,7 @@ void writeBoth(const fs::path& root, const std::string& path, int w, int h, cons
 
 // Centred text, shrunk until it fits maxW.
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Rgb c) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_text_extents_t e;
-  for (;;) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &e);
-    if (e.width <= maxW || size <= 6) break;
-    size -= 1;
-  }
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-  cairo_set_source_rgb(cr, c.r, c.g, c.b);
-  cairo_show_text(cr, text.c_str());
+  assetgen::draw::centredText(cr, text, cx, cy, size, maxW, {c.r, c.g, c.b});
 }
 
 Rgb shade(Rgb c, double f) { return {c.r * f, c.g * f, c.b * f}; }
@@ -142,6 +133,10 @@ static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ct
   pictureButton(out, "Images/Menu/button_submit.png", "Images/Menu/button_submitClick.png", 239, 65, green, "SUBMIT");
   pictureButton(out, "Images/Menu/button_enablenotifs.png", "Images/Menu/button_enablenotifsClick.png", 239, 65, blue,
                 "ENABLE NOTIF");
+  // The street-credit buttons write their amounts on these faces.
+  namespace cp = career_pictures;
+  writeBoth(out, cp::kCoinButton, 236, 68, [&](cairo_t* cr) { buttonFace(cr, 236, 68, gold, "", false); });
+  pictureButton(out, cp::kRedButton, cp::kRedButtonPressed, 239, 65, red, "");
 
   auto close = [](bool pressed) {
     return [pressed](cairo_t* cr) {
