@@ -4,18 +4,37 @@
 
 #include "FW_Modules/FW_Globals.h"
 #include "career/charProgressManager.h"
-#include "controls/controls_pictures.h"
 #include "controls/hud_common.h"
-#include "fighter/character_data.h"
+#include "engine/app/runtime.h"
+#include "engine/core/log.h"
+#include "engine/core/timer.h"
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
-#include "engine/core/log.h"
+#include "fighter/character_data.h"
+#include "menus/character_display.h"
+#include "menus/menu_common.h"
+#include "menus/overlay_bio.h"
+#include "menus/overlay_character_select_slider.h"
+#include "menus/overlay_loading.h"
+#include "menus/overlay_setting.h"
+#include "menus/partymode_button.h"
+#include "menus/play_button.h"
+#include "online/FW_MultiPlayer.h"
+#include "online/overlay_leaderboard.h"
 #include "utils.h"
 
 namespace {
 const engine::TaggedLog kLog("scene_menu");
-}
+namespace pics = menu_pictures;
+
+// The placeholder's layout on the 960 x 640 screen: the grid at the right; at its left the
+// showcase, and beside it a column of buttons over the state lines and PLAY.
+constexpr double kGridX = 704, kShowcaseX = 300, kShowcaseFeetY = 600;
+constexpr double kLinesLeft = 12, kLinesTop = 278, kLinesWidth = 234, kStripScale = 0.6;
+constexpr double kPartyX = 187.5, kPlayX = 140, kPlayY = 608;
+constexpr double kButtonsLeft = 10, kSettingsTop = 10, kMoveListTop = 66, kBioTop = 122, kLeaderboardsTop = 202;
+}  // namespace
 
 SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
     : hub_(hub.lifetime().guard([h = &hub] { return h; })), present_(std::move(present)) {
@@ -24,9 +43,15 @@ SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
   auto refresh = life_.guard([this, h = &hub] {
     if (h->currentScene() == kName) this->refresh();
   });
-  hub.SceneMenu_SettingLoaded = refresh;
+  hub.SceneMenu_SettingLoaded = life_.guard([this, h = &hub] {
+    if (h->currentScene() != kName) return;
+    if (grid_) grid_->Refresh();
+    this->refresh();
+  });
   hub.SceneMenu_CheckBackToGame = refresh;
 }
+
+SceneMenuPlaceholder::~SceneMenuPlaceholder() { cleanMenu(); }
 
 std::vector<std::string> SceneMenuPlaceholder::describe(FW_Globals& hub) {
   std::vector<std::string> lines;
@@ -81,8 +106,25 @@ void SceneMenuPlaceholder::refresh() {
   if (present_) present_(lines);
 }
 
+void SceneMenuPlaceholder::create(const engine::scene::SceneEvent&) {
+  FW_Globals* hub = hub_();
+  if (!hub) return;
+  auto* rt = hub->platform.runtime;
+  // Only the first build after start-up comes from elsewhere than the fight.
+  firstLoading_ = !rt || rt->scenes().previousName() != "scene_game";
+  // The game-centre bridge, 500 ms after each creation; it replaces the one before.
+  if (hub->platform.timers)
+    hub->platform.timers->performWithDelay(kMultiPlayerDelayMs, hub->lifetime().guard(life_.guard([hub] {
+      hub->MultiPlayer = FW_MultiPlayer::create(*hub);
+      hub->MultiPlayer->init();
+    })));
+}
+
 void SceneMenuPlaceholder::show(const engine::scene::SceneEvent& e) {
-  if (e.phase != engine::scene::ScenePhase::Did) return;
+  if (e.phase == engine::scene::ScenePhase::Will) {
+    if (ui_ && !loaded_ && !loading_) showLoading();
+    return;
+  }
   showing_ = true;
   refresh();
 }
@@ -96,30 +138,33 @@ void SceneMenuPlaceholder::hide(const engine::scene::SceneEvent& e) {
 void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::FontLibrary>& fonts,
                                      const std::vector<std::string>& lines) {
   namespace d = engine::display;
-  if (!view) return;
+  if (!view || !hub_()) return;  // nothing is drawn once the hub has gone
   if (panel_) panel_->removeSelf();
   panel_ = d::Group::create();
-  view->insert(0, panel_);  // under the buttons
+  view->insert(0, panel_);  // under the buttons and the menu's pieces
   addMoveListButton();
   auto back = d::Rect::create(960, 640);
   back->x = 480;
   back->y = 320;
   back->setFillColor(0.08, 0.08, 0.14);
   panel_->insert(back);
-  double y = 200;
+  double y = kLinesTop;
   for (size_t i = 0; i < lines.size(); ++i) {
     d::TextOptions o;
     o.text = lines[i];
     o.font = std::string(i == 0 ? FW_Constants::FONT_HEADER : FW_Constants::FONT_TEXT);
-    o.fontSize = i == 0 ? 48 : 24;
-    o.align = d::TextAlign::Center;
+    o.fontSize = i == 0 ? 26 : 13;
+    o.width = kLinesWidth;
+    o.align = d::TextAlign::Left;
     auto t = d::Text::create(fonts, o);
-    t->x = 480;
+    t->anchorX = 0;
+    t->anchorY = 0;
+    t->x = kLinesLeft;
     t->y = y;
     if (i == 0) t->setFillColor(1.0, 0.85, 0.2);
     else t->setFillColor(1, 1, 1);
     panel_->insert(t);
-    y += i == 0 ? 80 : 40;
+    y += t->height() + 1;
   }
   if (strip_) strip_->clean();
   strip_.reset();
@@ -127,27 +172,29 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   if (ui_ && hub && !lines.empty()) {
     charProgressManager career(*hub, hub->saveFile.lastChar);
     strip_ = progress_indicator::create(*ui_);
-    strip_->x = 480;
-    strip_->y = y + 30;
+    strip_->xScale = strip_->yScale = kStripScale;
+    strip_->x = kLinesLeft + kLinesWidth / 2;
+    strip_->y = y + 24;
     strip_->Update(career.GetLastOpponent(), career.GetEndingTotal());
     panel_->insert(strip_);
   }
 }
 
 void SceneMenuPlaceholder::addMoveListButton() {
-  if (moveListButton_ || !ui_ || !view) return;
-  const auto& picture = controls_pictures::kPauseButtons[2];  // the pause screen's Move list face
-  moveListButton_ = controls::pictureButton(*ui_, "buttonMoveList", picture.normal, picture.pressed,
-                                            life_.guard([this](const engine::input::TouchEvent&) { openMoveList(); }));
+  if (moveListButton_ || !ui_ || !view || !hub_()) return;
+  moveListButton_ = menus::pictureButton(*ui_, "buttonMoveList", pics::kMoveList, pics::kMoveListOn,
+                                         life_.guard([this](const engine::input::TouchEvent&) { openMoveList(); }));
   if (!moveListButton_) return;
   const auto& k = ui_->hub->constants;
-  moveListButton_->x = k.ScreenRightX - 20 - picture.normal.w / 2;
-  moveListButton_->y = k.ScreenTopY + 60;
+  moveListButton_->x = k.ScreenLeftX + kButtonsLeft + pics::kMoveList.w / 2;
+  moveListButton_->y = k.ScreenTopY + kMoveListTop + pics::kMoveList.h / 2;
   view->insert(moveListButton_);
 }
 
+bool SceneMenuPlaceholder::busy() const { return moveList_ || bio_ || settings_ || leaderboard_; }
+
 void SceneMenuPlaceholder::openMoveList() {
-  if (moveList_ || !ui_) return;
+  if (busy() || !ui_) return;
   controls::playClick(*ui_);
   // The last character's moves, over everything; gone again once it has left the screen.
   moveList_ = controls::overlay_movement_list::create(*ui_, {"", life_.guard([this] {
@@ -159,9 +206,184 @@ void SceneMenuPlaceholder::openMoveList() {
   kLog("opened the move list of", moveList_->selectedChar());
 }
 
-void SceneMenuPlaceholder::destroy(const engine::scene::SceneEvent&) {
-  if (moveList_) moveList_->clean();
-  moveList_.reset();
-  if (moveListButton_) moveListButton_->clean();
-  moveListButton_.reset();
+// ---- the menu's pieces --------------------------------------------------------------------
+
+void SceneMenuPlaceholder::showLoading() {
+  if (!view) return;
+  menus::overlay_loading::Params p;
+  p.isFirstLoading = firstLoading_;
+  p.scene = "mainmenu";
+  p.char_ = ui_->hub->saveFile.lastChar;
+  p.onLoad = life_.guard([this] {
+    buildMenu();
+    if (loading_) loading_->clean();
+    loading_.reset();
+  });
+  loading_ = menus::overlay_loading::create(*ui_, p);
+  view->insert(loading_);
+  loading_->show();
 }
+
+void SceneMenuPlaceholder::buildMenu() {
+  namespace d = engine::display;
+  if (loaded_ || !view || !ui_) return;
+  loaded_ = true;
+  FW_Globals& hub = *ui_->hub;
+  const auto& k = hub.constants;
+  body_ = d::Group::create();
+  view->insert(body_);
+  if (loading_) loading_->toFront();
+
+  // The showcase first, so the grid's first selection finds it.
+  menus::character_display::Params sp;
+  sp.x = k.ScreenLeftX + kShowcaseX;
+  sp.y = k.ScreenTopY + kShowcaseFeetY;
+  sp.isLoadAll = true;
+  showcase_ = menus::character_display::create(*ui_, sp);
+  body_->insert(showcase_);
+
+  menus::overlay_character_select_slider::Params gp;
+  gp.startingCharacter = hub.saveFile.lastChar;
+  gp.x = k.ScreenLeftX + kGridX;
+  gp.onSelect = life_.guard([this](const std::string& id) { onSelect(id); });
+  gp.IsLockedFromMenu = life_.guard([this] { return busy(); });
+  grid_ = menus::overlay_character_select_slider::create(*ui_, gp);
+  body_->insert(grid_);
+
+  party_ = menus::partymode_button::create(*ui_, {k.ScreenLeftX + kPartyX, k.ScreenTopY + pics::kPartyBanner.h / 2,
+                                                  life_.guard([this] {
+                                                    if (showcase_) showcase_->SetParty(ui_->hub->isPartyMode);
+                                                  })});
+  body_->insert(party_);
+
+  play_ = menus::play_button::create(*ui_, {body_, life_.guard([this](const std::optional<std::string>& mode) {
+                                              pressPlay(mode);
+                                            })});
+  play_->SetPosition(k.ScreenLeftX + kPlayX, k.ScreenTopY + kPlayY);
+
+  auto button = [&](const char* id, const pics::Picture& normal, const pics::Picture& pressed, void (SceneMenuPlaceholder::*fn)(),
+                    double left, double top) {
+    auto b = menus::pictureButton(*ui_, id, normal, pressed, life_.guard([this, fn](const engine::input::TouchEvent&) {
+                                    if (!busy()) (this->*fn)();
+                                  }));
+    if (!b) return b;
+    b->x = k.ScreenLeftX + left + normal.w / 2;
+    b->y = k.ScreenTopY + top + normal.h / 2;
+    body_->insert(b);
+    return b;
+  };
+  settingsButton_ = button("buttonSetting", pics::kSettings, pics::kSettingsOn, &SceneMenuPlaceholder::openSettings,
+                           kButtonsLeft, kSettingsTop);
+  leaderboardsButton_ = button("buttonLeaderboards", pics::kLeaderboards, pics::kLeaderboardsOn,
+                               &SceneMenuPlaceholder::openLeaderboards, kButtonsLeft, kLeaderboardsTop);
+  bioButton_ = button("buttonBio", pics::kBio, pics::kBioOn, &SceneMenuPlaceholder::openBio, kButtonsLeft, kBioTop);
+  placeBioButton();
+
+  if (hub.platform.runtime) frameListener_ = hub.platform.runtime->frameEvents().add(life_.guard([this] { frame(); }));
+  kLog("the menu is built");
+}
+
+void SceneMenuPlaceholder::frame() {
+  if (showcase_) showcase_->Update();
+  if (party_) party_->Update();
+}
+
+void SceneMenuPlaceholder::onSelect(const std::string& id) {
+  FW_Globals* hub = hub_();
+  if (!hub) return;
+  hub->saveFile.lastChar = id;
+  drawLadderIfNone(*hub);
+  if (showcase_) showcase_->SelectChar(id);
+  placeBioButton();
+  if (showing_ && describe(*hub) != shown_) refresh();
+}
+
+void SceneMenuPlaceholder::placeBioButton() {
+  FW_Globals* hub = hub_();
+  if (!bioButton_ || !hub) return;
+  // Only a fighter with a biography has the button.
+  const auto& bios = character_data::CHAR_BIO();
+  auto it = bios.find(hub->saveFile.lastChar);
+  bioButton_->isVisible = it != bios.end() && !it->second.empty();
+}
+
+void SceneMenuPlaceholder::openBio() {
+  if (!bioButton_ || !bioButton_->isVisible) return;
+  controls::playClick(*ui_);
+  menus::overlay_bio::Params p;
+  p.selectedChar = ui_->hub->saveFile.lastChar;
+  p.onClose = life_.guard([this] {
+    if (bio_) bio_->clean();
+    bio_.reset();
+  });
+  bio_ = menus::overlay_bio::create(*ui_, p);
+  view->insert(bio_);
+  kLog("opened the biography of", p.selectedChar);
+}
+
+void SceneMenuPlaceholder::openSettings() {
+  controls::playClick(*ui_);
+  auto& hub = *ui_->hub;
+  if (hub.audio) hub.audio->stopBGMChannel(300);
+  settings_ = overlay_setting::create(*ui_, {life_.guard([this] {
+                                        if (settings_) settings_->clean();
+                                        settings_.reset();
+                                        // The music row takes effect now, at the menu's volume.
+                                        if (auto* h = hub_(); h && h->audio) {
+                                          h->audio->changeBGMVolume(FW_Constants::BGMVOL_LOW);
+                                          h->audio->playMusic();
+                                        }
+                                        kLog("closed the settings");
+                                      })});
+  view->insert(settings_);
+  settings_->show();
+  kLog("opened the settings");
+}
+
+void SceneMenuPlaceholder::openLeaderboards() {
+  controls::playClick(*ui_);
+  online::overlay_leaderboard::Params p;
+  p.char_ = ui_->hub->saveFile.lastChar;
+  p.onCloseAnimationFinish = life_.guard([this] {
+    if (leaderboard_) leaderboard_->clean();
+    leaderboard_.reset();
+    kLog("closed the leaderboards");
+  });
+  leaderboard_ = online::overlay_leaderboard::create(*ui_, p);
+  view->insert(leaderboard_);
+  leaderboard_->show(std::string(online::overlay_leaderboard::kWorldwide));
+  kLog("opened the leaderboards");
+}
+
+void SceneMenuPlaceholder::pressPlay(const std::optional<std::string>& mode) {
+  if (busy()) return;
+  kLog("PLAY", mode ? *mode : std::string("(first)"));
+  if (onPlay_) onPlay_(mode);
+}
+
+void SceneMenuPlaceholder::cleanMenu() {
+  FW_Globals* hub = hub_();
+  if (frameListener_ && hub && hub->platform.runtime) hub->platform.runtime->frameEvents().remove(frameListener_);
+  frameListener_ = 0;
+  auto cleanIt = [](auto& p) {
+    if (p) p->clean();
+    p.reset();
+  };
+  cleanIt(loading_);
+  cleanIt(bio_);
+  cleanIt(settings_);
+  cleanIt(leaderboard_);
+  cleanIt(moveList_);
+  cleanIt(grid_);
+  cleanIt(showcase_);
+  cleanIt(party_);
+  cleanIt(play_);
+  cleanIt(bioButton_);
+  cleanIt(settingsButton_);
+  cleanIt(leaderboardsButton_);
+  cleanIt(moveListButton_);
+  if (body_) body_->removeSelf();
+  body_.reset();
+}
+
+void SceneMenuPlaceholder::destroy(const engine::scene::SceneEvent&) { cleanMenu(); }

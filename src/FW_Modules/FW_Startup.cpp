@@ -315,8 +315,12 @@ void followHubOnMenu(engine::app::Runtime& rt, FW_Globals& hub) {
 
 // The game ends with the exit event, once the framework has handled it.
 void endWithExit(engine::app::Runtime& rt, std::shared_ptr<std::unique_ptr<Game>> holder) {
-  rt.lifecycle().add([holder](engine::LifecycleEvent e) {
-    if (e == engine::LifecycleEvent::Exit) holder->reset();
+  rt.lifecycle().add([holder, &rt](engine::LifecycleEvent e) {
+    if (e != engine::LifecycleEvent::Exit) return;
+    // The scenes go down after the hub: what the menu built on it goes first.
+    if (auto* menu = dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)))
+      menu->releaseHub();
+    holder->reset();
   });
 }
 

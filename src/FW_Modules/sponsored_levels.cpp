@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,7 @@ struct Fetch {
   size_t done = 0;
   size_t total = 0;
   std::string lastFile;
+  std::set<std::string> asked;  // names whose download has been asked for
 
   void countOne() {
     ++done;
@@ -128,7 +130,8 @@ void start(FW_Globals& hub, engine::net::HttpClient* http, engine::Files& files,
         fetch->countOne();
         continue;
       }
-      if (engine::Files::exists(file) || img.Image_URL.empty()) {
+      // One download per name: two into one file would spoil it, and both records show it.
+      if (engine::Files::exists(file) || img.Image_URL.empty() || !fetch->asked.insert(img.Image_Name).second) {
         fetch->countOne();
         continue;
       }

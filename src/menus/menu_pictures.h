@@ -31,6 +31,8 @@ inline constexpr Picture kBio{"Images/Menu/buttonBio.png", 69, 73};
 inline constexpr Picture kBioOn{"Images/Menu/buttonBioClick.png", 69, 73};
 inline constexpr Picture kLeaderboards{"Images/Menu/button_Leaderboards.png", 236, 68};
 inline constexpr Picture kLeaderboardsOn{"Images/Menu/button_LeaderboardsOn.png", 236, 68};
+inline constexpr Picture kMoveList{"Images/Menu/button_moveListGrey.png", 114, 49};
+inline constexpr Picture kMoveListOn{"Images/Menu/button_moveListGreyClick.png", 114, 49};
 
 // ---- Biography ----
 inline constexpr Picture kBioBoard{"Images/Char_Bio/UI_CharaBio.png", 573, 238};

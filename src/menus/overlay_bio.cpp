@@ -153,6 +153,9 @@ void overlay_bio::buildRows() {
     rows_->insert(s.icon);
     rows_->insert(s.total);
   }
+  // Counts in the tens of millions would reach the biography: the rows shrink together.
+  const double room = bioX_ - kTotalGap - rowsX_;
+  if (rows_->width() > room) rows_->xScale = rows_->yScale = room / rows_->width();
 }
 
 void overlay_bio::slideIn(const std::shared_ptr<d::Node>& node, bool horizontal, double start, double overshoot) {

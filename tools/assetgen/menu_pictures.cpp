@@ -156,6 +156,7 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
 
   pair(out, pics::kBio, pics::kBioOn, {0.2, 0.45, 0.85}, "BIO");
   pair(out, pics::kLeaderboards, pics::kLeaderboardsOn, {0.75, 0.5, 0.1}, "LEADERBOARDS");
+  pair(out, pics::kMoveList, pics::kMoveListOn, {0.45, 0.45, 0.48}, "MOVE LIST");
 
   // The biography board: a frame the photo sits in.
   write(out, pics::kBioBoard, [](cairo_t* cr) { board(cr, pics::kBioBoard.w, pics::kBioBoard.h, {0.55, 0.4, 0.25}); });
