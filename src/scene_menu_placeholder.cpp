@@ -141,6 +141,7 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   if (!view || !hub_()) return;  // nothing is drawn once the hub has gone
   if (panel_) panel_->removeSelf();
   panel_ = d::Group::create();
+  panel_->isVisible = !bio_;  // stepped aside while the biography shows
   view->insert(0, panel_);  // under the buttons and the menu's pieces
   addMoveListButton();
   auto back = d::Rect::create(960, 640);
@@ -291,6 +292,7 @@ void SceneMenuPlaceholder::frame() {
 void SceneMenuPlaceholder::onSelect(const std::string& id) {
   FW_Globals* hub = hub_();
   if (!hub) return;
+  if (hub->saveFile.lastChar != id) kLog("selected", id);
   hub->saveFile.lastChar = id;
   drawLadderIfNone(*hub);
   if (showcase_) showcase_->SelectChar(id);
@@ -315,10 +317,18 @@ void SceneMenuPlaceholder::openBio() {
   p.onClose = life_.guard([this] {
     if (bio_) bio_->clean();
     bio_.reset();
+    showMenu(true);
   });
+  // The panel's veil is nearly clear: the menu steps aside while it shows.
+  showMenu(false);
   bio_ = menus::overlay_bio::create(*ui_, p);
   view->insert(bio_);
   kLog("opened the biography of", p.selectedChar);
+}
+
+void SceneMenuPlaceholder::showMenu(bool shown) {
+  for (const auto& n : std::initializer_list<std::shared_ptr<engine::display::Node>>{panel_, body_, moveListButton_})
+    if (n) n->isVisible = shown;
 }
 
 void SceneMenuPlaceholder::openSettings() {

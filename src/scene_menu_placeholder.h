@@ -102,6 +102,7 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   void frame();
   void onSelect(const std::string& id);
   void placeBioButton();
+  void showMenu(bool shown);
   void openBio();
   void openSettings();
   void openLeaderboards();

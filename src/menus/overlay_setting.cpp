@@ -24,6 +24,7 @@ constexpr double kTrackX[] = {-115, 135};
 constexpr double kTrackY = 0;
 // A slot's touch area runs from 60 points left of the slot's centre to 20 points right of it.
 constexpr double kAreaW = 80, kAreaH = 40, kAreaLeft = 60;
+constexpr double kFrameInset = 24;  // the board picture's frame, inside its edge
 
 engine::Dialogs* dialogsOf(const FW_UIContext& ui) {
   auto* rt = ui.hub ? ui.hub->platform.runtime : nullptr;
@@ -173,6 +174,9 @@ void overlay_setting::buildTrack(size_t track, double x) {
   singer->x = textLeft;
   singer->y = top;
   singer->setFillColor(0.2, 0.1, 0.04);
+  // A long name shrinks to stay inside the board's frame.
+  const double room = pics::kSettingsBoard.w / 2 - kFrameInset - textLeft;
+  if (singer->width() > room) singer->xScale = singer->yScale = room / singer->width();
   board_->insert(singer);
   auto title = FW_makeText(ui_, std::string(t.TITLE), std::string(FW_Constants::DEFAULT_FONT), 30);
   title->anchorX = 0;

@@ -53,7 +53,7 @@ void play_button::Blink() {
 }
 
 void play_button::blinkStep() {
-  if (!button_ || cleaned_ || !ui_.hub || ui_.hub->saveFile.ftu_clickPlay != 0) return;
+  if (!button_ || cleaned_) return;
   tw::Params swell, shrink;
   swell.props.xScale = 1.1;
   swell.props.yScale = 1.2;
@@ -65,7 +65,10 @@ void play_button::blinkStep() {
   shrink.delay = swell.time;
   shrink.easing = tw::easing::outBack;
   shrink.tag = kBlinkTag;
-  shrink.onComplete = [this] { blinkStep(); };
+  // Another round only while the first PLAY has not been made.
+  shrink.onComplete = [this] {
+    if (ui_.hub && ui_.hub->saveFile.ftu_clickPlay == 0) blinkStep();
+  };
   scope_.to(button_, swell);
   scope_.to(button_, shrink);
 }

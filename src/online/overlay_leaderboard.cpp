@@ -13,6 +13,7 @@
 #include "image_sheets/sheet_drawing.h"
 #include "menus/menu_common.h"
 #include "online/api_connection.h"
+#include "online/leaderboard_layout.h"
 #include "overlay_alert.h"
 #include "utils.h"
 
@@ -29,14 +30,9 @@ const engine::TaggedLog kLog("overlay_leaderboard");
 constexpr const char* kAtlas = "image_sheets.leaderboards_screen";
 constexpr const char* kPrefix = "leaderboards_screen_";
 
-struct Column {
-  double x;
-  double anchorX;   // 0.5 centred, 0 left-aligned, 1 right-aligned
-  double maxWidth;  // a longer text shrinks to this
-};
-// Offsets from the row picture's centre, in the board's own points.
-constexpr Column kWorldwideColumns[] = {{-400, 0.5, 90}, {-320, 0, 300}, {155, 1, 150}, {430, 1, 200}};
-constexpr Column kCharacterColumns[] = {{-340, 0.5, 110}, {-280, 0, 230}, {-20, 0.5, 90}, {92, 0.5, 90}, {370, 1, 200}};
+using leaderboard_layout::Column;
+constexpr const auto& kWorldwideColumns = leaderboard_layout::kWorldwide;
+constexpr const auto& kCharacterColumns = leaderboard_layout::kCharacter;
 // Where the parts stand from the screen's top: the title's middle, the strip's top and height.
 constexpr double kTitleY = 42, kStripTop = 80, kStripGap = 8, kListGap = 4;
 constexpr double kGaugeX = 75, kBoardLeftWithGauge = 150;
@@ -246,9 +242,16 @@ void overlay_leaderboard::buildBoard(BoardView& view, Board which) {
   view.group->x = world ? k.ScreenCenterX : k.ScreenLeftX + kBoardLeftWithGauge + headerW * kBoardScale / 2;
   if (header) view.group->insert(header);
 
-  // The list: as wide as the header, from under it down to the screen's bottom edge.
+  // The list: as wide as the header, from under it down to the screen's bottom edge, in whole
+  // rows, so a row at rest is never cut in half at the edge.
   const double top = headerH / 2 + kListGap;
-  const double bottom = (k.ScreenBottomY - view.group->y) / kBoardScale;
+  const double rowPitch = (atlas ? atlas.image(std::string(kPrefix) + (world ? "objectRankCelebrityTemplate"
+                                                                            : "objectRankUsernameTemplate01"))
+                                       ->height()
+                                 : 52) +
+                          kRowGap;
+  const double room = (k.ScreenBottomY - view.group->y) / kBoardScale - top;
+  const double bottom = top + std::max(1.0, std::floor((room + kRowGap) / rowPitch)) * rowPitch - kRowGap;
   engine::widgets::ScrollViewOptions o;
   o.left = -headerW / 2;
   o.top = top;
@@ -374,7 +377,7 @@ void overlay_leaderboard::showStripAvatars() {
 void overlay_leaderboard::setText(Row& row, size_t column, const std::string& text) {
   auto& t = row.texts[column];
   t->setText(text);
-  const Column& col = (row.texts.size() == std::size(kWorldwideColumns) ? kWorldwideColumns : kCharacterColumns)[column];
+  const Column& col = row.texts.size() == kWorldwideColumns.size() ? kWorldwideColumns[column] : kCharacterColumns[column];
   const double w = t->width();
   t->xScale = t->yScale = w > col.maxWidth ? col.maxWidth / w : 1;
 }

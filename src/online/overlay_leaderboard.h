@@ -94,6 +94,9 @@ class overlay_leaderboard : public engine::display::Group {
   const std::shared_ptr<engine::display::Node>& fameLabel() const { return fameLabel_; }
   const std::shared_ptr<engine::display::Image>& background() const { return background_; }
   const std::shared_ptr<engine::display::Group>& boardGroup(Board which) const;
+  const std::shared_ptr<engine::widgets::ScrollView>& boardList(Board which) const {
+    return which == Board::Worldwide ? worldwide_.list : character_.list;
+  }
   ApiCallId openCall() const { return call_; }
   // The screen's resting y (0) and the y it slides in from.
   double hiddenY() const;

@@ -44,7 +44,14 @@ TEST(BioPanel, LaysOutTheRowsWithCommasAndLetsTheBackButtonWorkOnlyOnceShown) {
   auto bio = overlay_bio::create(w.ui, {who, [&] { ++closed; }});
   const auto rows = overlay_bio::shownRows(character_data::CHAR_FOLLOWER().at(who));
   ASSERT_EQ(bio->shown().size(), rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(bio->shown()[i].total->text(), utils::DotNumber(rows[i].TOTAL));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string& text = bio->shown()[i].total->text();
+    EXPECT_EQ(text, utils::DotNumber(rows[i].TOTAL));
+    if (rows[i].TOTAL >= 1000000 && rows[i].TOTAL < 1000000000) {
+      EXPECT_EQ(std::count(text.begin(), text.end(), ','), 2) << text;
+    }
+  }
+  EXPECT_EQ(utils::DotNumber(1234567), "1,234,567");
   EXPECT_FALSE(bio->backButton()->isVisible) << "hidden until the board has faded in";
   w.tapOn(bio->backButton());
   EXPECT_EQ(closed, 0);

@@ -125,7 +125,7 @@ TEST(SettingsPanel, CloseFadesTheDimmerOutAndCreditsOpensOverEverything) {
   SettingsWorld w;
   w.open();
   EXPECT_DOUBLE_EQ(w.panel->veil()->alpha, overlay_setting::kDimmerAlpha);
-  EXPECT_TRUE(testsupport::layoutFits(*w.root, {.panelNames = {"UI_Settings_Board.png"}}));
+  EXPECT_TRUE(testsupport::layoutFits(*w.root, {.panelNames = {"UI_Settings_Board.png"}, .panelInset = 18}));
   w.shoot("settings");
   w.tapOn(w.panel->creditsButton());
   auto credits = w.panel->creditsPanel();

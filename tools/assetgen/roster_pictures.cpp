@@ -11,6 +11,7 @@
 #include "atlas/builder.h"
 #include "draw.h"
 #include "family.h"
+#include "roster_drawing.h"
 #include "menus/menu_pictures.h"
 #include "src/fighter/character_data_rows.h"
 
@@ -106,6 +107,23 @@ void avatar(const fs::path& path, int size, const rows::AssetRow& r) {
 }
 
 }  // namespace
+
+bool assetgen::drawAvatarAt(cairo_t* cr, double x, double y, double w, double h, int assetIndex) {
+  for (const auto& r : rows::ASSETS) {
+    if (r.index != assetIndex) continue;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    backdrop(cr, w, h, r.index);
+    face(cr, w / 2, h * 0.42, w * 0.3, r.index);
+    label(cr, std::string(r.shortName), w / 2, h * 0.86, h * 0.14, w * 0.92);
+    cairo_restore(cr);
+    return true;
+  }
+  return false;
+}
 
 static assetgen::Family rosterPictures("roster_pictures", [](const assetgen::Context& ctx) {
   const fs::path out = ctx.out / "Images";
