@@ -2,13 +2,16 @@
 // "scene_menu" until the menu is built: a plain screen that shows the hub's state (street
 // credits, last character, the remote settings, the last character's career with its belt
 // strip) and refreshes it when the settings arrive. Once the stored record has been read, it
-// draws the last character's ladder when it has none, as the menu's selection will.
+// draws the last character's ladder when it has none, as the menu's selection will. Its
+// FIGHT starts the last character's next ladder match (the fight sound, a 500 ms black fade,
+// then "scene_game" with fightParams); its create removes the fight scene it came back from.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "FW_FlexibleButton.h"
 #include "FW_UIContext.h"
 #include "career/progress_indicator.h"
 #include "engine/core/lifetime.h"
@@ -35,7 +38,12 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   void drawLines(const std::shared_ptr<engine::display::FontLibrary>& fonts, const std::vector<std::string>& lines);
   void setWidgets(const FW_UIContext& ui) { ui_ = ui; }
   const std::shared_ptr<progress_indicator>& strip() const { return strip_; }
+  const std::shared_ptr<FW_FlexibleButton>& fightButton() const { return fight_; }
+  // FIGHT: the last character's next match.
+  void startFight();
+  static constexpr double kFightX = 840, kFightY = 584;
 
+  void create(const engine::scene::SceneEvent& e) override;
   void show(const engine::scene::SceneEvent& e) override;
   void hide(const engine::scene::SceneEvent& e) override;
 
@@ -55,6 +63,8 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   std::shared_ptr<engine::display::Group> panel_;
   std::optional<FW_UIContext> ui_;
   std::shared_ptr<progress_indicator> strip_;
+  std::shared_ptr<FW_FlexibleButton> fight_;
   bool showing_ = false;
+  bool leaving_ = false;
   engine::Lifetime life_;  // the hub's hooks stop with the scene
 };
