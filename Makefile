@@ -5,7 +5,9 @@ TEST_DIR := build/test
 BENCH_DIR := build/bench
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps run test bench build-run build-test clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps run test bench fuzz build-run build-test clean
 
 all: build-run
 
@@ -36,6 +38,11 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DSTARPUNCH_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target starpunch_bench
 	@SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BENCH_DIR)/bench/starpunch_bench $(ARGS)
+
+# Builds the fuzz targets with clang's libFuzzer and runs each for FUZZ_SECONDS, side by side.
+fuzz:
+	@bash scripts/install-deps.sh --fuzz || echo "make fuzz: clang could not be installed"
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf build

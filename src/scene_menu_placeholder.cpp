@@ -9,6 +9,8 @@
 #include "engine/tween/transition.h"
 #include "fight/fight_params.h"
 #include "career/charProgressManager.h"
+#include "controls/controls_pictures.h"
+#include "controls/hud_common.h"
 #include "fighter/character_data.h"
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
@@ -131,7 +133,8 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   if (!view) return;
   if (panel_) panel_->removeSelf();
   panel_ = d::Group::create();
-  view->insert(panel_);
+  view->insert(0, panel_);  // under the buttons
+  addMoveListButton();
   auto back = d::Rect::create(960, 640);
   back->x = 480;
   back->y = 320;
@@ -178,4 +181,38 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
       panel_->insert(fight_);
     }
   }
+}
+
+void SceneMenuPlaceholder::addMoveListButton() {
+  if (moveListButton_ || !ui_ || !view) return;
+  const auto& picture = controls_pictures::kPauseButtons[2];  // the pause screen's Move list face
+  moveListButton_ = controls::pictureButton(*ui_, "buttonMoveList", picture.normal, picture.pressed,
+                                            life_.guard([this](const engine::input::TouchEvent&) { openMoveList(); }));
+  if (!moveListButton_) return;
+  const auto& k = ui_->hub->constants;
+  moveListButton_->x = k.ScreenRightX - 20 - picture.normal.w / 2;
+  moveListButton_->y = k.ScreenTopY + 60;
+  view->insert(moveListButton_);
+}
+
+void SceneMenuPlaceholder::openMoveList() {
+  if (moveList_ || !ui_) return;
+  controls::playClick(*ui_);
+  // The last character's moves, over everything; gone again once it has left the screen.
+  moveList_ = controls::overlay_movement_list::create(*ui_, {"", life_.guard([this] {
+                                                             if (!moveList_) return;
+                                                             moveList_->clean();
+                                                             moveList_.reset();
+                                                             kLog("closed the move list");
+                                                           })});
+  kLog("opened the move list of", moveList_->selectedChar());
+}
+
+void SceneMenuPlaceholder::destroy(const engine::scene::SceneEvent&) {
+  if (moveList_) moveList_->clean();
+  moveList_.reset();
+  if (moveListButton_) moveListButton_->clean();
+  moveListButton_.reset();
+  if (fight_) fight_->clean();
+  fight_.reset();
 }

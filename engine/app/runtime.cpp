@@ -399,13 +399,9 @@ void Runtime::draw() {
 }
 
 bool Runtime::screenshot(const std::string& file) {
-  // The whole output, letterbox strips included: what a player of that screen sees.
-  auto pixels = impl_->stage->readScreen();
-  if (!pixels) {
-    log("screenshot: nothing to read", file);
-    return false;
-  }
-  if (!display::savePixels(*pixels, file)) {
+  // The whole output, letterbox strips included: what a player of that screen sees, encoded
+  // straight from the frame (the stage logs what it could not read).
+  if (!impl_->stage->captureScreen(file)) {
     log("screenshot: could not write", file);
     return false;
   }

@@ -3,13 +3,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/display/quad.h"
 
 namespace engine::display {
 
@@ -34,6 +38,64 @@ SDL_Surface* loadSurface(const std::filesystem::path& file) {
 
 uint8_t channel(double v) { return uint8_t(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); }
 
+// The part of an upright quad inside [0, w] x [0, h], its texture coordinates moved with its
+// sides; false when nothing is left. SDL's software rasteriser faults on single triangles
+// reaching far past its surface (a full-screen picture grown three times).
+bool clipToOutput(UprightQuad& q, int w, int h) {
+  auto cut = [](float& lo, float& hi, float& tLo, float& tHi, float min, float max) {
+    const float a = std::max(lo, min), b = std::min(hi, max);
+    if (a >= b) return false;
+    const float span = hi - lo;
+    const float ta = tLo + (tHi - tLo) * (a - lo) / span, tb = tLo + (tHi - tLo) * (b - lo) / span;
+    lo = a, hi = b, tLo = ta, tHi = tb;
+    return true;
+  };
+  return cut(q.left, q.right, q.uLeft, q.uRight, 0, float(w)) && cut(q.top, q.bottom, q.vTop, q.vBottom, 0, float(h));
+}
+
+// zlib's fastest level without row filters: a frame's PNG in a few milliseconds, a little
+// larger than the default's; filters cost more time than they save on drawn frames.
+constexpr int kPngLevel = 1;
+
+void pngError(png_structp png, png_const_charp message) {
+  displayLog()("PNG:", message);
+  png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp message) { displayLog()("PNG:", message); }
+
+// Encodes the rows straight from the view: no converted copy of the picture.
+bool encodePng(png_structp png, png_infop info, FILE* out, const PixelView& px) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, out);
+  png_set_IHDR(png, info, png_uint_32(px.width), png_uint_32(px.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, kPngLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  // ARGB8888 words lie in memory as B G R A (little-endian) or A R G B (big-endian).
+  if constexpr (std::endian::native == std::endian::little) png_set_bgr(png);
+  else png_set_swap_alpha(png);
+  for (int y = 0; y < px.height; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(px.row(y)));
+  png_write_end(png, nullptr);
+  return true;
+}
+
+bool writePng(const PixelView& px, const std::filesystem::path& file) {
+  FILE* out = std::fopen(file.string().c_str(), "wb");
+  if (!out) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info && encodePng(png, info, out, px);
+  png_destroy_write_struct(&png, &info);
+  ok = std::fclose(out) == 0 && ok;
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);  // half a picture is worse than none
+  }
+  return ok;
+}
+
 class SdlTexture final : public Texture {
  public:
   SdlTexture(SDL_Texture* t, int w, int h, std::weak_ptr<void> alive) : Texture(w, h), tex_(t), alive_(std::move(alive)) {}
@@ -50,8 +112,8 @@ class SdlTexture final : public Texture {
 
 class SdlRenderer final : public Renderer {
  public:
-  SdlRenderer(std::string kind, SDL_Window* window, SDL_Surface* surface, SDL_Renderer* ren)
-      : kind_(std::move(kind)), window_(window), surface_(surface), ren_(ren) {
+  SdlRenderer(std::string kind, SDL_Window* window, SDL_Surface* surface, SDL_Renderer* ren, QuadPaths paths)
+      : kind_(std::move(kind)), paths_(paths), window_(window), surface_(surface), ren_(ren) {
     SDL_GetRendererOutputSize(ren_, &w_, &h_);
   }
   ~SdlRenderer() override {
@@ -87,6 +149,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void beginFrame(Color clear) override {
+    counts_ = {};
     SDL_RenderSetClipRect(ren_, nullptr);
     SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(ren_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
@@ -108,21 +171,50 @@ class SdlRenderer final : public Renderer {
                      int indexCount, Color color, BlendMode blend) override {
     if (color.a <= 0) return;
     SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    SDL_Texture* picture = texture ? static_cast<const SdlTexture*>(texture)->sdl() : nullptr;
+    const bool quad = vertexCount == 4 && indexCount == 6 && isQuadFan(indices);
+    UprightQuad box;
+    const QuadShape shape = quad ? quadShape(vertices, picture != nullptr, box) : QuadShape::Other;
+    if (shape == QuadShape::Upright && blend == BlendMode::Normal && paths_ == QuadPaths::Fast) {
+      if (picture) copy(picture, box, c);
+      else fill(box, c);
+      return;
+    }
     verts_.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i)
       verts_[size_t(i)] = SDL_Vertex{{vertices[i].x, vertices[i].y}, c, {vertices[i].u, vertices[i].v}};
     SDL_BlendMode mode = blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     // Plain colours go through a white texel: the software renderer ignores the draw blend
     // mode for untextured geometry, and one path keeps every renderer alike.
-    SDL_Texture* tex = texture ? static_cast<const SdlTexture*>(texture)->sdl() : white();
-    if (!texture)
+    SDL_Texture* tex = picture ? picture : white();
+    if (!picture)
       for (auto& v : verts_) v.tex_coord = {0.5f, 0.5f};
     if (tex) SDL_SetTextureBlendMode(tex, mode);
-    if (blend == BlendMode::Add && vertexCount == 4 && indexCount == 6) {
-      // SDL turns an upright two-triangle quad into a plain copy, whose additive path on the
-      // software renderer drops the tint; one triangle at a time keeps it geometry.
+    // SDL's software renderer draws two triangles that make an upright rectangle as a copy
+    // between their shared corners. Its additive copy drops the tint, and a quarter-turned
+    // picture would lose its turn: one triangle at a time keeps those geometry.
+    if (quad && (blend == BlendMode::Add || shape == QuadShape::Turned)) {
+      if (shape == QuadShape::Upright) {
+        if (!clipToOutput(box, w_, h_)) return;
+        const float u0 = picture ? box.uLeft : 0.5f, u1 = picture ? box.uRight : 0.5f;
+        const float v0 = picture ? box.vTop : 0.5f, v1 = picture ? box.vBottom : 0.5f;
+        verts_[0] = SDL_Vertex{{box.left, box.top}, c, {u0, v0}};
+        verts_[1] = SDL_Vertex{{box.right, box.top}, c, {u1, v0}};
+        verts_[2] = SDL_Vertex{{box.right, box.bottom}, c, {u1, v1}};
+        verts_[3] = SDL_Vertex{{box.left, box.bottom}, c, {u0, v1}};
+      }
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, 3);
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices + 3, 3);
+      counts_.triangles += 2;
+      return;
+    }
+    ++counts_.triangles;
+    if (shape == QuadShape::Upright) {
+      // The general path's upright quads: shared corners top-left and bottom-right, as that
+      // copy needs them to keep a mirror.
+      static const int kFromTopLeft[4][6] = {
+          {0, 1, 2, 0, 2, 3}, {1, 2, 3, 1, 3, 0}, {2, 3, 0, 2, 0, 1}, {3, 0, 1, 3, 1, 2}};
+      SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, kFromTopLeft[box.topLeft], 6);
       return;
     }
     SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, indexCount);
@@ -142,9 +234,57 @@ class SdlRenderer final : public Renderer {
     return true;
   }
 
+  bool withPixels(const PixelRect& region, const std::function<bool(const PixelView&)>& use) override {
+    if (!surface_ || SDL_MUSTLOCK(surface_)) return Renderer::withPixels(region, use);
+    SDL_Rect full{0, 0, w_, h_}, want{region.x, region.y, region.w, region.h}, r;
+    if (!SDL_IntersectRect(&full, &want, &r)) return false;
+    SDL_RenderFlush(ren_);  // the frame is drawn into the surface when the batch runs
+    const auto* base = static_cast<const uint8_t*>(surface_->pixels) + size_t(r.y) * size_t(surface_->pitch);
+    return use(PixelView{reinterpret_cast<const uint32_t*>(base) + r.x, r.w, r.h, surface_->pitch / 4});
+  }
+
   void present() override { SDL_RenderPresent(ren_); }
 
  private:
+  // An upright plain rectangle: a filled rectangle, without blending where it is opaque.
+  void fill(const UprightQuad& box, SDL_Color c) {
+    auto [x, w] = pixelSpan(box.left, box.right);
+    auto [y, h] = pixelSpan(box.top, box.bottom);
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect d{x, y, w, h};
+    SDL_SetRenderDrawBlendMode(ren_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(ren_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(ren_, &d);
+    ++counts_.fills;
+  }
+
+  // An upright picture: one copy, mirrored by flips, tinted by the texture's modulation.
+  void copy(SDL_Texture* tex, const UprightQuad& box, SDL_Color c) {
+    auto [x, w] = pixelSpan(box.left, box.right);
+    auto [y, h] = pixelSpan(box.top, box.bottom);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    auto [sx, sw] = texelSpan(box.uLeft, box.uRight, tw);
+    auto [sy, sh] = texelSpan(box.vTop, box.vBottom, th);
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+    const SDL_Rect s{sx, sy, sw, sh}, d{x, y, w, h};
+    const int flip = (box.uLeft > box.uRight ? SDL_FLIP_HORIZONTAL : 0) | (box.vTop > box.vBottom ? SDL_FLIP_VERTICAL : 0);
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (tinted) {
+      SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(tex, c.a);
+    }
+    if (flip) SDL_RenderCopyEx(ren_, tex, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
+    else SDL_RenderCopy(ren_, tex, &s, &d);
+    ++counts_.copies;
+    if (tinted) {
+      // Triangles take their tint from the corners alone.
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+    }
+  }
+
   std::shared_ptr<Texture> fromSurface(SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(ren_, s);
     if (!t) {
@@ -165,6 +305,7 @@ class SdlRenderer final : public Renderer {
   }
 
   std::string kind_;
+  QuadPaths paths_;
   SDL_Texture* white_ = nullptr;  // freed with the renderer
   SDL_Window* window_;
   SDL_Surface* surface_;
@@ -209,6 +350,12 @@ class NullRenderer final : public Renderer {
 
 Renderer::Renderer() : serial_(nextSerial++) {}
 
+bool Renderer::withPixels(const PixelRect& region, const std::function<bool(const PixelView&)>& use) {
+  PixelBuffer px;
+  if (!readPixels(region, px)) return false;
+  return use(px.view());
+}
+
 std::unique_ptr<Renderer> createWindowRenderer(const WindowOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     displayLog()("no video:", SDL_GetError());
@@ -231,10 +378,10 @@ std::unique_ptr<Renderer> createWindowRenderer(const WindowOptions& o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return std::make_unique<SdlRenderer>("window", win, nullptr, ren);
+  return std::make_unique<SdlRenderer>("window", win, nullptr, ren, QuadPaths::Fast);
 }
 
-std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height) {
+std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height, QuadPaths paths) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
   if (!s) {
@@ -247,7 +394,7 @@ std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height) {
     SDL_FreeSurface(s);
     return nullptr;
   }
-  return std::make_unique<SdlRenderer>("software", nullptr, s, ren);
+  return std::make_unique<SdlRenderer>("software", nullptr, s, ren, paths);
 }
 
 std::unique_ptr<Renderer> createNullRenderer(int width, int height) {
@@ -290,19 +437,28 @@ std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file
   return size;
 }
 
-bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jpegQuality, PictureFormat format) {
-  if (px.width <= 0 || px.height <= 0 || px.argb.size() < size_t(px.width) * size_t(px.height)) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32,
-                                                      px.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
+bool savePixels(const PixelView& px, const std::filesystem::path& file, int jpegQuality, PictureFormat format) {
+  if (px.width <= 0 || px.height <= 0 || !px.argb || px.stride < px.width) return false;
   std::string ext = file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   const bool jpeg = format == PictureFormat::Jpeg || (format == PictureFormat::ByExtension && (ext == ".jpg" || ext == ".jpeg"));
-  int rc = jpeg ? IMG_SaveJPG(s, file.string().c_str(), std::clamp(jpegQuality, 0, 100))
-                                             : IMG_SavePNG(s, file.string().c_str());
-  if (rc != 0) displayLog()("could not write", file.string(), IMG_GetError());
-  SDL_FreeSurface(s);
-  return rc == 0;
+  bool ok = false;
+  if (jpeg) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb), px.width, px.height, 32,
+                                                        px.stride * 4, SDL_PIXELFORMAT_ARGB8888);
+    ok = s && IMG_SaveJPG(s, file.string().c_str(), std::clamp(jpegQuality, 0, 100)) == 0;
+    if (!ok) displayLog()("could not write", file.string(), IMG_GetError());
+    if (s) SDL_FreeSurface(s);
+  } else {
+    ok = writePng(px, file);
+    if (!ok) displayLog()("could not write", file.string());
+  }
+  return ok;
+}
+
+bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jpegQuality, PictureFormat format) {
+  if (px.argb.size() < size_t(px.width) * size_t(px.height)) return false;
+  return savePixels(px.view(), file, jpegQuality, format);
 }
 
 std::optional<std::string> encodePixels(const PixelBuffer& px, PictureFormat format, int jpegQuality) {

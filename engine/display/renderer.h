@@ -4,6 +4,7 @@
 // driver), and "none" (same geometry, no pixels) for tests and benchmarks.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,15 +52,28 @@ class Renderer {
   virtual void beginFrame(Color clear) = 0;
   // In output pixels; nullopt draws everywhere.
   virtual void setClip(const std::optional<PixelRect>& clip) = 0;
-  // Triangles (three indices each); texture may be null for a plain colour.
+  // Triangles (three indices each); texture may be null for a plain colour. A quad (four
+  // corners, triangles 0 1 2 and 0 2 3) may be drawn by a quicker path of the same pixels.
   virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount, Color color, BlendMode blend) = 0;
   // Reads what has been drawn since beginFrame (call before present).
   virtual bool readPixels(const PixelRect& region, PixelBuffer& out) = 0;
+  // Lends what has been drawn since beginFrame to `use` and answers its answer: the frame
+  // itself where it lies in memory (software), else a read-back. False when nothing is read.
+  virtual bool withPixels(const PixelRect& region, const std::function<bool(const PixelView&)>& use);
   virtual void present() = 0;
+
+  // What the draws since beginFrame went through, for tests and benchmarks.
+  struct PathCounts {
+    int fills = 0;      // filled rectangles
+    int copies = 0;     // texture copies
+    int triangles = 0;  // geometry calls
+  };
+  const PathCounts& pathCounts() const { return counts_; }
 
  protected:
   Renderer();
+  PathCounts counts_;
 
  private:
   uint64_t serial_;
@@ -73,9 +87,16 @@ struct WindowOptions {
   bool resizable = false;
 };
 
+// How SDL renderers draw quads. Fast: an upright plain rectangle as a filled rectangle, an
+// upright picture (scaled, mirrored, tinted, translucent) as one texture copy, triangles for
+// the rest. Geometry: every quad as triangles, the general path the fast ones must match.
+// Additive quads, and pictures turned a quarter (which SDL's software renderer would take
+// for upright ones), are triangles on both.
+enum class QuadPaths { Fast, Geometry };
+
 // nullptr (with a log line) when no window can be made.
 std::unique_ptr<Renderer> createWindowRenderer(const WindowOptions& options);
-std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height);
+std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height, QuadPaths paths = QuadPaths::Fast);
 std::unique_ptr<Renderer> createNullRenderer(int width, int height);
 
 // Picture files without a renderer (masks, captures, checks in tests).
@@ -85,8 +106,11 @@ std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file
 enum class PictureFormat { ByExtension, Png, Jpeg };
 // Sharp enough for a shared picture at a fraction of the PNG's size.
 constexpr int kDefaultJpegQuality = 90;
-// ByExtension: ".jpg"/".jpeg" writes JPEG (quality 0..100), anything else PNG. The share
-// copy "finalHit.igo" is a JPEG under another name: pass Jpeg.
+// ByExtension: ".jpg"/".jpeg" writes JPEG (quality 0..100), anything else PNG (with alpha,
+// at zlib's fastest level: a screenshot every frame keeps up with the game). The share copy
+// "finalHit.igo" is a JPEG under another name: pass Jpeg. A failed PNG leaves no half file.
+bool savePixels(const PixelView& pixels, const std::filesystem::path& file, int jpegQuality = kDefaultJpegQuality,
+                PictureFormat format = PictureFormat::ByExtension);
 bool savePixels(const PixelBuffer& pixels, const std::filesystem::path& file, int jpegQuality = kDefaultJpegQuality,
                 PictureFormat format = PictureFormat::ByExtension);
 // The picture file's bytes (PNG for ByExtension), for a caller that writes them itself (an

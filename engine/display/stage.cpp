@@ -150,12 +150,17 @@ bool Stage::captureRegion(const Bounds& contentRegion, const std::filesystem::pa
     stageLog()("capture refused: bad file name", fileName);
     return false;
   }
-  auto px = readRegion(contentRegion);
-  if (!px) {
-    stageLog()("capture: nothing to read for", fileName);
-    return false;
+  auto rect = renderer_->hasPixels() ? pixelsOf(metrics_, contentRegion) : std::nullopt;
+  bool read = false, saved = false;
+  if (rect) {
+    render();
+    saved = renderer_->withPixels(*rect, [&](const PixelView& px) {
+      read = true;
+      return savePixels(px, folder / name, jpegQuality, format);
+    });
   }
-  return savePixels(*px, folder / name, jpegQuality, format);
+  if (!read) stageLog()("capture: nothing to read for", fileName);
+  return saved;
 }
 
 std::shared_ptr<Image> Stage::captureImage(const Bounds& contentRegion) {
@@ -168,12 +173,17 @@ std::shared_ptr<Image> Stage::captureImage(const Bounds& contentRegion) {
 }
 
 bool Stage::captureScreen(const std::filesystem::path& file) {
-  auto px = readScreen();
-  if (!px) {
-    stageLog()("screenshot: nothing to read for", file.string());
-    return false;
+  bool read = false, saved = false;
+  if (renderer_->hasPixels()) {
+    render();
+    // Encoded from the frame itself: no copy of the screen on the way.
+    saved = renderer_->withPixels(PixelRect{0, 0, metrics_.pixelWidth, metrics_.pixelHeight}, [&](const PixelView& px) {
+      read = true;
+      return savePixels(px, file);
+    });
   }
-  return savePixels(*px, file);
+  if (!read) stageLog()("screenshot: nothing to read for", file.string());
+  return saved;
 }
 
 }  // namespace engine::display

@@ -76,6 +76,14 @@ struct Transform {
   }
 };
 
+// Pixels in ARGB8888 lent by their owner (a frame, a buffer); rows lie `stride` pixels apart.
+struct PixelView {
+  const uint32_t* argb = nullptr;
+  int width = 0, height = 0, stride = 0;
+
+  const uint32_t* row(int y) const { return argb + static_cast<size_t>(y) * stride; }
+};
+
 // Pixels in ARGB8888, row by row; what read-back and picture files exchange.
 struct PixelBuffer {
   int width = 0, height = 0;
@@ -86,6 +94,7 @@ struct PixelBuffer {
   static uint8_t redOf(uint32_t p) { return (p >> 16) & 0xff; }
   static uint8_t greenOf(uint32_t p) { return (p >> 8) & 0xff; }
   static uint8_t blueOf(uint32_t p) { return p & 0xff; }
+  PixelView view() const { return {argb.data(), width, height, width}; }
 };
 
 // A rectangle in whole pixels.

@@ -15,6 +15,7 @@
 // "#" starts a comment; blank lines are skipped. A line that cannot be read is skipped
 // with an error naming its line, so one typo does not lose the rest of the script.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,10 @@ class InputScript {
  public:
   InputScript() = default;
   explicit InputScript(std::vector<ScriptAction> actions, int64_t startMs = 0) : actions_(std::move(actions)) {
-    for (auto& a : actions_) a.timeMs += startMs;
+    // A time near the largest stays the largest rather than wrapping round to the past.
+    for (auto& a : actions_)
+      a.timeMs = a.timeMs > std::numeric_limits<int64_t>::max() - startMs ? std::numeric_limits<int64_t>::max()
+                                                                           : a.timeMs + startMs;
   }
 
   // The actions due at nowMs: every action with timeMs <= nowMs, plus release halves whose

@@ -361,9 +361,6 @@ Services::Services(const Clock& clock, ServicesOptions options) : queue_(std::ma
   }
 }
 
-void Services::update() {
-  queue_->runDue();
-  if (analytics) analytics->frame();
-}
+void Services::update() { queue_->runDue(); }
 
 }  // namespace engine::services

@@ -280,7 +280,8 @@ class Services {
   std::shared_ptr<AddIn> addIn;
   std::shared_ptr<Social> social;
 
-  // Once per frame: delivers the stand-ins' answers that are due.
+  // Once per frame: delivers the stand-ins' answers that are due. The analytics' frames are
+  // counted by the game's frame event alone (counted here too, the rate came out doubled).
   void update();
   const std::shared_ptr<EventQueue>& queue() const { return queue_; }
 

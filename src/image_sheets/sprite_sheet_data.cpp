@@ -13,19 +13,23 @@ namespace {
 const engine::TaggedLog log("image_sheets");
 using nlohmann::json;
 
+// A whole number in 0..1,000,000 (far past any atlas), never wrapped into the int.
+bool readWhole(const json* v, const std::string& what, int& out, std::string& err) {
+  if (!v || !v->is_number_integer()) {
+    err = what + " missing or not a whole number";
+    return false;
+  }
+  if (v->is_number_unsigned() ? v->get<uint64_t>() > 1'000'000u : (v->get<int64_t>() < 0 || v->get<int64_t>() > 1'000'000)) {
+    err = what + " out of range";
+    return false;
+  }
+  out = static_cast<int>(v->get<int64_t>());
+  return true;
+}
+
 bool readInt(const json& o, const char* key, int& out, std::string& err) {
   auto it = o.find(key);
-  if (it == o.end() || !it->is_number_integer()) {
-    err = std::string("field \"") + key + "\" missing or not a whole number";
-    return false;
-  }
-  auto v = it->get<long long>();
-  if (v < 0 || v > 1'000'000) {
-    err = std::string("field \"") + key + "\" out of range";
-    return false;
-  }
-  out = static_cast<int>(v);
-  return true;
+  return readWhole(it == o.end() ? nullptr : &*it, std::string("field \"") + key + "\"", out, err);
 }
 }  // namespace
 
@@ -33,7 +37,10 @@ SpriteSheetData::SpriteSheetData(const FrameTable& table) {
   sheet.sheetContentWidth = table.sheetContentWidth;
   sheet.sheetContentHeight = table.sheetContentHeight;
   sheet.frames = table.frames;
-  for (const IndexEntry& e : table.frameIndex) frameIndex.emplace(e.name, e.position);
+  // A name pointing past the frames (a broken table, which the validator reports) names
+  // nothing, so every position handed out has its frame.
+  for (const IndexEntry& e : table.frameIndex)
+    if (e.position >= 1 && e.position <= frameCount()) frameIndex.emplace(e.name, e.position);
 }
 
 std::optional<int> SpriteSheetData::getFrameIndex(std::string_view name) const {
@@ -88,7 +95,9 @@ std::optional<FrameTable> parseFrameTable(std::string_view text, std::string* er
     // be reported.
     if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_number_integer())
       return fail("frameIndex entry is not a [name, position] pair");
-    t.frameIndex.push_back({e[0].get<std::string>(), static_cast<int>(e[1].get<long long>())});
+    IndexEntry entry{e[0].get<std::string>(), 0};
+    if (!readWhole(&e[1], "frameIndex position", entry.position, err)) return fail(err);
+    t.frameIndex.push_back(std::move(entry));
   }
   return t;
 }

@@ -43,9 +43,10 @@ namespace {
 
 nlohmann::json toJson(const ApiPayload& payload, std::string_view hidden) {
   nlohmann::json out = nlohmann::json::object();
-  for (const auto& [key, value] : payload) {
+  for (const auto& entry : payload) {
+    const std::string& key = entry.first;  // not a structured binding: clang 14 cannot capture one
     if (!hidden.empty() && key == hidden) continue;
-    std::visit([&](const auto& v) { out[key] = v; }, value.storage());
+    std::visit([&](const auto& v) { out[key] = v; }, entry.second.storage());
   }
   return out;
 }

@@ -403,6 +403,38 @@ TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {
   EXPECT_EQ(logs.count("capture"), 3);
 }
 
+TEST(StageCapture, PngHoldsTheFrameExactlyAndAFailedWriteLeavesNothing) {
+  auto out = testsupport::freshDir();
+  Stage stage(createSurfaceRenderer(1136, 640), testsupport::resources());
+  auto ball = Image::create(stage.textures(), "Images/Demo/ball.png");
+  ball->x = 200;
+  ball->y = 120;
+  auto veil = Rect::create(300, 100);
+  veil->setFillColor(0.2, 0.6, 1);
+  veil->alpha = 0.4;  // leaves translucent pixels: alpha is kept too
+  veil->x = veil->y = 150;
+  stage.root()->insert(ball);
+  stage.root()->insert(veil);
+  // A region off the frame's corner is encoded from the frame's own rows.
+  const Bounds region{101, 53, 351, 243, true};
+  ASSERT_TRUE(stage.captureRegion(region, out, "region.png"));
+  ASSERT_TRUE(stage.captureScreen(out / "screen.png"));
+  auto region1 = loadPixels(out / "region.png"), screen = loadPixels(out / "screen.png");
+  auto wantRegion = stage.readRegion(region), wantScreen = stage.readScreen();
+  ASSERT_TRUE(region1 && screen && wantRegion && wantScreen);
+  EXPECT_EQ(region1->width, wantRegion->width);
+  EXPECT_TRUE(region1->argb == wantRegion->argb);
+  EXPECT_TRUE(screen->argb == wantScreen->argb);
+
+  LogCapture logs;
+  EXPECT_FALSE(savePixels(*wantScreen, out / "no such folder" / "shot.png"));
+  EXPECT_FALSE(std::filesystem::exists(out / "no such folder"));
+  std::filesystem::create_directories(out / "taken.png");  // a folder where the file would go
+  EXPECT_FALSE(stage.captureScreen(out / "taken.png"));
+  EXPECT_TRUE(std::filesystem::is_directory(out / "taken.png"));
+  EXPECT_EQ(logs.count("could not write"), 2);
+}
+
 TEST(StageDrawing, DemoPicturesComposeIntoAScreenshot) {
   auto out = testsupport::freshDir();
   for (auto [w, h] : {std::pair{1136, 640}, std::pair{2048, 1536}}) {
@@ -567,4 +599,29 @@ TEST(StageDrawing, WindowRendererFallsBackToSoftwareWithoutAcceleratedDriver) {
   ASSERT_TRUE(px);
   EXPECT_TRUE(near(rgbAt(*px, 50, 50), {0, 255, 0}));
   stage.draw();
+}
+
+// An additive picture grown far past the screen (the special-move star at three times its
+// size) draws cut to the output, its middle where it was.
+TEST(StageDrawing, AnAdditivePictureMuchLargerThanTheScreenDraws) {
+  namespace d = engine::display;
+  d::Stage stage(d::createSurfaceRenderer(1136, 640), testsupport::resources());
+  auto back = d::Rect::create(2000, 2000);
+  back->setFillColor(0.2, 0.2, 0.2);
+  stage.root()->insert(back);
+  auto star = d::Image::create(stage.textures(), "Images/Effect/star.png", 1136, 640);
+  ASSERT_FALSE(star->missing());
+  star->x = 480;
+  star->y = 320;
+  star->blendMode = d::BlendMode::Add;
+  for (double scale : {1.0, 2.0, 3.0, -3.0}) {
+    star->xScale = scale;
+    star->yScale = std::abs(scale);
+    if (!star->parent()) stage.root()->insert(star);
+    stage.render();
+    auto px = stage.readScreen();
+    ASSERT_TRUE(px) << scale;
+    const auto mid = px->at(568, 320);  // the star's bright centre, added over the grey
+    EXPECT_GT(d::PixelBuffer::redOf(mid), 0x80) << scale;
+  }
 }

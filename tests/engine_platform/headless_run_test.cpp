@@ -88,6 +88,29 @@ TEST(HeadlessRun, ScriptedRunWritesTheSeries) {
   EXPECT_EQ(engine::Files::list(dir / "series"), (std::vector<std::string>{"frame_000005.png", "frame_000010.png"}));
 }
 
+TEST(HeadlessRun, ScreenshotsAreTheSameBytesRunToRun) {
+  // A wide window letterboxes the content: the strips beside it are part of every picture.
+  auto dir = testsupport::freshDir();
+  for (const char* run : {"a", "b"}) {
+    auto r = runGame(std::string("--headless --frames 20 --seed 5 --window 1136x640 --documents ") +
+                         (dir / run / "docs").string() + " --screenshot-every 10 " + (dir / run / "shots").string(),
+                     dir);
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+  for (const char* name : {"frame_000010.png", "frame_000020.png"}) {
+    SCOPED_TRACE(name);
+    auto a = engine::Files::read(dir / "a" / "shots" / name), b = engine::Files::read(dir / "b" / "shots" / name);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(*a == *b);
+    auto px = engine::display::loadPixels(dir / "a" / "shots" / name);
+    ASSERT_TRUE(px);
+    ASSERT_EQ(px->width, 1136);
+    expectNear(*px, 40, 320, {0, 0, 0}, "left strip");
+    expectNear(*px, 1100, 320, {0, 0, 0}, "right strip");
+    expectNear(*px, 88 + 20, 20, {20, 20, 36}, "panel");
+  }
+}
+
 TEST(HeadlessRun, HelpAndBadFlags) {
   auto dir = testsupport::freshDir();
   auto help = runGame("--help", dir);

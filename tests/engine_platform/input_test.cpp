@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +97,17 @@ TEST(InputScript, ActionsComeDueFrameByFrame) {
   EXPECT_EQ(describeAll(script.due(1000)), (Lines{"1000 keydown K"}));
   EXPECT_EQ(describeAll(script.due(1033)), (Lines{"1000+ keyup K"}));
   EXPECT_TRUE(script.finished());
+}
+
+// Loaded after the clock has run (a windowed run), a time near the largest stays the latest
+// instead of wrapping round into the past and firing at once.
+TEST(InputScript, LatestTimesStayLatestWhenLoadedLate) {
+  InputScript script(parseInputScript("10 key J\n9223372036854775806 tap 1 1\n").actions, 5000);
+  EXPECT_EQ(script.due(5009).size(), 0u);
+  EXPECT_EQ(script.due(5010).size(), 1u);
+  EXPECT_EQ(script.due(std::numeric_limits<int64_t>::max() - 1).size(), 1u);  // the J release
+  EXPECT_FALSE(script.finished());
+  EXPECT_EQ(script.due(std::numeric_limits<int64_t>::max()).size(), 1u);
 }
 
 namespace {

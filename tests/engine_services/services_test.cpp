@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -92,6 +93,37 @@ TEST_F(ServicesTest, AnalyticsWritesJsonLinesAndNeverTheKeys) {
   EXPECT_EQ(lines[0]["user_id"], id);
   JsonLinesAnalytics again(clock, docs.string(), 999);
   EXPECT_EQ(again.getUserID(), id);
+}
+
+TEST_F(ServicesTest, FrameRateIsTheFramesOverTheIntervalTheyTook) {
+  // One frame() a frame; the clock says how long the frames took (in a windowed run, real time).
+  struct Case {
+    const char* name;
+    std::function<int64_t(int64_t)> frameMs;
+    double average;
+  } cases[] = {
+      {"30 frames a second (33, 33, 34 ms)", [](int64_t i) { return (i + 1) * 1000 / 30 - i * 1000 / 30; }, 30.0},
+      {"a slow machine, 50 ms a frame", [](int64_t) { return int64_t(50); }, 20.0},
+      // 1,680 frames by the first frame at or past 120 s (120,960 ms).
+      {"a stall of a second every 30 frames", [](int64_t i) { return i % 30 == 29 ? int64_t(1000) : int64_t(40); },
+       1680 * 1000.0 / 120960},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    docs = testsupport::freshDir();
+    make();
+    ASSERT_TRUE(services->analytics->start("0123456789abcdef", "secret", "1.1"));
+    const auto file = docs / JsonLinesAnalytics::kFileName;
+    for (int64_t i = 0; readLines(file).size() < 2 && i < 10000; ++i) {
+      clock.advance(c.frameMs(i));
+      services->update();  // delivers answers, counts no frame
+      services->analytics->frame();
+    }
+    auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["category"], "fps");
+    EXPECT_NEAR(lines[1]["average"].get<double>(), c.average, 1e-9);
+  }
 }
 
 TEST_F(ServicesTest, PushRegistersLaterAndDeliversPushesOnUpdate) {

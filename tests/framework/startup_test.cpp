@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "FW_Modules/FW_Globals.h"
 #include "FW_Modules/FW_Startup.h"
@@ -15,14 +19,23 @@
 
 namespace fs = std::filesystem;
 
-TEST(StartUp, WiresTheServicesAndAnswersTheLifecycle) {
-  fs::path docs = testsupport::freshDir();
+namespace {
+// A headless runtime on the manual clock with the default settings (offline, stand-in ids).
+std::unique_ptr<engine::app::Runtime> offlineRuntime(const fs::path& docs) {
   engine::app::LaunchOptions o;
   o.headless = true;
   o.documents = docs.string();
   o.resources = testsupport::resources().string();
-  engine::app::Runtime rt(o, true);
-  rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());  // offline, stand-in ids
+  auto rt = std::make_unique<engine::app::Runtime>(o, true);
+  rt->settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+  return rt;
+}
+}  // namespace
+
+TEST(StartUp, WiresTheServicesAndAnswersTheLifecycle) {
+  fs::path docs = testsupport::freshDir();
+  auto runtime = offlineRuntime(docs);
+  engine::app::Runtime& rt = *runtime;
   FW_Globals* hub = FW_Startup::launch(rt);
   ASSERT_NE(hub, nullptr);
   EXPECT_EQ(rt.scenes().currentName(), "scene_menu");
@@ -91,4 +104,21 @@ TEST(StartUp, EachStepLeavesATimeMarkAtDebugLevelOnly) {
                                                "exit"}));
     EXPECT_EQ(rt.scenes().currentName(), "scene_menu");
   }
+}
+
+TEST(StartUp, FrameRateEventIsTheRateTheGameRan) {
+  // The manual clock runs 30 frames a second: the first 120 s window must say 30, not a
+  // figure from frames counted twice.
+  fs::path docs = testsupport::freshDir();
+  auto rt = offlineRuntime(docs);
+  ASSERT_NE(FW_Startup::launch(*rt), nullptr);
+  for (int i = 0; i < 125 * engine::app::kFramesPerSecond; ++i) rt->tick();
+  std::ifstream in(docs / "analytics.jsonl");
+  std::vector<double> rates;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j["category"] == "fps") rates.push_back(j["average"].get<double>());
+  }
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(rates[0], 30.0);
 }

@@ -164,8 +164,22 @@ TEST(FrameLookup, ATableSurvivesWritingAndReading) {
   EXPECT_EQ(back->frameIndex[2].name, controls);
   for (const char* bad : {"", "[]", R"({"sheetContentWidth": -1, "sheetContentHeight": 1, "frames": [], "frameIndex": []})",
                           R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [{"x": "1"}], "frameIndex": []})",
-                          R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a"]]})"})
+                          R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a"]]})",
+                          R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a", 4294967297]]})",
+                          R"({"sheetContentWidth": 1, "sheetContentHeight": 1, "frames": [], "frameIndex": [["a", -1]]})"})
     EXPECT_FALSE(parseFrameTable(bad)) << bad;
+}
+
+// A name that points past the frames (a broken table) names nothing in the module, so a
+// position it hands out always has its frame.
+TEST(FrameLookup, NamesPastTheFramesNameNothing) {
+  auto table = parseFrameTable(R"({"sheetContentWidth": 8, "sheetContentHeight": 8,
+      "frames": [{"x": 0, "y": 0, "width": 2, "height": 2}], "frameIndex": [["kept", 1], ["past", 2], ["zero", 0]]})");
+  ASSERT_TRUE(table);
+  SpriteSheetData module(*table);
+  EXPECT_EQ(module.getFrameIndex("kept"), 1);
+  EXPECT_FALSE(module.getFrameIndex("past"));
+  EXPECT_FALSE(module.getFrameIndex("zero"));
 }
 
 // The sequences are written against positions; they must show the frames in the order listed.

@@ -1,14 +1,17 @@
 #pragma once
 // A headless duel: the fight scene's tick for two fighters, standing in for the fight
 // scene until it exists. Per tick, in the scene's order: hit-stop shake, freeze flags,
-// both sides' command resolution, both updates, facing, effect groups, landing counter,
-// both hit tests with health, rage, hit-stop and slow motion, end-of-match readiness and
-// the skin cycle. Commands come from scripts, one per side.
+// each side's command (asked once the side before is resolved), its resolution and the
+// weapon its computer opponent readied, both updates, facing, effect groups, landing
+// counter, the hands emptied of used-up and thrown weapons, both hit tests with health, rage, hit-stop and slow motion, end-of-match
+// readiness and the skin cycle. Commands come from scripts, one per side, or from a match
+// AI driving a side as the fight scene does (driveWithAi).
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "AI/ai_eniac.h"
 #include "fight/command_resolution.h"
 #include "world.h"
 
@@ -30,6 +33,9 @@ class Duel {
 
   std::unique_ptr<fighter::player> p1, p2;
   Script script1, script2;
+  // A side's weapon pick, asked right after its command is resolved: a slot above 0 is put
+  // in an empty hand.
+  std::function<int()> weapon1, weapon2;
   fighter::InputInfo info1{"control", false, std::nullopt};
   fighter::InputInfo info2{"AI", false, std::nullopt};
   const fighter::TutorialState* tutorial = nullptr;
@@ -39,6 +45,7 @@ class Duel {
   bool matchEnded = false;
   int hits = 0;
   std::vector<fighter::HitResult> results;  // every result that landed or paid a throw
+  std::vector<std::string> landedBy;          // beside each result: the attacker's state then
 
   void tick() {
     w_.frame();
@@ -57,11 +64,13 @@ class Duel {
     if (p2->prepareForSpecialMove || p2->lastAnimationState == "Special-Attack") p1->isOpponentSpecialMove = true;
 
     fight::Command c1 = script1 ? script1(ticks, *p1, *p2) : fight::Command{};
-    fight::Command c2 = script2 ? script2(ticks, *p2, *p1) : fight::Command{};
     refuseSpecial(*p1, c1);
-    refuseSpecial(*p2, c2);
     const auto in1 = fight::resolveCommand(*p1, *p2, c1, tutorial, &info1);
+    equip(*p1, weapon1);
+    fight::Command c2 = script2 ? script2(ticks, *p2, *p1) : fight::Command{};
+    refuseSpecial(*p2, c2);
     const auto in2 = fight::resolveCommand(*p2, *p1, c2, nullptr, &info2);
+    equip(*p2, weapon2);
     const std::string before1 = p1->lastAnimationState, before2 = p2->lastAnimationState;
     {
       const auto v2 = p2->viewForOpponent();
@@ -78,6 +87,8 @@ class Duel {
     p2->UpdatePlayerEffect();
     for (auto* p : {p1.get(), p2.get()})
       if (p->hitGroundCounter && *p->hitGroundCounter >= 0) ++*p->hitGroundCounter;
+    weaponsStep(*p1);
+    weaponsStep(*p2);
 
     handle(p1->testCollision(*p2, tutorial), *p1, *p2);
     handle(p2->testCollision(*p1, nullptr), *p2, *p1);
@@ -119,6 +130,18 @@ class Duel {
   std::vector<std::unique_ptr<fighter::player>> benched1;
   int switchesDone = 0;
 
+  // Side 1 or 2 follows `ai` (which must outlive the duel's use of it): its command every
+  // tick from both fighters' snapshots, resolved as the computer's input, then its weapon.
+  void driveWithAi(int side, ai_eniac::MatchAI& ai) {
+    Script s = [&ai](int64_t, const fighter::player& self, const fighter::player& other) {
+      return ai.get_move(self.get_data_for_AI(), other.get_data_for_AI());
+    };
+    std::function<int()> w = [&ai] { return ai.use_weapon(); };
+    (side == 1 ? script1 : script2) = std::move(s);
+    (side == 1 ? weapon1 : weapon2) = std::move(w);
+    (side == 1 ? info1 : info2) = fighter::InputInfo{"AI", false, std::nullopt};
+  }
+
   void run(int64_t n) {
     for (int64_t i = 0; i < n; ++i) tick();
   }
@@ -150,6 +173,21 @@ class Duel {
   }
 
  private:
+  // A swung weapon used up, or a thrown one leaving the hand, empties the hand. (The thrown
+  // object itself, made from the held weapon before the hand empties, is not flown yet.)
+  void weaponsStep(fighter::player& p) {
+    if (p.weaponUsedCount == 0) {
+      p.weaponUsedCount = -1;
+      p.UseAttachment(0, "weapon");
+    } else if (p.isThrowing) {
+      p.UseAttachment(0, "weapon");
+    }
+  }
+  void equip(fighter::player& p, const std::function<int()>& pick) {
+    if (!pick) return;
+    const int slot = pick();
+    if (slot > 0 && p.activeWeapon <= 0) p.UseAttachment(slot, "weapon");
+  }
   void refuseSpecial(fighter::player& p, fight::Command& c) {
     if (c.action == FW_Constants::ATTACKS.SPECIAL && p.rage < FW_Constants::RAGE.MAX) c.action = -1;
   }
@@ -171,11 +209,13 @@ class Duel {
       if (hu.health <= 0) other.isOpponentHealthFinish = true;
       if (r.specialMoveOwner.empty()) gainRage(other, 3 * hu.applied);
       results.push_back(r);
+      landedBy.push_back(other.lastAnimationState);
       return;
     }
     if (!r.hit) return;
     ++hits;
     results.push_back(r);
+    landedBy.push_back(tester.lastAnimationState);
     const auto hu = other.health_update();
     if (hu.health <= 0) tester.isOpponentHealthFinish = true;
     if (r.specialMoveOwner.empty()) gainRage(tester, 3 * hu.applied);

@@ -4,6 +4,7 @@
 // skeletons; frame() moves everything on by one frame of 30 per second.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ struct World {
   fighter::GroupPtr layer = engine::display::Group::create();
   // Set before making fighters to have their pictures drawn (screenshots); null: geometry only.
   engine::display::TextureCache* textures = nullptr;
+  // Set before making fighters to stand them on these neighbours; unset: the recording ones.
+  std::optional<fighter::NeighbourFactories> neighbours;
+  // Runs at the end of every frame (a stage's sprite step, say).
+  std::function<void()> afterFrame;
   int64_t frames = 0;
 
   fighter::FighterServices services() {
@@ -49,7 +54,7 @@ struct World {
     s.random = &random;
     s.audio = &audio;
     s.slots = slots;
-    s.neighbours = recordingFactories(log);
+    s.neighbours = neighbours ? *neighbours : recordingFactories(log);
     const FW_Globals* h = &hub;
     if (resources_) {
       s.newSkeleton = fighter::makeSkeletonFactory(FighterSkeleton::Env{*resources_, textures, h}, layer);
@@ -82,6 +87,7 @@ struct World {
     clock.advance(target - clock.nowMs());
     timers.step();
     transitions.step();
+    if (afterFrame) afterFrame();
   }
   void runMs(int64_t ms) {
     const int64_t end = clock.nowMs() + ms;
