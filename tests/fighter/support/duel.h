@@ -1,7 +1,9 @@
 #pragma once
-// A headless duel: the fight scene's tick for two fighters, standing in for the fight
-// scene until it exists. Per tick, in the scene's order: hit-stop shake, freeze flags,
-// each side's command (asked once the side before is resolved), its resolution and the
+// A headless duel: two fighters on the fight tick's order without the fight scene, for the
+// fighter's own tests (reach, special moves' firing points, the tag switch until the tag-team
+// manager drives it in the fight) and its neighbours' (the computer opponent, the effects).
+// The fight's own duels run in the fight (tests/fight/). Per tick, in the scene's order:
+// hit-stop shake, freeze flags, each side's command (asked once the side before is resolved), its resolution and the
 // weapon its computer opponent readied, both updates, facing, effect groups, landing
 // counter, the hands emptied of used-up and thrown weapons, both hit tests with health, rage, hit-stop and slow motion, end-of-match
 // readiness and the skin cycle. Commands come from scripts, one per side, or from a match
