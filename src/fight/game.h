@@ -188,6 +188,8 @@ class game {
   void OnPauseButton();
   void OnUseWeapon(int slot);
   void RefreshCredits();
+  // The top bar's six weapon slots with their saved counts, sorted.
+  void RefreshWeaponSlots();
   // Carries a screen's report out behind a 500 ms black fade. Until the navigation between
   // matches is built, every action leads back to the menu.
   void Navigate(const std::string& action, bool belt = false);
