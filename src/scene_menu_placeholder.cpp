@@ -4,6 +4,8 @@
 
 #include "FW_Modules/FW_Globals.h"
 #include "career/charProgressManager.h"
+#include "controls/controls_pictures.h"
+#include "controls/hud_common.h"
 #include "fighter/character_data.h"
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
@@ -55,7 +57,9 @@ void SceneMenuPlaceholder::refreshIfChanged() {
   FW_Globals* hub = hub_();
   if (!showing_ || !hub) return;
   drawLadderIfNone(*hub);
-  if (describe(*hub) != shown_) refresh();
+  // The state is logged once the saved record is read, so no line names the defaults' random
+  // character before the saved one.
+  if ((!logged_ && hub->recordLoaded) || describe(*hub) != shown_) refresh();
 }
 
 void SceneMenuPlaceholder::drawLadderIfNone(FW_Globals& hub) {
@@ -70,7 +74,10 @@ void SceneMenuPlaceholder::refresh() {
   drawLadderIfNone(*hub);
   auto lines = describe(*hub);
   shown_ = lines;
-  for (const auto& l : lines) kLog(l);
+  if (hub->recordLoaded) {
+    for (const auto& l : lines) kLog(l);
+    logged_ = true;
+  }
   if (present_) present_(lines);
 }
 
@@ -92,7 +99,8 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   if (!view) return;
   if (panel_) panel_->removeSelf();
   panel_ = d::Group::create();
-  view->insert(panel_);
+  view->insert(0, panel_);  // under the buttons
+  addMoveListButton();
   auto back = d::Rect::create(960, 640);
   back->x = 480;
   back->y = 320;
@@ -124,4 +132,36 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
     strip_->Update(career.GetLastOpponent(), career.GetEndingTotal());
     panel_->insert(strip_);
   }
+}
+
+void SceneMenuPlaceholder::addMoveListButton() {
+  if (moveListButton_ || !ui_ || !view) return;
+  const auto& picture = controls_pictures::kPauseButtons[2];  // the pause screen's Move list face
+  moveListButton_ = controls::pictureButton(*ui_, "buttonMoveList", picture.normal, picture.pressed,
+                                            life_.guard([this](const engine::input::TouchEvent&) { openMoveList(); }));
+  if (!moveListButton_) return;
+  const auto& k = ui_->hub->constants;
+  moveListButton_->x = k.ScreenRightX - 20 - picture.normal.w / 2;
+  moveListButton_->y = k.ScreenTopY + 60;
+  view->insert(moveListButton_);
+}
+
+void SceneMenuPlaceholder::openMoveList() {
+  if (moveList_ || !ui_) return;
+  controls::playClick(*ui_);
+  // The last character's moves, over everything; gone again once it has left the screen.
+  moveList_ = controls::overlay_movement_list::create(*ui_, {"", life_.guard([this] {
+                                                             if (!moveList_) return;
+                                                             moveList_->clean();
+                                                             moveList_.reset();
+                                                             kLog("closed the move list");
+                                                           })});
+  kLog("opened the move list of", moveList_->selectedChar());
+}
+
+void SceneMenuPlaceholder::destroy(const engine::scene::SceneEvent&) {
+  if (moveList_) moveList_->clean();
+  moveList_.reset();
+  if (moveListButton_) moveListButton_->clean();
+  moveListButton_.reset();
 }

@@ -2,7 +2,8 @@
 // "scene_menu" until the menu is built: a plain screen that shows the hub's state (street
 // credits, last character, the remote settings, the last character's career with its belt
 // strip) and refreshes it when the settings arrive. Once the stored record has been read, it
-// draws the last character's ladder when it has none, as the menu's selection will.
+// draws the last character's ladder when it has none, as the menu's selection will. Its MOVE
+// LIST button opens the move list of the last character, as the menu's will.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "FW_UIContext.h"
 #include "career/progress_indicator.h"
+#include "controls/overlay_movement_list.h"
 #include "engine/core/lifetime.h"
 #include "engine/scene/scene_manager.h"
 
@@ -35,9 +37,12 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   void drawLines(const std::shared_ptr<engine::display::FontLibrary>& fonts, const std::vector<std::string>& lines);
   void setWidgets(const FW_UIContext& ui) { ui_ = ui; }
   const std::shared_ptr<progress_indicator>& strip() const { return strip_; }
+  const std::shared_ptr<FW_Button>& moveListButton() const { return moveListButton_; }
+  const std::shared_ptr<controls::overlay_movement_list>& moveList() const { return moveList_; }
 
   void show(const engine::scene::SceneEvent& e) override;
   void hide(const engine::scene::SceneEvent& e) override;
+  void destroy(const engine::scene::SceneEvent& e) override;
 
   // Shows the state again when it has changed since it was last shown (once a frame).
   void refreshIfChanged();
@@ -48,6 +53,8 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
  private:
   void refresh();
   void drawLadderIfNone(FW_Globals& hub);
+  void addMoveListButton();
+  void openMoveList();
 
   std::function<FW_Globals*()> hub_;  // null once the hub is gone
   Present present_;
@@ -55,6 +62,9 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   std::shared_ptr<engine::display::Group> panel_;
   std::optional<FW_UIContext> ui_;
   std::shared_ptr<progress_indicator> strip_;
+  std::shared_ptr<FW_Button> moveListButton_;
+  std::shared_ptr<controls::overlay_movement_list> moveList_;
   bool showing_ = false;
+  bool logged_ = false;  // the state has been logged (once the saved record was read)
   engine::Lifetime life_;  // the hub's hooks stop with the scene
 };

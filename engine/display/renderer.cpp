@@ -38,6 +38,21 @@ SDL_Surface* loadSurface(const std::filesystem::path& file) {
 
 uint8_t channel(double v) { return uint8_t(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); }
 
+// The part of an upright quad inside [0, w] x [0, h], its texture coordinates moved with its
+// sides; false when nothing is left. SDL's software rasteriser faults on single triangles
+// reaching far past its surface (a full-screen picture grown three times).
+bool clipToOutput(UprightQuad& q, int w, int h) {
+  auto cut = [](float& lo, float& hi, float& tLo, float& tHi, float min, float max) {
+    const float a = std::max(lo, min), b = std::min(hi, max);
+    if (a >= b) return false;
+    const float span = hi - lo;
+    const float ta = tLo + (tHi - tLo) * (a - lo) / span, tb = tLo + (tHi - tLo) * (b - lo) / span;
+    lo = a, hi = b, tLo = ta, tHi = tb;
+    return true;
+  };
+  return cut(q.left, q.right, q.uLeft, q.uRight, 0, float(w)) && cut(q.top, q.bottom, q.vTop, q.vBottom, 0, float(h));
+}
+
 // zlib's fastest level without row filters: a frame's PNG in a few milliseconds, a little
 // larger than the default's; filters cost more time than they save on drawn frames.
 constexpr int kPngLevel = 1;
@@ -179,6 +194,15 @@ class SdlRenderer final : public Renderer {
     // between their shared corners. Its additive copy drops the tint, and a quarter-turned
     // picture would lose its turn: one triangle at a time keeps those geometry.
     if (quad && (blend == BlendMode::Add || shape == QuadShape::Turned)) {
+      if (shape == QuadShape::Upright) {
+        if (!clipToOutput(box, w_, h_)) return;
+        const float u0 = picture ? box.uLeft : 0.5f, u1 = picture ? box.uRight : 0.5f;
+        const float v0 = picture ? box.vTop : 0.5f, v1 = picture ? box.vBottom : 0.5f;
+        verts_[0] = SDL_Vertex{{box.left, box.top}, c, {u0, v0}};
+        verts_[1] = SDL_Vertex{{box.right, box.top}, c, {u1, v0}};
+        verts_[2] = SDL_Vertex{{box.right, box.bottom}, c, {u1, v1}};
+        verts_[3] = SDL_Vertex{{box.left, box.bottom}, c, {u0, v1}};
+      }
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, 3);
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices + 3, 3);
       counts_.triangles += 2;

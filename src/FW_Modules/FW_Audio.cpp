@@ -153,7 +153,7 @@ std::optional<int> FW_Audio::playEffect(int id, int loops) {
     return 0;
   }
   if (loops == 0) say("Channel " + std::to_string(channel));
-  engine_->setVolume(channel, hub_.saveFile.SFX_VOL);
+  engine_->setVolume(channel, effectLevel());
   auto sound = sounds_.find(id);
   if (sound == sounds_.end()) return channel;  // an id without a file: the channel stays silent
   engine_->play(sound->second, {.channel = channel, .loops = loops});
@@ -169,7 +169,12 @@ std::optional<int> FW_Audio::loadPlaySFX(const std::string& path, int loops) {
   if (!engine_) return 0;
   auto sound = engine_->loadSound(path);
   if (!sound) return 0;
-  int channel = engine_->play(sound, {.loops = loops, .releaseWhenDone = true});
+  // Played at the effect level like every effect, on a channel picked first to set it.
+  int channel = engine_->findFreeChannel();
+  if (channel > 0) {
+    engine_->setVolume(channel, effectLevel());
+    channel = engine_->play(sound, {.channel = channel, .loops = loops, .releaseWhenDone = true});
+  }
   if (channel <= 0) engine_->unload(sound);
   return channel;
 }
@@ -186,6 +191,8 @@ void FW_Audio::resumeChannel(std::optional<int> channel) {
 
 void FW_Audio::changeSFXVolume(double level) { hub_.saveFile.SFX_VOL = level; }
 
+double FW_Audio::effectLevel() const { return effectLevel_.value_or(hub_.saveFile.SFX_VOL); }
+
 bool FW_Audio::musicChannelsPlaying() const {
   return engine_ && (engine_->isChannelPlaying(kMusicChannel) || engine_->isChannelPlaying(kMusicChannel2));
 }
@@ -197,12 +204,14 @@ void FW_Audio::stopMusicChannels() {
 }
 
 void FW_Audio::setMusicVolume(double v) {
+  appliedMusic_ = v;
   if (!engine_) return;
   engine_->setVolume(kMusicChannel, v);
   engine_->setVolume(kMusicChannel2, v);
 }
 
 void FW_Audio::applyBGM(double v) {
+  appliedMusic_ = v;
   if (!hub_.playLocalMusic) {
     if (hub_.FWAddINS) hub_.FWAddINS->audio_volume(v);
     return;
@@ -291,15 +300,31 @@ void FW_Audio::changeBGMVolume(double level) {
     applyBGM(level);
     return;
   }
-  const double step = level > hub_.saveFile.BGM_VOL ? kRampStep : -kRampStep;
-  rampValue_ = hub_.saveFile.BGM_VOL;
+  rampMusic(hub_.saveFile.BGM_VOL, level, true);
+}
+
+void FW_Audio::duckMusic(std::optional<double> level) {
+  const double to = level.value_or(hub_.saveFile.BGM_VOL);
+  if (to == musicLevel() || !timers()) {
+    scope_.cancelSlot("ramp");
+    applyBGM(to);
+    return;
+  }
+  rampMusic(musicLevel(), to, false);
+}
+
+double FW_Audio::musicLevel() const { return appliedMusic_.value_or(hub_.saveFile.BGM_VOL); }
+
+void FW_Audio::rampMusic(double from, double to, bool storeAtEnd) {
+  const double step = to > from ? kRampStep : -kRampStep;
+  rampValue_ = from;
   scope_.performInSlot(
       "ramp", kRampTickMs,
-      [this, step, level] {
+      [this, step, to, storeAtEnd] {
         rampValue_ += step;
-        if ((step > 0 && rampValue_ >= level) || (step < 0 && rampValue_ <= level)) {
-          rampValue_ = level;
-          hub_.saveFile.BGM_VOL = level;
+        if ((step > 0 && rampValue_ >= to) || (step < 0 && rampValue_ <= to)) {
+          rampValue_ = to;
+          if (storeAtEnd) hub_.saveFile.BGM_VOL = to;
           scope_.cancelSlot("ramp");
         }
         applyBGM(rampValue_);

@@ -151,6 +151,12 @@ class FW_Audio : public HubAudio, public std::enable_shared_from_this<FW_Audio> 
   void pauseChannel(std::optional<int> channel);
   void resumeChannel(std::optional<int> channel);
   void changeSFXVolume(double level);
+  // A run-time effect level over the saved SFX_VOL, never stored: a cinematic ducks the
+  // effects with it and hands back what it found. Every effect sound, by id or by path,
+  // plays at effectLevel(); nullopt follows the saved SFX_VOL again.
+  void setEffectLevel(std::optional<double> level) { effectLevel_ = level; }
+  std::optional<double> runtimeEffectLevel() const { return effectLevel_; }
+  double effectLevel() const;
 
   // ---- music ----
   void playMusic() override { playMusic(std::nullopt); }
@@ -158,6 +164,11 @@ class FW_Audio : public HubAudio, public std::enable_shared_from_this<FW_Audio> 
   // 0 (the lifecycle's call) stops at once; otherwise fades over fadeMs.
   void stopBGMChannel(int64_t fadeMs = 0) override;
   void changeBGMVolume(double level) override;
+  // Moves the music to a run-time level in the steps of changeBGMVolume without storing
+  // BGM_VOL (a cinematic's duck); nullopt moves it back to the saved BGM_VOL.
+  void duckMusic(std::optional<double> level);
+  // The music level last applied (the saved BGM_VOL before any).
+  double musicLevel() const;
   void playVolkard(std::optional<int> track = std::nullopt);
   void playTWL(std::optional<int> track = std::nullopt);
   int lastTrack() const { return lastTrack_; }
@@ -178,6 +189,7 @@ class FW_Audio : public HubAudio, public std::enable_shared_from_this<FW_Audio> 
   void stopMusicChannels();
   void setMusicVolume(double v);
   void applyBGM(double v);
+  void rampMusic(double from, double to, bool storeAtEnd);
   void playPerformer(int first, int last, std::optional<int> track);
   std::optional<int> playEffect(int id, int loops);
   engine::audio::CompletionFn chainHandler();
@@ -189,6 +201,8 @@ class FW_Audio : public HubAudio, public std::enable_shared_from_this<FW_Audio> 
   int lastTrack_ = 0;
   bool stopping_ = false;
   double rampValue_ = 0;
+  std::optional<double> appliedMusic_;
+  std::optional<double> effectLevel_;
   // The fade and ramp timers (named slots) and the music's completion handlers.
   engine::OwnerScope scope_;
 };

@@ -80,8 +80,6 @@ inline constexpr Picture kBack{"Images/Menu/buttonBack.png", 75, 75};
 inline constexpr Picture kBackClick{"Images/Menu/buttonBackClick.png", 75, 75};
 inline constexpr Picture kRow{"Images/Menu/movelist_textContainer.png", 491, 58};
 
-// ---- Shared with the street-credit widgets, which draw them ----
-inline constexpr Picture kCreditButton{"Images/Menu/buttonCoin.png", 236, 68};
-inline constexpr Picture kCreditIcon{"Images/Menu/icon_streetCreditPerspective.png", 34, 32};
+// The street-credit button and icon are the street-credit widgets' (career_pictures.h).
 
 }  // namespace controls_pictures

@@ -56,6 +56,18 @@ void playClick(const FW_UIContext& ui) {
   if (auto audio = std::dynamic_pointer_cast<FW_Audio>(ui.hub->audio)) audio->playSFX(FW_Audio::SFX_BUTTON_CLICK);
 }
 
+std::shared_ptr<FW_Button> pictureButton(const FW_UIContext& ui, const char* id, const controls_pictures::Picture& normal,
+                                         const controls_pictures::Picture& pressed, FW_PressFn onPress) {
+  FW_ButtonParams bp;
+  bp.id = id;
+  bp.defaultFile = normal.file;
+  bp.overFile = pressed.file;
+  bp.width = normal.w;
+  bp.height = normal.h;
+  bp.onPress = std::move(onPress);
+  return FW_Button::create(ui, bp);
+}
+
 image_sheets::OpenedAtlas gameplayAtlas(const FW_UIContext& ui) {
   if (!ui.atlases || !ui.textures) return {};
   return image_sheets::openAtlas(*ui.atlases, *ui.textures, "image_sheets.gameplay_data");

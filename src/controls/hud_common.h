@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "FW_Button.h"
 #include "FW_UIContext.h"
+#include "controls/controls_pictures.h"
 #include "engine/core/owner_scope.h"
 #include "engine/display/node.h"
 #include "engine/tween/transition.h"
@@ -36,6 +38,11 @@ void fadeHud(engine::OwnerScope& scope, const engine::display::NodePtr& node, do
 
 // The button click of the audio service, when there is one.
 void playClick(const FW_UIContext& ui);
+
+// A picture button of the HUD screens: the two files at the normal one's size; null (logged by
+// the button) when its picture is missing.
+std::shared_ptr<FW_Button> pictureButton(const FW_UIContext& ui, const char* id, const controls_pictures::Picture& normal,
+                                         const controls_pictures::Picture& pressed, FW_PressFn onPress);
 
 // The gameplay atlases, opened once per screen.
 image_sheets::OpenedAtlas gameplayAtlas(const FW_UIContext& ui);   // "image_sheets.gameplay_data"

@@ -390,14 +390,16 @@ void overlay_game_control::hide(bool animated) {
   if (animated) {
     slide(parkedY_, 1000, 0, [this] {
       isVisible = false;
-      options_.onClose();
+      auto done = options_.onClose;  // a copy: the owner may clean the controls from it
+      done();
     });
     return;
   }
   ui_.transitions->cancel(slide_);
   y = parkedY_;
   isVisible = false;
-  options_.onClose();
+  auto done = options_.onClose;
+  done();
 }
 
 void overlay_game_control::showAlpha() { fadeHud(scope_, shared_from_this(), 1, kTag); }

@@ -387,7 +387,7 @@ void overlay_game_info::hide(bool animated) {
   ui_.transitions->cancel(barSlide_);
   auto done = [this] {
     isVisible = false;
-    if (options_.onClose) options_.onClose();
+    if (auto closed = options_.onClose) closed();  // a copy: the owner may clean the bar from it
   };
   if (!animated) {
     y = kParkedY;

@@ -311,13 +311,16 @@ const std::map<CharacterId, std::string>& SPECIAL_MOVE_NAME() {
 
 // 0: the move fires where the fighter stands (thrown volleys, cinematics, fixed-point
 // moves); the rest are close-range blows and throws that need the fighter within reach.
+// The fighter walks to this less 30 and fires within 30 of that point, so a value from 160
+// to 220 lets it arrive at the separation distance (160) from a grounded opponent; the
+// throws use the near end.
 const std::map<CharacterId, int>& SPECIAL_MOVE_MAXIMUM_DISTANCE() {
   static const std::map<CharacterId, int> t = {
       {"SIENNA MARLOWE", 200}, {"ZORBO", 200},         {"OLLIE PEMBERTON", 200}, {"DESMOND RIVERTON", 0},
-      {"TEDDY QUILL", 200},    {"JEX-O", 150},         {"VOLKARD", 0},           {"GRANT HOLLIS", 150},
+      {"TEDDY QUILL", 200},    {"JEX-O", 180},         {"VOLKARD", 0},           {"GRANT HOLLIS", 180},
       {"OTIS KAYE", 200},      {"GIGGLE CLIP CHAMP", 0}, {"FELIX BARROW", 200},  {"TONY ZID HEADLINE", 200},
       {"CAL BLOCKTON", 0},     {"JUDE SKYHOPPER", 200}, {"ZID CREWLINE", 0},     {"BIG ROLO", 0},
-      {"MADDOXA", 0},          {"SANTA", 0},           {"BRICK TALLOWAY", 0},    {"TAMSIN", 150},
+      {"MADDOXA", 0},          {"SANTA", 0},           {"BRICK TALLOWAY", 0},    {"TAMSIN", 180},
       {"REX MORADO", 200},
   };
   return t;

@@ -232,6 +232,14 @@ TEST(ControlsMends, AReleaseWhosePressTheGateRefusedIsIgnored) {
   w.release(w.controls->punchButton(), 24);
   EXPECT_EQ(w.poll().action, -1) << "no stale PUNCH or PUNCHHEAVY from the refused press";
 
+  // The other way round: a press the gate let through keeps its release when the step's
+  // gate closes meanwhile, so Punch never stays held.
+  w.press(w.controls->punchButton(), 26);
+  w.tutorial.active = false;
+  w.release(w.controls->punchButton(), 26);
+  EXPECT_EQ(w.poll().action, ATTACKS.PUNCH);
+  EXPECT_FALSE(w.controls->punchHeld());
+
   // Special the same way.
   w.tutorial.index = 3;
   w.tutorial.step = 2;
@@ -275,9 +283,10 @@ TEST(ControlsMends, KickAndBlockHeldAcrossAHideAndAMatchStartAreFreedByTheirRele
     w.controls->show(true);
     w.run(900);
     EXPECT_EQ(w.poll().action, kick ? ATTACKS.KICKSTART : ATTACKS.BLOCK) << "Reset keeps it held";
-    // The finger lifts far from the button: the release still reaches it.
+    // The finger lifts far from the button (the kick), or the system cancels the touch (the
+    // block): the release still reaches it.
     auto p = ControlsWorld::centre(button);
-    w.touch(TouchPhase::Ended, float(p.x - 300), float(p.y - 200), 22);
+    w.touch(kick ? TouchPhase::Ended : TouchPhase::Cancelled, float(p.x - 300), float(p.y - 200), 22);
     w.frames();
     EXPECT_EQ(w.poll().action, kick ? ATTACKS.KICKHEAVY : ATTACKS.BLOCK);
     w.frames();

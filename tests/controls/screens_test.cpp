@@ -6,7 +6,13 @@
 
 #include "controls/controls_fixture.h"
 #include "controls/overlay_game_info.h"
+#include "controls/overlay_game_pause.h"
+#include "controls/overlay_movement_list.h"
+#include "controls/overlay_player_indicator.h"
+#include "controls/overlay_tutorial_title.h"
+#include "controls/tutorial_text.h"
 #include "effects/weapon_data.h"
+#include "spine-data/Code/FighterSkeleton.h"
 #include "support/layout_check.h"
 
 namespace {
@@ -79,6 +85,116 @@ TEST(HudScreens, DizzySmasher) {
   w.run(500);
   EXPECT_TRUE(w.fits());
   shot(w, "hud_smasher");
+}
+
+}  // namespace
+
+namespace {
+
+struct ScreenWorld : UiWorld {
+  ScreenWorld() {
+    hub.platform.runtime = rt.get();
+    ui.root = rt->stage().root();
+  }
+};
+
+TEST(HudScreens, PauseScreenOverTheFight) {
+  HudWorld w({0, 3, 0, 1, 2, 0});
+  w.ui.root = w.rt->stage().root();
+  w.run(600);
+  w.bar->SetHealthBar(2, 400, false, true);
+  auto pause = controls::overlay_game_pause::create(w.ui, {});
+  w.rt->stage().root()->insert(pause);
+  pause->show();
+  w.frames();
+  EXPECT_TRUE(w.fits());
+  shot(w, "pause");
+  pause->clean();
+}
+
+TEST(HudScreens, MoveListsWithAndWithoutAUniqueMove) {
+  for (const char* who : {"OLLIE PEMBERTON", "GRANT HOLLIS", "JEX-O"}) {
+    SCOPED_TRACE(who);
+    ScreenWorld w;
+    auto page = controls::overlay_movement_list::create(w.ui, {who, {}});
+    w.run(400);
+    testsupport::LayoutRules rules;
+    rules.ignore = {page->background().get()};  // sized for wider screens: it spills on purpose
+    if (page->namePicture()) rules.writing = {page->namePicture().get()};
+    for (const auto& r : page->rows()) rules.panels.push_back(r.container.get());
+    EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), rules));
+    shot(w, std::string("movelist_") + who);
+    page->clean();
+  }
+}
+
+TEST(HudScreens, BannerWithNextAndBothLineForms) {
+  using Kind = FW_Constants::InstructionItem::Kind;
+  ScreenWorld w;
+  // A backdrop, so the band's dark strips show.
+  auto backdrop = engine::display::Image::create(w.rt->stage().textures(), "Images/Menu/mainmenuBG.jpg", 1136, 768);
+  backdrop->x = 480;
+  backdrop->y = 320;
+  w.rt->stage().root()->insert(backdrop);
+  auto banner = controls::overlay_tutorial_title::create(w.ui, {});
+  w.rt->stage().root()->insert(banner);
+  banner->show({{Kind::Text, "Hold down "}, {Kind::Attack, "Block"}, {Kind::Text, " and "}, {Kind::Move, "Jump"}},
+               {}, false, false, false, 1);
+  // The compact form as the move list uses it, under the banner.
+  auto compact = controls::tutorial_text::create(
+      w.ui, {{Kind::Text, "Press"}, {Kind::Attack, "Block"}, {Kind::Move, "Down-Forward"}, {Kind::Button, "Pause"},
+             {Kind::Button, "Equipment"}, {Kind::Attack, "Weapon"}},
+      3, true);
+  auto back = engine::display::Rect::create(compact->width() + 40, 90);
+  back->setFillColor(0.95, 0.93, 0.85);
+  back->x = 480;
+  back->y = 420;
+  w.rt->stage().root()->insert(back);
+  compact->x = 480 - compact->width() / 2;
+  compact->y = 420;
+  w.rt->stage().root()->insert(compact);
+  w.run(900);
+  EXPECT_TRUE(banner->nextButton()->isVisible);
+  EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), {.panels = {back.get()}, .ignore = {backdrop.get()}}));
+  shot(w, "banner_and_lines");
+  banner->clean();
+}
+
+TEST(HudScreens, MirrorMatchMarker) {
+  ScreenWorld w;
+  auto floor = engine::display::Rect::create(960, 80);
+  floor->x = 480;
+  floor->y = 600;
+  floor->setFillColor(0.3, 0.3, 0.35);
+  w.rt->stage().root()->insert(floor);
+  // Both sides the same character: side 1 (left, facing right) carries the marker.
+  FighterSkeleton::Env env{testsupport::resources(), &w.rt->stage().textures(), &w.hub};
+  std::vector<std::unique_ptr<FighterSkeleton>> fighters;
+  for (int i = 0; i < 2; ++i) {
+    auto f = FighterSkeleton::create("ZORBO", {}, env);
+    ASSERT_TRUE(f);
+    f->group->x = i == 0 ? 300 : 660;
+    f->group->y = 580;
+    f->setFlipX(i == 0);  // a mirrored skeleton faces right
+    w.rt->stage().root()->insert(f->group);
+    f->init();
+    fighters.push_back(std::move(f));
+  }
+  auto marker = controls::overlay_player_indicator::create(w.ui);
+  marker->group()->x = 300;
+  marker->group()->y = 580;
+  w.rt->stage().root()->insert(0, marker->group());
+  w.rt->stage().root()->insert(0, floor);
+  marker->Update(300, 0, FW_Constants::IS_FACING_RIGHT);
+  for (int i = 0; i < 14; ++i) {
+    for (auto& f : fighters) f->updateAnim();
+    w.frames();
+  }
+  testsupport::LayoutRules rules;
+  for (auto& f : fighters) rules.ignore.push_back(f->group.get());  // the stand-in bodies' own writing
+  EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), rules));
+  shot(w, "marker");
+  marker->clean();
 }
 
 }  // namespace

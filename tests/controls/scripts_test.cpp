@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "controls/controls_fixture.h"
+#include "controls/overlay_game_info.h"
+#include "controls/overlay_game_pause.h"
 #include "engine/input/input_script.h"
 
 namespace {
@@ -125,6 +127,63 @@ TEST(InputScripts, MashingTheSmasher) {
     play(w, name);
     EXPECT_EQ(actions(w), expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The top bar and the pause screen as the fight wires them: the pause button shows the pause
+// screen, whose close resumes.
+struct PauseScriptWorld : ControlsWorld {
+  std::shared_ptr<controls::overlay_game_info> bar;
+  std::shared_ptr<controls::overlay_game_pause> pause;
+  std::vector<std::string> events;
+  bool moveListOpen = false, settingsOpen = false;
+  PauseScriptWorld() {
+    ui.root = rt->stage().root();
+    controls::overlay_game_info::Options bo;
+    bo.onPaused = [this] {
+      events.push_back("paused");
+      pause->show();
+    };
+    bar = controls::overlay_game_info::create(ui, bo);
+    rt->stage().root()->insert(bar);
+    bar->show(false);
+    controls::overlay_game_pause::Options po;
+    po.onClose = [this] { events.push_back("resumed"); };
+    po.onEquipPressed = [this] { events.push_back("equipment"); };
+    po.onRestartPressed = [this] { events.push_back("restart"); };
+    po.onExitPressed = [this] { events.push_back("forfeit"); };
+    pause = controls::overlay_game_pause::create(ui, po);
+    rt->stage().root()->insert(pause);
+    // What opened and closed, as the frames pass.
+    rt->frameEvents().add([this] {
+      auto note = [this](bool now, bool& was, const char* what) {
+        if (now != was) events.push_back(std::string(what) + (now ? " opened" : " closed"));
+        was = now;
+      };
+      note(pause->moveList() != nullptr, moveListOpen, "move list");
+      note(pause->settings() != nullptr, settingsOpen, "settings");
+    });
+  }
+  ~PauseScriptWorld() {
+    pause->clean();
+    bar->clean();
+  }
+};
+
+TEST(InputScripts, EscapeAndTheMouseOnThePauseScreen) {
+  {
+    PauseScriptWorld w;
+    play(w, "pause_keys");
+    EXPECT_EQ(w.events, std::vector<std::string>{"paused"});
+  }
+  PauseScriptWorld w;
+  play(w, "pause_mouse");
+  EXPECT_EQ(w.events, (std::vector<std::string>{"paused", "move list opened", "move list closed", "equipment", "restart",
+                                                "forfeit", "settings opened", "settings closed", "resumed"}));
+  EXPECT_FALSE(w.pause->isVisible);
 }
 
 }  // namespace

@@ -181,10 +181,13 @@ TEST(TopBar, CallsOutsideItsSidesAndSlotsAreRefusedWithALogLine) {
   w.bar->SetCharIcon(5, "ZORBO");
   w.bar->WeaponUpdate(7, 4);
   w.bar->WeaponUpdate(0, 4);
+  w.bar->SetMaxHealth(2, 0);  // no bar can be measured against nothing
+  w.bar->SetHealthBar(2, 600, false);
   EXPECT_EQ(w.bar->side(1).healthBar->maskX, mask);
+  EXPECT_DOUBLE_EQ(w.bar->side(2).healthBar->maskX, 146.5) << "the maximum of 1200 stands";
   int lines = 0;
   for (const auto& l : log.lines) lines += l.find("overlay_game_info: ") == 0 && l.find("ignored") != std::string::npos;
-  EXPECT_EQ(lines, 6);
+  EXPECT_EQ(lines, 7);
 }
 
 TEST(TopBar, ASlotPressFollowsTheTutorialStep) {

@@ -600,3 +600,28 @@ TEST(StageDrawing, WindowRendererFallsBackToSoftwareWithoutAcceleratedDriver) {
   EXPECT_TRUE(near(rgbAt(*px, 50, 50), {0, 255, 0}));
   stage.draw();
 }
+
+// An additive picture grown far past the screen (the special-move star at three times its
+// size) draws cut to the output, its middle where it was.
+TEST(StageDrawing, AnAdditivePictureMuchLargerThanTheScreenDraws) {
+  namespace d = engine::display;
+  d::Stage stage(d::createSurfaceRenderer(1136, 640), testsupport::resources());
+  auto back = d::Rect::create(2000, 2000);
+  back->setFillColor(0.2, 0.2, 0.2);
+  stage.root()->insert(back);
+  auto star = d::Image::create(stage.textures(), "Images/Effect/star.png", 1136, 640);
+  ASSERT_FALSE(star->missing());
+  star->x = 480;
+  star->y = 320;
+  star->blendMode = d::BlendMode::Add;
+  for (double scale : {1.0, 2.0, 3.0, -3.0}) {
+    star->xScale = scale;
+    star->yScale = std::abs(scale);
+    if (!star->parent()) stage.root()->insert(star);
+    stage.render();
+    auto px = stage.readScreen();
+    ASSERT_TRUE(px) << scale;
+    const auto mid = px->at(568, 320);  // the star's bright centre, added over the grey
+    EXPECT_GT(d::PixelBuffer::redOf(mid), 0x80) << scale;
+  }
+}

@@ -128,6 +128,26 @@ TEST_F(DuelFixture, ASpecialMoveWithAFullBarFiresAndDrainsTheBar) {
   EXPECT_EQ(d.p1->fightMemory_getSpecialMoveUsed(), 1);
 }
 
+// Each fighter walks to its firing point and fires, also when the opponent stands against
+// a bound (the point is on the fighter's own side then, or beyond a jump over it).
+TEST(DuelSpecialMoves, EveryFighterReachesItsFiringPointAndFires) {
+  std::vector<std::string> ids = character_data::CHARACTER_SELECT_LIST();
+  for (const char* member : {"BRICK TALLOWAY", "TAMSIN", "REX MORADO"}) ids.push_back(member);
+  for (const auto& id : ids) {
+    const std::string victim = id == "TEDDY QUILL" ? "ZORBO" : "TEDDY QUILL";
+    for (double victimX : {250.0, 588.0}) {
+      World w(5, testsupport::resources());
+      Duel d(w, id, victim, -250, victimX);
+      d.p1->UpdateRage(FW_Constants::RAGE.MAX);
+      d.p1->StartRageAnimation();
+      d.script1 = once(ATTACKS.SPECIAL);
+      EXPECT_TRUE(d.runUntil([&] { return d.p1->lastAnimationState == "Special-Attack"; }, 450))
+          << id << " against an opponent at " << victimX << ": still " << d.p1->lastAnimationState << " at "
+          << d.p1->getX();
+    }
+  }
+}
+
 TEST_F(DuelFixture, AKnockOutEndsInLyingAndBothAreReadyForTheEnd) {
   Duel d(w, "ZORBO", "TEDDY QUILL", -90, 90);
   d.p2->health = 20;

@@ -215,7 +215,7 @@ TEST(Reach, TravelStopsAtAnOpponentNothingSeparatesFrom) {
 namespace {
 
 // Screenshots of two blows carried by their travel, from the press to the guard after it:
-// the series lands in the test's folder. The figure is drawn where the fighter stands.
+// the series lands in the test's picture folder. The figure is drawn where the fighter stands.
 TEST(ReachScreens, TravelCarriesTheFigureToItsBlow) {
   namespace display = engine::display;
   display::Stage stage(display::createSurfaceRenderer(960, 640), testsupport::resources());
@@ -224,7 +224,7 @@ TEST(ReachScreens, TravelCarriesTheFigureToItsBlow) {
   floor->y = 560;
   floor->setFillColor(0.3, 0.3, 0.35);
   stage.root()->insert(floor);
-  const auto dir = testsupport::freshDir("series");
+  const auto dir = testsupport::pictureDir();
   struct Case {
     const char* name;
     int action;

@@ -225,6 +225,28 @@ TEST(FW_Audio, RampRestartsFromSavedValueAndEqualLevelAppliesAtOnce) {
   EXPECT_EQ(a.rig.timers.activeCount(), 0u);
 }
 
+TEST(FW_Audio, AMusicDuckRampsFromTheLevelHeardAndNeverStoresIt) {
+  AudioRig a;
+  a.rig.hub.saveFile.BGM_VOL = 0.4;
+  a.audio->changeBGMVolume(0.4);
+  a.audio->duckMusic(0.05);
+  a.run(300);
+  EXPECT_NEAR(a.engine->volume(1), 0.1, 1e-9);
+  a.run(100);
+  EXPECT_DOUBLE_EQ(a.engine->volume(1), 0.05);
+  EXPECT_DOUBLE_EQ(a.engine->volume(2), 0.05);
+  EXPECT_EQ(a.rig.hub.saveFile.BGM_VOL, 0.4) << "a duck is never saved";
+  EXPECT_EQ(a.rig.timers.activeCount(), 0u);
+
+  a.audio->duckMusic(std::nullopt);  // back to the saved level, from 0.05
+  a.run(100);
+  EXPECT_NEAR(a.engine->volume(1), 0.15, 1e-9);
+  a.run(300);
+  EXPECT_DOUBLE_EQ(a.engine->volume(1), 0.4);
+  EXPECT_EQ(a.rig.hub.saveFile.BGM_VOL, 0.4);
+  EXPECT_EQ(a.rig.timers.activeCount(), 0u);
+}
+
 TEST(FW_Audio, RandomPickersStayInTheirSets) {
   AudioRig a;
   std::set<int> female, male, body, cheer;
@@ -278,6 +300,25 @@ TEST(FW_Audio, EffectsTakeFreeChannelsAtTheSavedVolume) {
   EXPECT_EQ(a.audio->playSFX(FW_Audio::SFX_PUNCH), std::nullopt);
   EXPECT_EQ(a.audio->playSFX_Repeating(FW_Audio::SFX_Dizzy), std::nullopt);
   EXPECT_EQ(a.audio->loadPlaySFX(FW_Audio::LOAD_WIN), std::nullopt);
+}
+
+TEST(FW_Audio, ARunTimeEffectLevelRulesEveryEffectAndIsNeverSaved) {
+  AudioRig a;
+  a.rig.hub.saveFile.SFX_VOL = 0.7;
+  a.audio->setEffectLevel(0.3);
+  EXPECT_DOUBLE_EQ(a.audio->effectLevel(), 0.3);
+  auto byId = a.audio->playSFX(FW_Audio::SFX_PUNCH);
+  auto byPath = a.audio->loadPlaySFX(FW_Audio::LOAD_WIN);
+  ASSERT_TRUE(byId && byPath);
+  EXPECT_DOUBLE_EQ(a.engine->volume(*byId), 0.3);
+  EXPECT_DOUBLE_EQ(a.engine->volume(*byPath), 0.3) << "sounds played from a path follow it too";
+  EXPECT_EQ(a.rig.hub.saveFile.SFX_VOL, 0.7) << "the saved volume is never written";
+
+  a.audio->setEffectLevel(std::nullopt);
+  EXPECT_FALSE(a.audio->runtimeEffectLevel());
+  auto again = a.audio->loadPlaySFX(FW_Audio::LOAD_WIN);
+  ASSERT_TRUE(again);
+  EXPECT_DOUBLE_EQ(a.engine->volume(*again), 0.7) << "without one, effects play at the saved volume";
 }
 
 TEST(FW_Audio, PathSoundLoopsUntilStoppedThenIsReleased) {

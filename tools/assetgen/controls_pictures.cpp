@@ -30,20 +30,6 @@ void write(const fs::path& root, const pics::Picture& p, const assetgen::draw::D
 
 Colour darker(Colour c, double f) { return {c.r * f, c.g * f, c.b * f}; }
 
-// Bold centred text, made smaller until it fits maxW.
-void caption(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour c) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_text_extents_t e;
-  for (;; size -= 1) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &e);
-    if (e.width <= maxW || size <= 6) break;
-  }
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-  setColour(cr, c);
-  cairo_show_text(cr, text.c_str());
-}
-
 // A HUD button: a dark rim around a coloured face; the pressed twin is sunk and darker.
 void hudButton(cairo_t* cr, double w, double h, Colour c, const std::string& text, bool pressed, bool round) {
   const double k = pressed ? 0.65 : 1.0;
@@ -60,7 +46,7 @@ void hudButton(cairo_t* cr, double w, double h, Colour c, const std::string& tex
   setColour(cr, {0.08, 0.08, 0.1});
   cairo_stroke(cr);
   if (!text.empty())
-    caption(cr, text, w / 2 + (pressed ? 1 : 0), h / 2 + (pressed ? 1 : 0), std::min(h * 0.4, 30.0), w * 0.82,
+    assetgen::draw::centredText(cr, text, w / 2 + (pressed ? 1 : 0), h / 2 + (pressed ? 1 : 0), std::min(h * 0.4, 30.0), w * 0.82,
             {1, 1, 1});
 }
 
