@@ -11,6 +11,7 @@
 #include "controls/overlay_game_pause.h"
 #include "effects/fight_effect.h"
 #include "effects/fighter_neighbours.h"
+#include "effects/throwing_weapon.h"
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/display/image.h"
@@ -141,6 +142,11 @@ std::shared_ptr<camera> game::fightCamera() const { return registry.get<camera>(
 std::shared_ptr<controls::overlay_game_pause> game::pauseScreen() const {
   return registry.get<controls::overlay_game_pause>(keys::overlay_game_pause_OBJ);
 }
+int game::thrownOnScreen(int side) const {
+  const auto& t = throwingWeapons[size_t(side)];
+  return t ? t->GetTotalWeaponInScreen() : 0;
+}
+
 std::shared_ptr<effects::fight_effect> game::effect() const {
   return registry.get<effects::fight_effect>(keys::fight_effect);
 }
@@ -200,9 +206,10 @@ void game::SetUpFight() {
     if (players[s]) fighterInputs[s] = {players[s]->x, players[s]->getY(), "Idle"};
   // 9. The HUD and the screens.
   CreateHud();
-  // 10. The effects object; 11. the thrown-object managers and 12. the ambience come here
-  // once they are built.
+  // 10. The effects object; 11. the thrown-object managers (what each side throws flies
+  // once the fight launches it); 12. the ambience comes here once it is built.
   registry.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
+  for (int s : {1, 2}) throwingWeapons[size_t(s)] = std::make_shared<effects::throwing_weapon>(ui_);
   // 13. The camera: its smallest scale shows the whole street with a small margin.
   const double minScale = hub_.constants.ScreenWidth / (0.95 * floorContainer.width());
   FW_Globals* hub = &hub_;
@@ -275,6 +282,10 @@ void game::clean() {
     t.reset();
   }
   // 5. The thrown objects; 6. the effects object (again in step 8, harmlessly).
+  for (auto& t : throwingWeapons) {
+    if (t) t->clean();
+    t.reset();
+  }
   if (auto fx = effect()) fx->clean();
   // 7. The hit flashes' layer.
   if (backLayer) backLayer->removeSelf();

@@ -159,7 +159,6 @@ void game::captureFinalHit() {
 void game::settle() {
   fighter::player* p1 = players[1];
   fighter::player* p2 = players[2];
-  auto thrownOnScreen = [](int) { return 0; };  // the thrown-object managers report theirs once built
   if (matchResult == IS_LOSE) {
     p2->CheckReadyToGameover("winner", false, thrownOnScreen(2));
     p1->CheckReadyToGameover("loser", p2->GetIsAttack());

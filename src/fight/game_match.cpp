@@ -11,6 +11,7 @@
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
 #include "effects/fight_effect.h"
+#include "effects/throwing_weapon.h"
 #include "effects/weapon_data.h"
 #include "engine/app/runtime.h"
 #include "engine/core/random.h"
@@ -253,6 +254,8 @@ void game::StartMatch() {
       bar->SetRageBar(s, p->rage, false);
     }
     p->SetAlpha(0);
+    // 7. What the side threw last match is gone.
+    if (throwingWeapons[size_t(s)]) throwingWeapons[size_t(s)]->RemoveAll();
   }
   // 11. Heads back to their own size at once.
   hub_.isBigHead = false;

@@ -160,7 +160,8 @@ void game::UpdateFighters() {
     trace(s == 1 ? "6 fighters 1" : "6 fighters 2");
     fighter::player* p = players[s];
     const bool free = p->lastAnimationState == "Idle" && fighterInputs[s].state == "Idle" &&
-                      !p->prepareForSpecialMove && p->health > 0 && !p->isOpponentSpecialMove &&
+                      !p->prepareForSpecialMove && p->health > 0 && thrownOnScreen(s == 1 ? 2 : 1) == 0 &&
+                      !p->isOpponentSpecialMove &&
                       !p->isOpponentGrappleMove && p->isTagTransition == 0;
     if (free && tagTeams[s]) tagTeams[s]->SwitchOff(scope_.guard([this, s](fighter::player& incoming) {
       players[s] = &incoming;
