@@ -65,5 +65,6 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   std::shared_ptr<FW_Button> moveListButton_;
   std::shared_ptr<controls::overlay_movement_list> moveList_;
   bool showing_ = false;
+  bool logged_ = false;  // the state has been logged (once the saved record was read)
   engine::Lifetime life_;  // the hub's hooks stop with the scene
 };

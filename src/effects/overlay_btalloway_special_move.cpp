@@ -1,6 +1,7 @@
 #include "effects/overlay_btalloway_special_move.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "FW_Modules/FW_Audio.h"
@@ -42,6 +43,23 @@ constexpr double kBubbleTextWidth = 159 * 0.8;  // the speech bubble's inside
 struct Bubble {
   int w, h;
 };
+
+// A pop: scale steps one after another, each from where the last ended.
+struct ScaleStep {
+  double scale;
+  int64_t time;
+};
+void scaleSteps(engine::OwnerScope& scope, const d::NodePtr& node, std::initializer_list<ScaleStep> steps) {
+  int64_t at = 0;
+  for (const ScaleStep& s : steps) {
+    tw::Params p;
+    p.props.xScale = p.props.yScale = s.scale;
+    p.time = s.time;
+    p.delay = at;
+    scope.to(node, p);
+    at += s.time;
+  }
+}
 constexpr Bubble kComicBubbles[] = {{346, 321}, {341, 294}, {335, 285}, {323, 286}, {343, 294}};
 
 }  // namespace
@@ -277,17 +295,7 @@ void overlay_btalloway_special_move::screenPunch(bool forceGrunt) {
     bubble->alpha = 0;
     bubble->xScale = bubble->yScale = 0.7;
     insert(under + 1, bubble);
-    struct Step {
-      double scale;
-      int64_t time, delay;
-    };
-    for (Step s : {Step{1.1, 100, 0}, Step{0.9, 60, 100}, Step{1, 60, 160}}) {
-      tw::Params p;
-      p.props.xScale = p.props.yScale = s.scale;
-      p.time = s.time;
-      p.delay = s.delay;
-      scope_.to(bubble, p);
-    }
+    scaleSteps(scope_, bubble, {{1.1, 100}, {0.9, 60}, {1, 60}});
     tw::Params appear;
     appear.props.alpha = 1;
     appear.time = 100;
@@ -345,18 +353,11 @@ void overlay_btalloway_special_move::earthPunch() {
 void overlay_btalloway_special_move::popBubble() {
   textGroup_->xScale = textGroup_->yScale = 0.1;
   textGroup_->alpha = 0;
-  struct Step {
-    double scale;
-    int64_t time, delay;
-  };
-  for (Step s : {Step{1.2, 200, 0}, Step{0.9, 100, 200}, Step{1.1, 100, 300}}) {
-    tw::Params p;
-    p.props.xScale = p.props.yScale = s.scale;
-    p.time = s.time;
-    p.delay = s.delay;
-    if (s.delay == 0) p.props.alpha = 1;
-    scope_.to(textGroup_, p);
-  }
+  tw::Params appear;
+  appear.props.alpha = 1;
+  appear.time = 200;
+  scope_.to(textGroup_, appear);
+  scaleSteps(scope_, textGroup_, {{1.2, 200}, {0.9, 100}, {1.1, 100}});
   scope_.performWithDelay(400 + kBubbleHoldMs, [this] {
     startMeteor();
     tw::Params shrink;

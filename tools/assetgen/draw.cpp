@@ -30,15 +30,19 @@ void roundRect(cairo_t* cr, double x, double y, double w, double h, double radiu
   cairo_close_path(cr);
 }
 
-void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour c) {
+void fitBold(cairo_t* cr, const std::string& text, double size, double maxW, cairo_text_extents_t& e) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_text_extents_t e;
   for (;;) {
     cairo_set_font_size(cr, size);
     cairo_text_extents(cr, text.c_str(), &e);
     if (e.width <= maxW || size <= 6) break;
     size -= 1;
   }
+}
+
+void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour c) {
+  cairo_text_extents_t e;
+  fitBold(cr, text, size, maxW, e);
   cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
   setColour(cr, c);
   cairo_show_text(cr, text.c_str());

@@ -16,6 +16,8 @@ Colour hsv(double h, double s, double v);  // h in degrees, s and v in 0..1
 void setColour(cairo_t* cr, Colour c, double alpha = 1);
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 
+// Selects the bold face at `size`, lowered until `text` fits maxW; its extents land in `e`.
+void fitBold(cairo_t* cr, const std::string& text, double size, double maxW, cairo_text_extents_t& e);
 // Bold text centred on (cx, cy), its size lowered until it fits maxW.
 void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour c);
 

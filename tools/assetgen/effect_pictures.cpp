@@ -26,18 +26,12 @@ using assetgen::draw::setColour;
 // Centred bold text with a dark outline, shrunk until it fits maxW.
 void shout(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour fill,
            Colour outline = {0.1, 0.05, 0.05}) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_text_extents_t e;
-  for (;;) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &e);
-    if (e.width <= maxW || size <= 6) break;
-    size -= 1;
-  }
+  assetgen::draw::fitBold(cr, text, size, maxW, e);
   cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
   cairo_text_path(cr, text.c_str());
   setColour(cr, outline);
-  cairo_set_line_width(cr, std::max(1.5, size * 0.12));
+  cairo_set_line_width(cr, std::max(1.5, e.height * 0.15));  // an outline to the fitted size
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
   setColour(cr, fill);
