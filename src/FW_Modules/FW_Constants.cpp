@@ -173,6 +173,13 @@ const std::vector<TutorialEntry>& TUTORIAL() {
   return entries;
 }
 
+int shopTutorialIndex() {
+  const auto& entries = TUTORIAL();
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].IS_SHOP_TUTORIAL) return int(i) + 1;
+  return 0;
+}
+
 const std::vector<std::string>& stageIDS() {
   // The ladder tours the street stages, returns to them, and ends in the ring.
   static const std::vector<std::string> ids{
