@@ -179,8 +179,8 @@ const std::vector<TutorialEntry>& TUTORIAL() {
 
 int shopTutorialIndex() {
   const auto& entries = TUTORIAL();
-  for (size_t i = entries.size(); i > 0; --i)
-    if (entries[i - 1].IS_SHOP_TUTORIAL) return int(i);
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].IS_SHOP_TUTORIAL) return int(i) + 1;
   return 0;
 }
 
