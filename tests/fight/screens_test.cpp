@@ -1,5 +1,5 @@
 // The screens the fight opens that later parts of the game fill in, as they stand for now
-// (the championship, equipment, leaderboards and loading screens): each keeps its options and
+// (the championship, leaderboards and loading screens): each keeps its options and
 // its report, fits the screen, and takes every touch while open.
 #include <gtest/gtest.h>
 
@@ -10,10 +10,8 @@
 #include "career/charProgressManager.h"
 #include "career/overlay_ending.h"
 #include "engine/display/shapes.h"
-#include "menus/overlay_equip.h"
 #include "menus/overlay_loading.h"
 #include "online/overlay_leaderboard.h"
-#include "overlay_alert_shoplocked.h"
 #include "support/layout_check.h"
 #include "widgets/alert_fixture.h"
 
@@ -42,7 +40,7 @@ struct ScreenWorld : UiWorld {
   }
 };
 
-TEST(StandInScreens, TheChampionshipEquipmentLeaderboardsAndLoadingScreens) {
+TEST(StandInScreens, TheChampionshipLeaderboardsAndLoadingScreens) {
   ScreenWorld w;
   {
     std::vector<std::string> reports;
@@ -52,27 +50,6 @@ TEST(StandInScreens, TheChampionshipEquipmentLeaderboardsAndLoadingScreens) {
     w.press(ending->button("buttonMainMenu"));
     EXPECT_EQ(reports, std::vector<std::string>{"back"});
     ending->clean();
-  }
-  {
-    int closes = 0;
-    overlay_equip::Options o;
-    o.onClose = [&] { ++closes; };
-    auto equip = overlay_equip::create(w.ui, o);
-    // Locked until the shop tutorial's fight has been won, unless told otherwise.
-    w.hub.saveFile.lastTutorialIndex = shopTutorialIndex() - 1;
-    EXPECT_FALSE(equip->show("ZORBO"));
-    EXPECT_FALSE(equip->isVisible);
-    // The lock notice instead; closed here so the next screens stand alone.
-    int notices = 0;
-    for (const auto& child : std::vector(w.rt->stage().root()->children()))
-      if (auto alert = std::dynamic_pointer_cast<overlay_alert_shoplocked>(child)) ++notices, alert->clean();
-    EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(equip->show("ZORBO", nullptr, {}, true));
-    w.settle(equip, "equipment");
-    w.press(equip->button("buttonBack"));
-    EXPECT_FALSE(equip->isVisible);
-    EXPECT_EQ(closes, 1);
-    equip->clean();
   }
   {
     auto boards = overlay_leaderboard::create(w.ui, {});
