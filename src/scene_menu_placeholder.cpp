@@ -177,7 +177,7 @@ void SceneMenuPlaceholder::addShopButtons() {
   }
   balance_ = button_streetcred::create(*ui_, {life_.guard([this](button_streetcred&) { openStore(); })});
   if (balance_) {
-    balance_->x = k.ScreenLeftX + 20 + career_pictures::kCoinButtonSize.w / 2;
+    balance_->x = k.ScreenLeftX + 40 + career_pictures::kCoinButtonSize.w / 2;
     balance_->y = k.ScreenTopY + 48;
     view->insert(balance_);
   }
