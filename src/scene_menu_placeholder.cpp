@@ -6,7 +6,6 @@
 #include "FW_Modules/FW_INAPP.h"
 #include "career/charProgressManager.h"
 #include "controls/controls_pictures.h"
-#include "career/career_pictures.h"
 #include "controls/hud_common.h"
 #include "fighter/character_data.h"
 #include "engine/display/node.h"
@@ -177,7 +176,7 @@ void SceneMenuPlaceholder::addShopButtons() {
   }
   balance_ = button_streetcred::create(*ui_, {life_.guard([this](button_streetcred&) { openStore(); })});
   if (balance_) {
-    balance_->x = k.ScreenLeftX + 40 + career_pictures::kCoinButtonSize.w / 2;
+    balance_->x = k.ScreenCenterX;
     balance_->y = k.ScreenTopY + 48;
     view->insert(balance_);
   }
