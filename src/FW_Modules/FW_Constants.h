@@ -241,6 +241,9 @@ struct TutorialEntry {
 // One entry per tutorial fight in rising APPEAR_STAGE; the shop tutorial's APPEAR_STAGE is
 // its 1-based position in the list.
 const std::vector<TutorialEntry>& TUTORIAL();
+// The 1-based position in TUTORIAL() of the shop tutorial, 0 when none: the shop stays
+// locked until the saved lastTutorialIndex reaches it.
+int shopTutorialIndex();
 
 struct ButtonTutorialAnimation {
   int SCALE_TIME;  // milliseconds of each half of a pulse
