@@ -4,6 +4,7 @@
 // plain names in the temporary folder, at sane sizes, and only those shown are reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -141,7 +142,9 @@ TEST(FightOnline, SponsoredPicturesFromPlainNamesOnlyAtSaneSizesAndOnlyShownOnes
   EXPECT_DOUBLE_EQ(clamped->y, -728);
   ASSERT_TRUE(waitFor(w, [&] { return server.impressions().size() >= 2; }));
   w.frames(20);
-  EXPECT_EQ(server.impressions(), (std::vector<std::string>{"1", "7"}));
+  auto reported = server.impressions();  // two requests in flight: in either order
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"1", "7"}));
 }
 
 }  // namespace
