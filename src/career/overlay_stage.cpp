@@ -285,7 +285,10 @@ void overlay_stage::show(const std::string& id) {
   character_ = id;
   if (career_) career_->clean();
   career_.emplace(*ui_.hub, character_);
-  ui_.transitions->cancel(std::string(kTag));  // an exit still running stops here
+  ui_.transitions->cancel(std::string(kTag));  // an exit or a flash still running stops here
+  busy_ = false;
+  if (flash_) flash_->removeSelf();
+  flash_.reset();
   // 3. Header; 4. avatar; 5. ribbons.
   refreshHeader();
   placeAvatar();

@@ -299,6 +299,18 @@ TEST(StageScreen, APurchaseFlashesForThreeHundredFiftyMillisecondsAndTheControls
   EXPECT_FALSE(w.screen->flash()) << "the white cover leaves";
   w.press(w.screen->fightButton());
   EXPECT_EQ(w.fights, 1);
+
+  // Shown again in the middle of a flash, the screen starts afresh: no cover, not busy.
+  w.screen->show(StageWorld::kWho);
+  w.run(1200);
+  w.tap(float(w.screen->quickEquipButton()->x), float(w.screen->quickEquipButton()->y));
+  w.frames();
+  ASSERT_TRUE(w.screen->busy());
+  w.screen->show(StageWorld::kWho);
+  EXPECT_FALSE(w.screen->busy());
+  EXPECT_FALSE(w.screen->flash());
+  w.run(1200);
+  EXPECT_FALSE(w.screen->busy());
 }
 
 TEST(StageScreen, FightStartsTheMatchOnceAndRecordsTheFirstFight) {
