@@ -2,10 +2,15 @@
 
 #include <sstream>
 
+#include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Globals.h"
+#include "FW_Modules/FW_INAPP.h"
 #include "career/charProgressManager.h"
+#include "controls/controls_pictures.h"
 #include "controls/hud_common.h"
 #include "engine/app/runtime.h"
+#include "engine/tween/transition.h"
+#include "fight/fight_params.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
 #include "engine/display/node.h"
@@ -31,9 +36,13 @@ namespace pics = menu_pictures;
 // The placeholder's layout on the 960 x 640 screen: the grid at the right; at its left the
 // showcase, and beside it a column of buttons over the state lines and PLAY.
 constexpr double kGridX = 704, kShowcaseX = 300, kShowcaseFeetY = 600;
-constexpr double kLinesLeft = 12, kLinesTop = 278, kLinesWidth = 234, kStripScale = 0.6;
+constexpr double kLinesLeft = 12, kLinesTop = 430, kLinesWidth = 234, kStripScale = 0.6;
 constexpr double kPartyX = 187.5, kPlayX = 140, kPlayY = 608;
-constexpr double kButtonsLeft = 10, kSettingsTop = 10, kMoveListTop = 66, kBioTop = 122, kLeaderboardsTop = 202;
+constexpr double kButtonsLeft = 10, kSettingsTop = 10, kMoveListTop = 66, kBioTop = 122, kLeaderboardsTop = 202,
+                 kBalanceTop = 278, kEquipTop = 352;
+// The lines drawn: the title and the career's (the balance, the grid and the showcase show the
+// rest, and every line is logged).
+constexpr size_t kFirstCareerLine = 4;
 }  // namespace
 
 SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
@@ -49,6 +58,7 @@ SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
     this->refresh();
   });
   hub.SceneMenu_CheckBackToGame = refresh;
+  if (!hub.INAPP) hub.INAPP = FW_INAPP::create(hub);
 }
 
 SceneMenuPlaceholder::~SceneMenuPlaceholder() { cleanMenu(); }
@@ -99,6 +109,7 @@ void SceneMenuPlaceholder::refresh() {
   drawLadderIfNone(*hub);
   auto lines = describe(*hub);
   shown_ = lines;
+  if (balance_) balance_->SetLabel();
   if (hub->recordLoaded) {
     for (const auto& l : lines) kLog(l);
     logged_ = true;
@@ -112,6 +123,8 @@ void SceneMenuPlaceholder::create(const engine::scene::SceneEvent&) {
   auto* rt = hub->platform.runtime;
   // Only the first build after start-up comes from elsewhere than the fight.
   firstLoading_ = !rt || rt->scenes().previousName() != "scene_game";
+  // Back from a fight: the fight scene goes, and tears its fight down.
+  if (rt && rt->scenes().previousName() == "scene_game") rt->scenes().removeScene("scene_game");
   // The game-centre bridge, 500 ms after each creation; it replaces the one before.
   if (hub->platform.timers)
     hub->platform.timers->performWithDelay(kMultiPlayerDelayMs, hub->lifetime().guard(life_.guard([hub] {
@@ -144,6 +157,7 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   panel_->isVisible = !bio_;  // stepped aside while the biography shows
   view->insert(0, panel_);  // under the buttons and the menu's pieces
   addMoveListButton();
+  addShopButtons();
   auto back = d::Rect::create(960, 640);
   back->x = 480;
   back->y = 320;
@@ -151,10 +165,11 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   panel_->insert(back);
   double y = kLinesTop;
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0 && i < kFirstCareerLine) continue;
     d::TextOptions o;
     o.text = lines[i];
     o.font = std::string(i == 0 ? FW_Constants::FONT_HEADER : FW_Constants::FONT_TEXT);
-    o.fontSize = i == 0 ? 26 : 13;
+    o.fontSize = i == 0 ? 22 : 13;
     o.width = kLinesWidth;
     o.align = d::TextAlign::Left;
     auto t = d::Text::create(fonts, o);
@@ -192,7 +207,82 @@ void SceneMenuPlaceholder::addMoveListButton() {
   view->insert(moveListButton_);
 }
 
-bool SceneMenuPlaceholder::busy() const { return moveList_ || bio_ || settings_ || leaderboard_; }
+bool SceneMenuPlaceholder::busy() const { return moveList_ || bio_ || settings_ || leaderboard_ || equip_ || store_; }
+
+void SceneMenuPlaceholder::addShopButtons() {
+  if (equipButton_ || !ui_ || !view || !hub_()) return;
+  const auto& k = ui_->hub->constants;
+  const auto& picture = controls_pictures::kPauseButtons[1];  // the pause screen's Equipment face
+  equipButton_ = controls::pictureButton(*ui_, "buttonEquip", picture.normal, picture.pressed,
+                                         life_.guard([this](const engine::input::TouchEvent&) { openEquip(); }));
+  if (equipButton_) {
+    equipButton_->x = k.ScreenLeftX + kButtonsLeft + picture.normal.w / 2;
+    equipButton_->y = k.ScreenTopY + kEquipTop + picture.normal.h / 2;
+    view->insert(equipButton_);
+  }
+  balance_ = button_streetcred::create(*ui_, {life_.guard([this](button_streetcred&) { openStore(); })});
+  if (balance_) {
+    balance_->x = k.ScreenLeftX + kButtonsLeft + pics::kLeaderboards.w / 2;
+    balance_->y = k.ScreenTopY + kBalanceTop + 34;
+    view->insert(balance_);
+  }
+}
+
+void SceneMenuPlaceholder::openEquip() {
+  FW_Globals* hub = hub_();
+  if (busy() || !ui_ || !hub) return;
+  controls::playClick(*ui_);
+  // A new screen for each press, cleaned when it has closed.
+  overlay_equip::Options o;
+  o.character = hub->saveFile.lastChar;
+  o.OnCheckCredits = life_.guard([this] { refresh(); });
+  o.onIAPPurchase = life_.guard([this](bool ok, const InAppTransaction&, const InAppResult&) {
+    FW_Globals* h = hub_();
+    if (!ok || !equip_ || !h) return;
+    equip_->CheckActivateButtonVisibility();
+    if (equip_->isVisible) equip_->CheckTabOrder();
+    equip_->UpdateCoin();
+    h->saveGame();
+  });
+  o.onClose = life_.guard([this] {
+    if (!equip_) return;
+    // Cleaned on the next frame: this call comes from inside the screen.
+    ui_->timers->performWithDelay(0, [closed = std::move(equip_)] { closed->clean(); });
+    refresh();
+    kLog("closed the equipment screen");
+  });
+  equip_ = overlay_equip::create(*ui_, o);
+  if (view) view->insert(equip_);
+  if (!equip_->show(hub->saveFile.lastChar, nullptr, {}, false, true)) {
+    equip_->clean();
+    equip_.reset();
+    return;
+  }
+  kLog("opened the equipment screen of", hub->saveFile.lastChar);
+}
+
+void SceneMenuPlaceholder::openStore() {
+  FW_Globals* hub = hub_();
+  if (busy() || !ui_ || !hub) return;
+  controls::playClick(*ui_);
+  overlay_coin_store::Params p;
+  p.character = hub->saveFile.lastChar;
+  p.OnCheckCredits = life_.guard([this] { refresh(); });
+  p.onClose = life_.guard([this] {
+    if (!store_) return;
+    ui_->timers->performWithDelay(0, [closed = std::move(store_)] { closed->clean(); });
+    refresh();
+    kLog("closed the street-credit screen");
+  });
+  store_ = overlay_coin_store::create(*ui_, p);
+  if (view) view->insert(store_);
+  if (!store_->show(false, false, hub->saveFile.lastChar)) {
+    store_->clean();
+    store_.reset();
+    return;
+  }
+  kLog("opened the street-credit screen");
+}
 
 void SceneMenuPlaceholder::openMoveList() {
   if (busy() || !ui_) return;
@@ -327,7 +417,8 @@ void SceneMenuPlaceholder::openBio() {
 }
 
 void SceneMenuPlaceholder::showMenu(bool shown) {
-  for (const auto& n : std::initializer_list<std::shared_ptr<engine::display::Node>>{panel_, body_, moveListButton_})
+  for (const auto& n : std::initializer_list<std::shared_ptr<engine::display::Node>>{panel_, body_, moveListButton_,
+                                                                                     equipButton_, balance_})
     if (n) n->isVisible = shown;
 }
 
@@ -368,7 +459,34 @@ void SceneMenuPlaceholder::openLeaderboards() {
 void SceneMenuPlaceholder::pressPlay(const std::optional<std::string>& mode) {
   if (busy()) return;
   kLog("PLAY", mode ? *mode : std::string("(first)"));
-  if (onPlay_) onPlay_(mode);
+  startFight();
+}
+
+void SceneMenuPlaceholder::startFight() {
+  FW_Globals* hub = hub_();
+  if (leaving_ || !hub || !hub->platform.runtime || !ui_ || !view) return;
+  if (!character_data::isSelectable(hub->saveFile.lastChar)) return;
+  leaving_ = true;
+  if (auto audio = std::dynamic_pointer_cast<FW_Audio>(hub->audio)) audio->loadPlaySFX(FW_Audio::LOAD_FIGHT_BTN);
+  namespace d = engine::display;
+  auto cover = d::Rect::create(hub->constants.ScreenWidth, hub->constants.ScreenHeight);
+  cover->x = hub->constants.ScreenCenterX;
+  cover->y = hub->constants.ScreenCenterY;
+  cover->setFillColor(0, 0, 0, 1);
+  cover->alpha = 0;
+  view->insert(cover);
+  engine::tween::Params fade;
+  fade.props.alpha = 1;
+  fade.time = 500;
+  fade.owner = life_.watch();
+  engine::app::Runtime* rt = hub->platform.runtime;
+  fight::fightParams params;
+  params.player1Char = hub->saveFile.lastChar;
+  // The member the showcase shows starts the fight.
+  params.player1Skin = showcase_ ? showcase_->GetLastSkin() : 1;
+  params.selectedStage = charProgressManager(*hub, params.player1Char).GetLastOpponent();
+  fade.onComplete = [rt, params] { rt->scenes().gotoScene("scene_game", params); };
+  ui_->transitions->to(cover, fade);
 }
 
 void SceneMenuPlaceholder::cleanMenu() {
@@ -380,6 +498,10 @@ void SceneMenuPlaceholder::cleanMenu() {
     p.reset();
   };
   cleanIt(loading_);
+  cleanIt(equip_);
+  cleanIt(store_);
+  cleanIt(equipButton_);
+  cleanIt(balance_);
   cleanIt(bio_);
   cleanIt(settings_);
   cleanIt(leaderboard_);

@@ -7,9 +7,13 @@
 // With a widget context it also builds, behind the loading screen, the menu's pieces as they
 // exist so far: the character grid (a tap makes the fighter the saved lastChar and draws its
 // ladder when it has none), the live showcase, the party-mode switch, PLAY, and the BIO,
-// SETTINGS, LEADERBOARDS and MOVE LIST buttons with the screens they open. There are no menu
-// states: while one of those screens is open the grid takes no taps. 500 ms after its creation
-// it makes the game-centre bridge and keeps it on the hub.
+// SETTINGS, LEADERBOARDS and MOVE LIST buttons with the screens they open; its EQUIP button
+// opens the equipment screen and its balance the street-credit screen (both behind the shop
+// lock), as the menu's will. There are no menu states: while one of those screens is open the
+// others and the grid take no taps. It puts the purchase object on the hub when the slot is
+// empty, and 500 ms after its creation makes the game-centre bridge and keeps it on the hub.
+// PLAY starts the last character's next ladder match; its create removes the fight scene it
+// came back from.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +23,9 @@
 #include "FW_UIContext.h"
 #include "career/progress_indicator.h"
 #include "controls/overlay_movement_list.h"
+#include "menus/button_streetcred.h"
+#include "menus/overlay_equip.h"
+#include "online/overlay_coin_store.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/timer.h"
 #include "engine/scene/scene_manager.h"
@@ -46,8 +53,6 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   inline static const char* kName = "scene_menu";
   static constexpr int64_t kMultiPlayerDelayMs = 500;
   using Present = std::function<void(const std::vector<std::string>& lines)>;
-  // What PLAY does once the fight can be reached from here; none: a log line.
-  using OnPlay = std::function<void(const std::optional<std::string>& mode)>;
 
   // present puts the lines on screen (and may be empty headless); the hub must outlive the
   // scene or be watched through its lifetime token.
@@ -55,7 +60,6 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   ~SceneMenuPlaceholder() override;
 
   void setPresent(Present present) { present_ = std::move(present); }
-  void setOnPlay(OnPlay onPlay) { onPlay_ = std::move(onPlay); }
   // Draws the lines into the scene's view (a plain panel at the left) and, with a widget
   // context given, the last character's belt strip under them.
   void drawLines(const std::shared_ptr<engine::display::FontLibrary>& fonts, const std::vector<std::string>& lines);
@@ -63,6 +67,10 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   const std::shared_ptr<progress_indicator>& strip() const { return strip_; }
   const std::shared_ptr<FW_Button>& moveListButton() const { return moveListButton_; }
   const std::shared_ptr<controls::overlay_movement_list>& moveList() const { return moveList_; }
+  const std::shared_ptr<FW_Button>& equipButton() const { return equipButton_; }
+  const std::shared_ptr<button_streetcred>& balance() const { return balance_; }
+  const std::shared_ptr<overlay_equip>& equip() const { return equip_; }
+  const std::shared_ptr<overlay_coin_store>& store() const { return store_; }
 
   // The menu's pieces (null until built behind the loading screen, or while closed).
   const std::shared_ptr<menus::overlay_loading>& loading() const { return loading_; }
@@ -77,6 +85,9 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   const std::shared_ptr<overlay_setting>& settings() const { return settings_; }
   const std::shared_ptr<online::overlay_leaderboard>& leaderboards() const { return leaderboard_; }
   bool busy() const;
+  // PLAY: the last character's next match (the fight sound, a 500 ms black fade, then
+  // "scene_game" with fightParams, the showcase's member as the skin).
+  void startFight();
 
   void create(const engine::scene::SceneEvent& e) override;
   void show(const engine::scene::SceneEvent& e) override;
@@ -97,6 +108,9 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   void drawLadderIfNone(FW_Globals& hub);
   void addMoveListButton();
   void openMoveList();
+  void addShopButtons();
+  void openEquip();
+  void openStore();
   void showLoading();
   void buildMenu();
   void frame();
@@ -111,13 +125,16 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
 
   std::function<FW_Globals*()> hub_;  // null once the hub is gone
   Present present_;
-  OnPlay onPlay_;
   std::vector<std::string> shown_;
   std::shared_ptr<engine::display::Group> panel_;
   std::optional<FW_UIContext> ui_;
   std::shared_ptr<progress_indicator> strip_;
   std::shared_ptr<FW_Button> moveListButton_;
   std::shared_ptr<controls::overlay_movement_list> moveList_;
+  std::shared_ptr<FW_Button> equipButton_;
+  std::shared_ptr<button_streetcred> balance_;
+  std::shared_ptr<overlay_equip> equip_;
+  std::shared_ptr<overlay_coin_store> store_;
   std::shared_ptr<menus::overlay_loading> loading_;
   std::shared_ptr<engine::display::Group> body_;  // the menu's pieces, over the lines
   std::shared_ptr<menus::overlay_character_select_slider> grid_;
@@ -132,6 +149,7 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   bool showing_ = false;
   bool logged_ = false;  // the state has been logged (once the saved record was read)
   bool loaded_ = false;
+  bool leaving_ = false;
   engine::FrameEvents::ListenerId frameListener_ = 0;
   engine::Lifetime life_;  // the hub's hooks, timers and the menu's callbacks stop with the scene
 };

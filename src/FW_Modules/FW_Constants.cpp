@@ -142,6 +142,10 @@ const std::vector<TutorialEntry>& TUTORIAL() {
       TutorialStep equip = step({text("Tap Equip to pick your weapons")});
       equip.NEED_TO_CLICK_BUTTON = "Equip_Button";
       shop.MOVEMENT_LIST.push_back(equip);
+      // The equipment screen's balance opens the street-credit store, where the gift waits.
+      TutorialStep credits = step({text("Tap your Street Credits for a free gift")});
+      credits.NEED_TO_CLICK_BUTTON = "StreetCredit_Button";
+      shop.MOVEMENT_LIST.push_back(credits);
       TutorialStep back = step({text("Head back to the fight")});
       back.NEED_TO_BACK_TO_GAME = true;
       back.FREE_BUTTON_PRESS = true;
@@ -173,6 +177,13 @@ const std::vector<TutorialEntry>& TUTORIAL() {
   return entries;
 }
 
+int shopTutorialIndex() {
+  const auto& entries = TUTORIAL();
+  for (size_t i = entries.size(); i > 0; --i)
+    if (entries[i - 1].IS_SHOP_TUTORIAL) return int(i);
+  return 0;
+}
+
 const std::vector<std::string>& stageIDS() {
   // The ladder tours the street stages, returns to them, and ends in the ring.
   static const std::vector<std::string> ids{
@@ -183,10 +194,12 @@ const std::vector<std::string>& stageIDS() {
 }
 
 const std::vector<BgSpec>& BG_SPEC() {
-  // Back pictures are 1266 x 760; a scale of 1 shows them whole above the street line.
+  // Back pictures are 1266 x 760; a scale of 1 shows them whole above the street line. The
+  // streets are 246 high: the fighters' ground line, 96 above a street's bottom edge, lies on
+  // the street with room behind it for the sidewalk, the ring's ropes or the pier's rail.
   static const std::vector<BgSpec> specs{
-      {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0},
-      {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0},
+      {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0},
+      {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0},
   };
   return specs;
 }
@@ -241,6 +254,10 @@ ShareTable* Evaluated::shareTable(std::string_view name) {
   if (name == "instagramMessage_non_contract") return &instagramMessage_non_contract;
   if (name == "snapchatMessage_non_contract") return &snapchatMessage_non_contract;
   return nullptr;
+}
+
+const ShareTable* Evaluated::shareTable(std::string_view name) const {
+  return const_cast<Evaluated*>(this)->shareTable(name);
 }
 
 namespace {

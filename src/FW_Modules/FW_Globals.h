@@ -126,6 +126,9 @@ class FW_Globals {
   bool isSnapChatShare = false;
   AddInListener snapChatCallback;
   bool snapChatReady = false;  // the add-in's Snapchat sharing is set up
+  // The final-blow pictures stamped for sharing: file name -> digest of the stamped file, so a
+  // picture is stamped once per capture (online/share_watermark.h).
+  std::map<std::string, std::string> stampedPictures;
   std::vector<SponsoredImage> ADS;
   std::optional<int> overlay_alert;  // alerts made so far; unset until the first
   std::map<std::string, int> alertCounters;  // the other alert kinds, by their log tag; absent until the first
@@ -180,6 +183,9 @@ class FW_Globals {
   // few street credits or a bad weapon line nothing changes, `grant` does not run and the
   // answer is false.
   bool purchase(int64_t price, const std::vector<PrizeItem>& weapons, const std::function<void()>& grant = {});
+  // A match's prize, paid among the other changes of the match's end, which the fight writes
+  // once when they are all made: the checks above, the live record changed, no write here.
+  bool grantPrize(int64_t credits, const std::vector<PrizeItem>& weapons);
 
   // A generated player alias; the first use seeds its random numbers from the clock.
   std::string getFakeAlias();
