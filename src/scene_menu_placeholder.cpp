@@ -33,16 +33,18 @@ namespace {
 const engine::TaggedLog kLog("scene_menu");
 namespace pics = menu_pictures;
 
-// The placeholder's layout on the 960 x 640 screen: the grid at the right; at its left the
-// showcase, and beside it a column of buttons over the state lines and PLAY.
+// The placeholder's layout on the 960 x 640 content area (a wider screen's letterbox strips stay
+// clear): the grid at the right; at its left the showcase, and beside it a column of buttons
+// over the state lines and PLAY.
+constexpr double kLeft = 0, kTop = 0;
 constexpr double kGridX = 704, kShowcaseX = 300, kShowcaseFeetY = 600;
-constexpr double kLinesLeft = 12, kLinesTop = 430, kLinesWidth = 234, kStripScale = 0.6;
+constexpr double kLinesLeft = 12, kLinesTop = 428, kLinesWidth = 234, kStripScale = 0.55;
 constexpr double kPartyX = 187.5, kPlayX = 140, kPlayY = 608;
 constexpr double kButtonsLeft = 10, kSettingsTop = 10, kMoveListTop = 66, kBioTop = 122, kLeaderboardsTop = 202,
                  kBalanceTop = 278, kEquipTop = 352;
-// The lines drawn: the title and the career's (the balance, the grid and the showcase show the
-// rest, and every line is logged).
-constexpr size_t kFirstCareerLine = 4;
+// The lines drawn: the title and the ladder's (the balance, the grid, the showcase and the belt
+// strip show the rest, and every line is logged).
+constexpr size_t kFirstDrawnLine = 5;
 }  // namespace
 
 SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
@@ -165,7 +167,7 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   panel_->insert(back);
   double y = kLinesTop;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && i < kFirstCareerLine) continue;
+    if (i > 0 && i < kFirstDrawnLine) continue;
     d::TextOptions o;
     o.text = lines[i];
     o.font = std::string(i == 0 ? FW_Constants::FONT_HEADER : FW_Constants::FONT_TEXT);
@@ -190,7 +192,7 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
     strip_ = progress_indicator::create(*ui_);
     strip_->xScale = strip_->yScale = kStripScale;
     strip_->x = kLinesLeft + kLinesWidth / 2;
-    strip_->y = y + 24;
+    strip_->y = y + 18;
     strip_->Update(career.GetLastOpponent(), career.GetEndingTotal());
     panel_->insert(strip_);
   }
@@ -201,9 +203,8 @@ void SceneMenuPlaceholder::addMoveListButton() {
   moveListButton_ = menus::pictureButton(*ui_, "buttonMoveList", pics::kMoveList, pics::kMoveListOn,
                                          life_.guard([this](const engine::input::TouchEvent&) { openMoveList(); }));
   if (!moveListButton_) return;
-  const auto& k = ui_->hub->constants;
-  moveListButton_->x = k.ScreenLeftX + kButtonsLeft + pics::kMoveList.w / 2;
-  moveListButton_->y = k.ScreenTopY + kMoveListTop + pics::kMoveList.h / 2;
+  moveListButton_->x = kLeft + kButtonsLeft + pics::kMoveList.w / 2;
+  moveListButton_->y = kTop + kMoveListTop + pics::kMoveList.h / 2;
   view->insert(moveListButton_);
 }
 
@@ -211,19 +212,18 @@ bool SceneMenuPlaceholder::busy() const { return moveList_ || bio_ || settings_ 
 
 void SceneMenuPlaceholder::addShopButtons() {
   if (equipButton_ || !ui_ || !view || !hub_()) return;
-  const auto& k = ui_->hub->constants;
   const auto& picture = controls_pictures::kPauseButtons[1];  // the pause screen's Equipment face
   equipButton_ = controls::pictureButton(*ui_, "buttonEquip", picture.normal, picture.pressed,
                                          life_.guard([this](const engine::input::TouchEvent&) { openEquip(); }));
   if (equipButton_) {
-    equipButton_->x = k.ScreenLeftX + kButtonsLeft + picture.normal.w / 2;
-    equipButton_->y = k.ScreenTopY + kEquipTop + picture.normal.h / 2;
+    equipButton_->x = kLeft + kButtonsLeft + picture.normal.w / 2;
+    equipButton_->y = kTop + kEquipTop + picture.normal.h / 2;
     view->insert(equipButton_);
   }
   balance_ = button_streetcred::create(*ui_, {life_.guard([this](button_streetcred&) { openStore(); })});
   if (balance_) {
-    balance_->x = k.ScreenLeftX + kButtonsLeft + pics::kLeaderboards.w / 2;
-    balance_->y = k.ScreenTopY + kBalanceTop + 34;
+    balance_->x = kLeft + kButtonsLeft + pics::kLeaderboards.w / 2;
+    balance_->y = kTop + kBalanceTop + 34;
     view->insert(balance_);
   }
 }
@@ -320,28 +320,27 @@ void SceneMenuPlaceholder::buildMenu() {
   if (loaded_ || !view || !ui_) return;
   loaded_ = true;
   FW_Globals& hub = *ui_->hub;
-  const auto& k = hub.constants;
   body_ = d::Group::create();
   view->insert(body_);
   if (loading_) loading_->toFront();
 
   // The showcase first, so the grid's first selection finds it.
   menus::character_display::Params sp;
-  sp.x = k.ScreenLeftX + kShowcaseX;
-  sp.y = k.ScreenTopY + kShowcaseFeetY;
+  sp.x = kLeft + kShowcaseX;
+  sp.y = kTop + kShowcaseFeetY;
   sp.isLoadAll = true;
   showcase_ = menus::character_display::create(*ui_, sp);
   body_->insert(showcase_);
 
   menus::overlay_character_select_slider::Params gp;
   gp.startingCharacter = hub.saveFile.lastChar;
-  gp.x = k.ScreenLeftX + kGridX;
+  gp.x = kLeft + kGridX;
   gp.onSelect = life_.guard([this](const std::string& id) { onSelect(id); });
   gp.IsLockedFromMenu = life_.guard([this] { return busy(); });
   grid_ = menus::overlay_character_select_slider::create(*ui_, gp);
   body_->insert(grid_);
 
-  party_ = menus::partymode_button::create(*ui_, {k.ScreenLeftX + kPartyX, k.ScreenTopY + pics::kPartyBanner.h / 2,
+  party_ = menus::partymode_button::create(*ui_, {kLeft + kPartyX, kTop + pics::kPartyBanner.h / 2,
                                                   life_.guard([this] {
                                                     if (showcase_) showcase_->SetParty(ui_->hub->isPartyMode);
                                                   })});
@@ -350,7 +349,7 @@ void SceneMenuPlaceholder::buildMenu() {
   play_ = menus::play_button::create(*ui_, {body_, life_.guard([this](const std::optional<std::string>& mode) {
                                               pressPlay(mode);
                                             })});
-  play_->SetPosition(k.ScreenLeftX + kPlayX, k.ScreenTopY + kPlayY);
+  play_->SetPosition(kLeft + kPlayX, kTop + kPlayY);
 
   auto button = [&](const char* id, const pics::Picture& normal, const pics::Picture& pressed, void (SceneMenuPlaceholder::*fn)(),
                     double left, double top) {
@@ -358,8 +357,8 @@ void SceneMenuPlaceholder::buildMenu() {
                                     if (!busy()) (this->*fn)();
                                   }));
     if (!b) return b;
-    b->x = k.ScreenLeftX + left + normal.w / 2;
-    b->y = k.ScreenTopY + top + normal.h / 2;
+    b->x = kLeft + left + normal.w / 2;
+    b->y = kTop + top + normal.h / 2;
     body_->insert(b);
     return b;
   };

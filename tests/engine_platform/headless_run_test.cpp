@@ -64,7 +64,7 @@ TEST(HeadlessRun, StartScreenOnScreen) {
   expectNear(*px, 420, 625, {20, 20, 36}, "panel");
   expectNear(*px, 940, 632, {20, 20, 36}, "panel");
   int yellow = 0;  // the title's letters
-  for (int y = 280; y < 345; ++y)
+  for (int y = 428; y < 458; ++y)
     for (int x = 10; x < 240; ++x) {
       Rgb c = at(*px, x, y);
       yellow += c.r > 200 && c.g > 170 && c.b < 120;
