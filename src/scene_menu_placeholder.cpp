@@ -2,7 +2,12 @@
 
 #include <sstream>
 
+#include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Globals.h"
+#include "engine/app/runtime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/transition.h"
+#include "fight/fight_params.h"
 #include "career/charProgressManager.h"
 #include "controls/controls_pictures.h"
 #include "controls/hud_common.h"
@@ -76,6 +81,40 @@ void SceneMenuPlaceholder::refresh() {
   if (present_) present_(lines);
 }
 
+void SceneMenuPlaceholder::create(const engine::scene::SceneEvent&) {
+  // Back from a fight: the fight scene goes, and tears its fight down.
+  FW_Globals* hub = hub_();
+  if (!hub || !hub->platform.runtime) return;
+  auto& scenes = hub->platform.runtime->scenes();
+  if (scenes.previousName() == "scene_game") scenes.removeScene("scene_game");
+}
+
+void SceneMenuPlaceholder::startFight() {
+  FW_Globals* hub = hub_();
+  if (leaving_ || !hub || !hub->platform.runtime || !ui_ || !view) return;
+  if (!character_data::isSelectable(hub->saveFile.lastChar)) return;
+  leaving_ = true;
+  if (auto audio = std::dynamic_pointer_cast<FW_Audio>(hub->audio)) audio->loadPlaySFX(FW_Audio::LOAD_FIGHT_BTN);
+  namespace d = engine::display;
+  auto cover = d::Rect::create(hub->constants.ScreenWidth, hub->constants.ScreenHeight);
+  cover->x = hub->constants.ScreenCenterX;
+  cover->y = hub->constants.ScreenCenterY;
+  cover->setFillColor(0, 0, 0, 1);
+  cover->alpha = 0;
+  view->insert(cover);
+  engine::tween::Params fade;
+  fade.props.alpha = 1;
+  fade.time = 500;
+  fade.owner = life_.watch();
+  engine::app::Runtime* rt = hub->platform.runtime;
+  fight::fightParams params;
+  params.player1Char = hub->saveFile.lastChar;
+  params.player1Skin = 1;
+  params.selectedStage = charProgressManager(*hub, params.player1Char).GetLastOpponent();
+  fade.onComplete = [rt, params] { rt->scenes().gotoScene("scene_game", params); };
+  ui_->transitions->to(cover, fade);
+}
+
 void SceneMenuPlaceholder::show(const engine::scene::SceneEvent& e) {
   if (e.phase != engine::scene::ScenePhase::Did) return;
   showing_ = true;
@@ -127,6 +166,21 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
     strip_->Update(career.GetLastOpponent(), career.GetEndingTotal());
     panel_->insert(strip_);
   }
+  if (fight_) fight_->clean();
+  fight_.reset();
+  if (ui_ && hub && !lines.empty() && character_data::isSelectable(hub->saveFile.lastChar)) {
+    FW_FlexibleButtonParams p;
+    p.id = "buttonFight";
+    p.label = "FIGHT";
+    p.fontSize = 34;
+    p.onPress = life_.guard([this](const engine::input::TouchEvent&) { startFight(); });
+    fight_ = FW_FlexibleButton::create(*ui_, std::move(p));
+    if (fight_) {
+      fight_->x = kFightX;
+      fight_->y = kFightY;
+      panel_->insert(fight_);
+    }
+  }
 }
 
 void SceneMenuPlaceholder::addMoveListButton() {
@@ -159,4 +213,6 @@ void SceneMenuPlaceholder::destroy(const engine::scene::SceneEvent&) {
   moveList_.reset();
   if (moveListButton_) moveListButton_->clean();
   moveListButton_.reset();
+  if (fight_) fight_->clean();
+  fight_.reset();
 }

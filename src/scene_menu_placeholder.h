@@ -3,13 +3,16 @@
 // credits, last character, the remote settings, the last character's career with its belt
 // strip) and refreshes it when the settings arrive. Once the stored record has been read, it
 // draws the last character's ladder when it has none, as the menu's selection will. Its MOVE
-// LIST button opens the move list of the last character, as the menu's will.
+// LIST button opens the move list of the last character, as the menu's will. Its FIGHT starts
+// the last character's next ladder match (the fight sound, a 500 ms black fade, then
+// "scene_game" with fightParams); its create removes the fight scene it came back from.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "FW_FlexibleButton.h"
 #include "FW_UIContext.h"
 #include "career/progress_indicator.h"
 #include "controls/overlay_movement_list.h"
@@ -39,7 +42,12 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   const std::shared_ptr<progress_indicator>& strip() const { return strip_; }
   const std::shared_ptr<FW_Button>& moveListButton() const { return moveListButton_; }
   const std::shared_ptr<controls::overlay_movement_list>& moveList() const { return moveList_; }
+  const std::shared_ptr<FW_FlexibleButton>& fightButton() const { return fight_; }
+  // FIGHT: the last character's next match.
+  void startFight();
+  static constexpr double kFightX = 840, kFightY = 584;
 
+  void create(const engine::scene::SceneEvent& e) override;
   void show(const engine::scene::SceneEvent& e) override;
   void hide(const engine::scene::SceneEvent& e) override;
   void destroy(const engine::scene::SceneEvent& e) override;
@@ -64,6 +72,8 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   std::shared_ptr<progress_indicator> strip_;
   std::shared_ptr<FW_Button> moveListButton_;
   std::shared_ptr<controls::overlay_movement_list> moveList_;
+  std::shared_ptr<FW_FlexibleButton> fight_;
   bool showing_ = false;
+  bool leaving_ = false;
   engine::Lifetime life_;  // the hub's hooks stop with the scene
 };

@@ -75,6 +75,7 @@ Runtime::Runtime(LaunchOptions options, bool manualClock)
       impl_(std::make_unique<Impl>(options_, *clock_)) {
   // Headless runs replay exactly; windowed runs differ each launch unless --seed says.
   const uint64_t seed = options_.seed ? *options_.seed : (manual_ ? 1 : uint64_t(clock_->epochSeconds()));
+  launchSeed_ = seed;
   random_.seedAll(seed);
   // Synthetic mouse-from-touch and touch-from-mouse events would deliver everything twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -72,6 +72,8 @@ class Runtime {
   Timers& timers() { return timers_; }
   FrameEvents& frameEvents() { return frames_; }
   RandomStreams& random() { return random_; }
+  // The seed the streams started from (--seed, else as above); later reseeds mix it in.
+  uint64_t launchSeed() const { return launchSeed_; }
 
   display::Stage& stage();
   tween::Transitions& transitions();
@@ -137,6 +139,7 @@ class Runtime {
   RandomStreams random_;
   std::unique_ptr<Impl> impl_;
   int64_t frameIndex_ = 0;
+  uint64_t launchSeed_ = 1;
   bool started_ = false;
   bool exitRequested_ = false;
   bool exited_ = false;

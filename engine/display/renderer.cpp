@@ -461,4 +461,42 @@ bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jp
   return savePixels(px.view(), file, jpegQuality, format);
 }
 
+std::optional<std::string> encodePixels(const PixelBuffer& px, PictureFormat format, int jpegQuality) {
+  if (px.width <= 0 || px.height <= 0 || px.argb.size() < size_t(px.width) * size_t(px.height)) return std::nullopt;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32,
+                                                      px.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return std::nullopt;
+  // A write-only stream that appends to a string: SDL has no growing memory stream.
+  std::string bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    SDL_FreeSurface(s);
+    return std::nullopt;
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+    auto* out = static_cast<std::string*>(ctx->hidden.unknown.data1);
+    return offset == 0 && whence != RW_SEEK_SET ? Sint64(out->size()) : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  const int rc = format == PictureFormat::Jpeg ? IMG_SaveJPG_RW(s, rw, 1, std::clamp(jpegQuality, 0, 100))
+                                               : IMG_SavePNG_RW(s, rw, 1);
+  SDL_FreeSurface(s);
+  if (rc != 0 || bytes.empty()) {
+    displayLog()("could not encode a picture", IMG_GetError());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace engine::display

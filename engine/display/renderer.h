@@ -113,5 +113,9 @@ bool savePixels(const PixelView& pixels, const std::filesystem::path& file, int 
                 PictureFormat format = PictureFormat::ByExtension);
 bool savePixels(const PixelBuffer& pixels, const std::filesystem::path& file, int jpegQuality = kDefaultJpegQuality,
                 PictureFormat format = PictureFormat::ByExtension);
+// The picture file's bytes (PNG for ByExtension), for a caller that writes them itself (an
+// atomic replace that keeps the old file when anything fails); nullopt when it cannot be made.
+std::optional<std::string> encodePixels(const PixelBuffer& pixels, PictureFormat format,
+                                        int jpegQuality = kDefaultJpegQuality);
 
 }  // namespace engine::display

@@ -173,6 +173,13 @@ const std::vector<TutorialEntry>& TUTORIAL() {
   return entries;
 }
 
+int shopTutorialIndex() {
+  const auto& entries = TUTORIAL();
+  for (size_t i = entries.size(); i > 0; --i)
+    if (entries[i - 1].IS_SHOP_TUTORIAL) return int(i);
+  return 0;
+}
+
 const std::vector<std::string>& stageIDS() {
   // The ladder tours the street stages, returns to them, and ends in the ring.
   static const std::vector<std::string> ids{
@@ -183,10 +190,12 @@ const std::vector<std::string>& stageIDS() {
 }
 
 const std::vector<BgSpec>& BG_SPEC() {
-  // Back pictures are 1266 x 760; a scale of 1 shows them whole above the street line.
+  // Back pictures are 1266 x 760; a scale of 1 shows them whole above the street line. The
+  // streets are 246 high: the fighters' ground line, 96 above a street's bottom edge, lies on
+  // the street with room behind it for the sidewalk, the ring's ropes or the pier's rail.
   static const std::vector<BgSpec> specs{
-      {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0},
-      {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0}, {1.0, 74, 0},
+      {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0},
+      {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0}, {1.0, 246, 0},
   };
   return specs;
 }

@@ -241,6 +241,10 @@ struct TutorialEntry {
 // One entry per tutorial fight in rising APPEAR_STAGE; the shop tutorial's APPEAR_STAGE is
 // its 1-based position in the list.
 const std::vector<TutorialEntry>& TUTORIAL();
+// The 1-based position in TUTORIAL() of the last entry that is the shop tutorial, 0 when
+// none: used as a match number (rage gains stay off and the shop stays locked until the saved
+// lastTutorialIndex reaches it). The fight, the stage and the shop screens all ask here.
+int shopTutorialIndex();
 
 struct ButtonTutorialAnimation {
   int SCALE_TIME;  // milliseconds of each half of a pulse

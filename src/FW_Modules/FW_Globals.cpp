@@ -90,6 +90,20 @@ bool FW_Globals::purchase(int64_t price, const std::vector<PrizeItem>& weapons, 
   return true;
 }
 
+bool FW_Globals::grantPrize(int64_t credits, const std::vector<PrizeItem>& weapons) {
+  if (credits < 0 || credits > std::numeric_limits<int64_t>::max() - std::max<int64_t>(saveFile.coins, 0)) {
+    kLog("grantPrize of", credits, ": refused; nothing changes");
+    return false;
+  }
+  if (auto bad = badWeaponLine(weapons, platform.roster.weaponCount)) {
+    kLog("grantPrize:", *bad, "; nothing changes");
+    return false;
+  }
+  saveFile.coins += credits;
+  for (const auto& w : weapons) saveFile.setWeaponCount(w.index, saveFile.weaponCount(w.index) + w.total);
+  return true;
+}
+
 std::string FW_Globals::getFakeAlias() {
   engine::Random fallback(1);
   engine::Random& random = platform.cosmeticRandom ? *platform.cosmeticRandom : fallback;

@@ -179,6 +179,9 @@ class FW_Globals {
   // few street credits or a bad weapon line nothing changes, `grant` does not run and the
   // answer is false.
   bool purchase(int64_t price, const std::vector<PrizeItem>& weapons, const std::function<void()>& grant = {});
+  // A match's prize, paid among the other changes of the match's end, which the fight writes
+  // once when they are all made: the checks above, the live record changed, no write here.
+  bool grantPrize(int64_t credits, const std::vector<PrizeItem>& weapons);
 
   // A generated player alias; the first use seeds its random numbers from the clock.
   std::string getFakeAlias();

@@ -26,6 +26,7 @@
 #include "engine/system/lifecycle.h"
 #include "engine/system/notifications.h"
 #include "engine/system/settings.h"
+#include "fight/scene_game.h"
 #include "online/api_connection.h"
 #include "online/api_wiring.h"
 #include "overlay_alert.h"
@@ -267,6 +268,7 @@ void registerScenes(engine::app::Runtime& rt, FW_Globals& hub, std::shared_ptr<F
     menu->setPresent([self, fonts](const std::vector<std::string>& lines) { self->drawLines(fonts, lines); });
     return menu;
   });
+  rt.scenes().registerScene(fight::scene_game::kName, [&hub, &rt] { return std::make_unique<fight::scene_game>(rt, hub); });
 }
 
 // 10. The framework start, which leaves for the start scene and on to the menu.
@@ -308,10 +310,13 @@ void followHubOnMenu(engine::app::Runtime& rt, FW_Globals& hub) {
   }));
 }
 
-// The game ends with the exit event, once the framework has handled it.
+// The game ends with the exit event, once the framework has handled it: a fight still on
+// goes first, since everything of it reaches the hub.
 void endWithExit(engine::app::Runtime& rt, std::shared_ptr<std::unique_ptr<Game>> holder) {
-  rt.lifecycle().add([holder](engine::LifecycleEvent e) {
-    if (e == engine::LifecycleEvent::Exit) holder->reset();
+  rt.lifecycle().add([holder, &rt](engine::LifecycleEvent e) {
+    if (e != engine::LifecycleEvent::Exit) return;
+    if (auto* fight = dynamic_cast<fight::scene_game*>(rt.scenes().find(fight::scene_game::kName))) fight->tearDown();
+    holder->reset();
   });
 }
 

@@ -173,6 +173,10 @@ void charProgressManager::AddWinTotal() {
 
 int charProgressManager::GetWinTotal() const { return view("GetWinTotal").winTotal; }
 
+void charProgressManager::SetFirstShare(bool flag) {
+  if (auto* r = record("SetFirstShare")) r->firstShare = flag;
+}
+
 int charProgressManager::GetLBIndex(std::string_view id) {
   if (!character_data::isSelectable(id)) return -1;
   return FW_Constants::LeaderBoards_Key(std::string(id)).value_or(-1);

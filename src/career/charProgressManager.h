@@ -86,6 +86,8 @@ class charProgressManager {
   int GetEndingTotal() const;
   void AddWinTotal();
   int GetWinTotal() const;
+  // `firstShare`: set false when a belt is won (the share prize may be had again).
+  void SetFirstShare(bool flag);
   // The web board number of a selectable fighter, else -1; only its argument counts.
   static int GetLBIndex(std::string_view id);
   // Nothing to release; owners call it before they drop an accessor.

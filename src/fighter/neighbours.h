@@ -22,6 +22,8 @@ struct Point {
   double y = 0;
 };
 
+struct HitResult;  // player.h
+
 // `fight_effect`: one per fighter, drawn in the fighter's own groups.
 class FightEffect {
  public:
@@ -85,7 +87,7 @@ class FighterAudio {
 
 // The fight's tutorial progress (`tutorialState`): one record per fight, handed by reference
 // to the fighters, the touch controls, the top bar and the pause and equipment screens. The
-// fight and the shop extend it; each field says who writes it.
+// fight and the shop extend it; each field says who writes it. `index` is 1-based.
 struct TutorialState {
   // The running step: entry `index` of FW_Constants::TUTORIAL() and step `step` of its
   // MOVEMENT_LIST, both counted from 1; a step runs while `step` is above 0. Both are -1
@@ -97,6 +99,12 @@ struct TutorialState {
   bool needToBlock = false;   // the running step's NEED_TO_BLOCK
   std::string clickedButton;  // the last button a step asked for and got
   std::function<bool(std::string_view state)> checkMove;
+  // The fight's part: where a move step started, a freezing step, a skip, and both
+  // fighters' latest hit-test results while a step runs.
+  double moveDistanceStart = 0;
+  bool isFreezing = false;
+  bool isSkipPressed = false;
+  std::shared_ptr<const HitResult> collidedPlayer1_InfoForTutorial, collidedPlayer2_InfoForTutorial;
 
   bool CheckMove(std::string_view state) const { return active && checkMove && checkMove(state); }
   bool stepRuns() const { return step > 0; }

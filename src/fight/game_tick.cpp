@@ -1,0 +1,274 @@
+// The fight tick (the order is listed in game.h), reading the inputs, the fighters' update
+// with tag switches and facing, the stage shake, and the special moves' and weapons' part.
+#include <cmath>
+
+#include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_Globals.h"
+#include "controls/overlay_game_control.h"
+#include "controls/overlay_game_info.h"
+#include "engine/core/random.h"
+#include "engine/display/text.h"
+#include "fight/fight_log.h"
+#include "fight/game.h"
+
+namespace fight {
+
+namespace d = engine::display;
+using namespace FW_Constants;
+
+void game::FightTick() {
+  fighter::player* p1 = players[1];
+  fighter::player* p2 = players[2];
+  if (!p1 || !p2) return;
+  // 1. Ambience: the leaves, the newspapers and the animated background come with the stage
+  // ambience.
+  trace("1 ambience");
+  // 2. Requests raised at the end of the last tick.
+  trace("2 requests");
+  if (hitStopRequested) {
+    hitStopRequested = false;
+    hitStopFrames = kHitStopFrames;
+  }
+  if (slowMotionRequested) {
+    slowMotionRequested = false;
+    rememberedTimeScale_ = hub_.timeScale;
+    hub_.timeScale = FINAL_HIT_SLOW_MOTION;
+    // Wall-clock time: it runs on through a pause.
+    scope_.performInSlot("animationSpeed", kSlowMotionMs, [this] { hub_.timeScale = rememberedTimeScale_; });
+  }
+  // 3. The hit-stop: both fighters tremble around where the blow found them; nothing else.
+  trace("3 hit-stop");
+  if (hitStopFrames > 0) {
+    --hitStopFrames;
+    p1->Shake();
+    p2->Shake();
+    if (hitStopFrames == 0) {
+      p1->StopShake();
+      p2->StopShake();
+    }
+    return;
+  }
+  // 4. The camera: side 1 by its camera x, side 2 by its plain x.
+  trace("4 camera");
+  if (auto cam = fightCamera()) cam->update(p1->getForCameraX(), p1->getY(), p2->getX(), p2->getY());
+  // 5. Inputs; while the full-screen cinematic plays both sides keep their last commands.
+  if (!registry.has(keys::cinematic)) ReadInputs();
+  // 6. The fighters.
+  UpdateFighters();
+  // 7. The stage shake.
+  trace("7 shake");
+  shakeStep();
+  // 8. Per fighter, side 1 first.
+  specialSide_ = -1;
+  for (int s : {1, 2}) {
+    trace(s == 1 ? "8 fighter 1" : "8 fighter 2");
+    fighter::player* p = players[s];
+    groundImpactEffects(s);
+    p->UpdatePlayerEffect();
+    // The opponent's special move holds this fighter again in step 10 while it goes on.
+    p->isOpponentSpecialMove = false;
+    if (p->prepareForSpecialMove || p->lastAnimationState == "Special-Attack") specialSide_ = s;  // side 2 wins a tie
+  }
+  // 9. The effects object.
+  trace("9 effects");
+  // 10. The special move under way.
+  trace("10 special move");
+  specialMoveStep();
+  // 11. Weapons leaving the hand, then each side's thrown objects.
+  for (int s : {1, 2}) {
+    trace(s == 1 ? "11 weapons 1" : "11 weapons 2");
+    weaponStep(s);
+  }
+  // 12. Rage decays a point a tick below a full bar.
+  for (int s : {1, 2}) {
+    trace(s == 1 ? "12 rage 1" : "12 rage 2");
+    if (players[s]->rage < RAGE.MAX) UpdatePlayerRage(s, -1);
+  }
+  // 13 and 14. Both fighters' blows, then what they ask for.
+  hitStep();
+  // 15. Thrown objects: side 2's on side 1 first, then side 1's on side 2.
+  trace("15 thrown objects");
+  // 16. Skins.
+  for (int s : {1, 2}) {
+    trace(s == 1 ? "16 skin 1" : "16 skin 2");
+    players[s]->UpdateSkin();
+  }
+  // 17. The end-of-match check.
+  trace("17 end of match");
+  EndOfMatchCheck();
+}
+
+void game::ReadInputs() {
+  fighter::player* p1 = players[1];
+  fighter::player* p2 = players[2];
+  // Side 1: the controls polled in this order (the action poll may clear the table's
+  // horizontal entries, so a high or low attack resolves from standing).
+  trace("5 inputs 1");
+  if (commandSources[1]) {
+    SideCommand c = commandSources[1](*this, 1);
+    ResolveMove(1, c.command, c.info);
+  } else if (auto pad = controls()) {
+    Command c;
+    auto& dpad = pad->getMovement();
+    c.action = pad->getAction(p1->direction);
+    c.dpad = dpad;
+    fighter::InputInfo info = pad->getSpecialParam();
+    ResolveMove(1, c, info);
+  } else {
+    fighter::InputInfo info{"control", false, std::nullopt};
+    ResolveMove(1, Command{}, info);
+  }
+  // Side 2: the computer, through the same resolution.
+  trace("5 inputs 2");
+  if (commandSources[2]) {
+    SideCommand c = commandSources[2](*this, 2);
+    ResolveMove(2, c.command, c.info);
+  } else {
+    const Command c = PickAiCommand(p2->get_data_for_AI(), p1->get_data_for_AI(), p1->lastAnimationState == "Block");
+    fighter::InputInfo info{"AI", false, std::nullopt};
+    ResolveMove(2, c, info);
+  }
+  // Then the computer's weapon pick, asked every tick, comes with the computer opponent.
+}
+
+Command game::PickAiCommand(const fighter::FighterSnapshot&, const fighter::FighterSnapshot&, bool) {
+  // The match AI (or, while a tutorial step runs, the tutorial opponent) answers here once
+  // the computer opponent is built; until then side 2 stands.
+  return Command{};
+}
+
+void game::ResolveMove(int side, const Command& command, fighter::InputInfo& info) {
+  fighter::player* self = players[side];
+  fighter::player* opponent = other(side);
+  if (!self || !opponent) return;
+  fighterInputs[side] = resolveCommand(*self, *opponent, command, &tutorialState, &info);
+}
+
+void game::UpdateFighters() {
+  fighter::player* p1 = players[1];
+  fighter::player* p2 = players[2];
+  if (!p1 || !p2) return;
+  // 1. Tag switches: a side whose active member stands idle and free may switch now.
+  for (int s : {1, 2}) {
+    trace(s == 1 ? "6 fighters 1" : "6 fighters 2");
+    fighter::player* p = players[s];
+    const bool free = p->lastAnimationState == "Idle" && fighterInputs[s].state == "Idle" &&
+                      !p->prepareForSpecialMove && p->health > 0 && !p->isOpponentSpecialMove &&
+                      !p->isOpponentGrappleMove && p->isTagTransition == 0;
+    if (free && tagTeams[s]) tagTeams[s]->SwitchOff(scope_.guard([this, s](fighter::player& incoming) {
+      players[s] = &incoming;
+    }));
+  }
+  p1 = players[1];
+  p2 = players[2];
+  // 2. Side 1 first; side 2 sees where side 1 went this tick.
+  {
+    const auto view = p2->viewForOpponent();
+    p1->update_2(fighterInputs[1], &view);
+  }
+  {
+    const auto view = p1->viewForOpponent();
+    p2->update_2(fighterInputs[2], &view);
+  }
+  // 3. Tag requests, counted in play only.
+  if (gameState == GAME_STATE_PLAY) {
+    for (int s : {1, 2}) {
+      if (!tagTeams[s]) continue;
+      if (++tagTeams[s]->counter >= kTagSwitchFrames) {
+        tagTeams[s]->counter = 0;
+        tagTeams[s]->SetSwitch();
+      }
+    }
+  }
+  // 4. Facing each other.
+  p1->CheckDirection(*p2);
+  // 5. The first-dizzy hint; 6. the dizzy smasher.
+  updateDizzyHint();
+  if (auto pad = controls()) pad->ShowDizzySmasher(p1->isDizzy);
+}
+
+void game::updateDizzyHint() {
+  fighter::player* p1 = players[1];
+  if (!hub_.saveFile.firstTimeDizzy) return;
+  if (p1->isDizzy && !dizzyHint && specialSide_ == -1) {
+    const auto& k = hub_.constants;
+    dizzyHint = d::Group::create();
+    dizzyHint->x = k.ScreenCenterX;
+    dizzyHint->y = 150;
+    auto bar = d::Rect::create(k.ScreenWidth, 100);
+    bar->setFillColor(0, 0, 0, 1);
+    bar->alpha = 0.7;
+    dizzyHint->insert(bar);
+    for (auto [text, y] : {std::pair{"Smash the button as fast as you can", -20.0}, std::pair{"to revive yourself quicker", 20.0}}) {
+      d::TextOptions o;
+      o.text = text;
+      o.font = std::string(DEFAULT_FONT);
+      o.fontSize = 40;
+      o.align = d::TextAlign::Center;
+      auto line = d::Text::create(ui_.fonts, o);
+      line->y = y;
+      line->setFillColor(1, 1, 1);
+      // The lines keep to the bar on a narrow screen.
+      if (line->width() > k.ScreenWidth - 20) line->xScale = line->yScale = (k.ScreenWidth - 20) / line->width();
+      dizzyHint->insert(line);
+    }
+    hudLayer->insert(dizzyHint);
+  } else if (!p1->isDizzy && dizzyHint) {
+    hub_.saveFile.firstTimeDizzy = false;
+    dizzyHint->removeSelf();
+    dizzyHint = nullptr;
+  }
+}
+
+void game::shakeStep() {
+  // The stage shake follows the effects object's shake record once it is built.
+}
+
+void game::ShakeStage(bool restore) {
+  // Applied from the effects object's shake record once it is built.
+  (void)restore;
+}
+
+// The special move: the held opponent and the drained bar. Its title, the cinematic and the
+// offer of a locked move come with the special moves in the fight.
+void game::specialMoveStep() {
+  if (specialSide_ == -1) return;
+  const int s = specialSide_;
+  fighter::player* attacker = players[s];
+  fighter::player* opponent = other(s);
+  opponent->isOpponentSpecialMove = true;
+  if (dizzyHint) {
+    dizzyHint->removeSelf();
+    dizzyHint = nullptr;
+  }
+  if (!specialStarted_[size_t(s)] && attacker->lastAnimationState != "Special-Attack") {
+    specialStarted_[size_t(s)] = true;
+    UpdatePlayerRage(s, -RAGE.MAX);
+    if (s == 1)
+      if (auto pad = controls()) pad->SpecialMoveEnable(false);
+    if (opponent->isAirMove > -2) opponent->move_x_ended();
+  }
+  if (attacker->completedAnimation == "Special-Attack") specialStarted_[size_t(s)] = false;
+}
+
+// Weapons leaving the hand: a melee weapon used up, a thrown one. The thrown weapon's flight
+// and the special moves' objects come with the thrown-object managers.
+void game::weaponStep(int side) {
+  fighter::player* p = players[side];
+  if (p->weaponUsedCount == 0) {
+    p->weaponUsedCount = -1;
+    DropHeldWeapon(side);
+  }
+  if (p->isThrowing) DropHeldWeapon(side);
+}
+
+void game::DropHeldWeapon(int side) {
+  fighter::player* p = players[side];
+  if (side == 1) {
+    if (auto bar = topBar()) bar->ShowWeaponsGroup();
+    if (auto pad = controls()) pad->ChangePunchButton(player1Char, 0);
+  }
+  p->UseAttachment(0, "weapon");
+}
+
+}  // namespace fight
