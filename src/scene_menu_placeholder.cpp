@@ -4,6 +4,7 @@
 
 #include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Globals.h"
+#include "FW_Modules/FW_INAPP.h"
 #include "engine/app/runtime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/transition.h"
@@ -84,7 +85,10 @@ void SceneMenuPlaceholder::refresh() {
 void SceneMenuPlaceholder::create(const engine::scene::SceneEvent&) {
   // Back from a fight: the fight scene goes, and tears its fight down.
   FW_Globals* hub = hub_();
-  if (!hub || !hub->platform.runtime) return;
+  if (!hub) return;
+  // The purchase object, once for the process.
+  if (!hub->INAPP) hub->INAPP = std::make_shared<InAppPurchases>(*hub);
+  if (!hub->platform.runtime) return;
   auto& scenes = hub->platform.runtime->scenes();
   if (scenes.previousName() == "scene_game") scenes.removeScene("scene_game");
 }
