@@ -8,6 +8,9 @@
 #include "career/overlay_game_over.h"
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
+#include "controls/overlay_game_pause.h"
+#include "effects/fight_effect.h"
+#include "effects/fighter_neighbours.h"
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/display/image.h"
@@ -135,6 +138,12 @@ std::shared_ptr<controls::overlay_game_info> game::topBar() const {
   return registry.get<controls::overlay_game_info>(keys::overlay_game_info_OBJ);
 }
 std::shared_ptr<camera> game::fightCamera() const { return registry.get<camera>(keys::camera); }
+std::shared_ptr<controls::overlay_game_pause> game::pauseScreen() const {
+  return registry.get<controls::overlay_game_pause>(keys::overlay_game_pause_OBJ);
+}
+std::shared_ptr<effects::fight_effect> game::effect() const {
+  return registry.get<effects::fight_effect>(keys::fight_effect);
+}
 
 void game::ShowLoading(std::function<void()> onLoad) {
   overlay_loading::Options o;
@@ -158,6 +167,7 @@ fighter::FighterServices game::fighterServices() {
   const auto resources = rt_.files().folder(engine::Folder::Resources);
   s.newSkeleton = fighter::makeSkeletonFactory(FighterSkeleton::Env{resources, &rt_.stage().textures(), &hub_},
                                                fightersLayer);
+  s.neighbours = effects::fighterNeighbours(ui_);
   s.slots = playerSlots_;  // one set of shared slots per fight
   d::TextureCache* textures = &rt_.stage().textures();
   s.newPicture = [textures](const std::string& path, double w, double h) -> d::NodePtr {
@@ -190,7 +200,9 @@ void game::SetUpFight() {
     if (players[s]) fighterInputs[s] = {players[s]->x, players[s]->getY(), "Idle"};
   // 9. The HUD and the screens.
   CreateHud();
-  // 10. The effects object; 11. the thrown-object managers; 12. the ambience.
+  // 10. The effects object; 11. the thrown-object managers and 12. the ambience come here
+  // once they are built.
+  registry.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
   // 13. The camera: its smallest scale shows the whole street with a small margin.
   const double minScale = hub_.constants.ScreenWidth / (0.95 * floorContainer.width());
   FW_Globals* hub = &hub_;
@@ -217,19 +229,28 @@ void game::OnFightFrame() {
     return;
   }
   // The tutorial step check runs here once the tutorial is built.
-  if (auto equip = registry.get<overlay_equip>(keys::overlay_equip_OBJ); equip && equip->isVisible) equip->Update();
+  trace("frame tutorial");
+  if (auto equip = registry.get<overlay_equip>(keys::overlay_equip_OBJ); equip && equip->isVisible) {
+    trace("frame equipment");
+    equip->Update();
+  }
   if (gameState == GAME_STATE_SUMMARY) {
+    trace("frame results");
     if (auto results = registry.get<overlay_game_over>(keys::overlay_game_over_OBJ)) results->Update();
     return;
   }
   if (gameState == GAME_STATE_ENDING) {
+    trace("frame championship");
     if (auto ending = registry.get<overlay_ending>(keys::overlay_ending_OBJ)) ending->Update();
   } else if (isPaused) {
     return;
   } else if (gameState == GAME_STATE_COUNTDOWN) {
     // The local keeps the banner alive: its Update may end in StartPlay, which cleans it.
-    if (!isTutorialFight)
+    if (!isTutorialFight) {
+      trace("frame countdown");
       if (auto banner = registry.get<overlay_game_countdown>(keys::overlay_game_countdown_OBJ)) banner->Update();
+    }
+    trace("frame camera");
     if (auto cam = fightCamera(); cam && players[1] && players[2])
       cam->update(players[1]->getForCameraX(), players[1]->getY(), players[2]->getX(), players[2]->getY());
     // The animated background's Update runs here once the stage ambience is built.
@@ -254,6 +275,7 @@ void game::clean() {
     t.reset();
   }
   // 5. The thrown objects; 6. the effects object (again in step 8, harmlessly).
+  if (auto fx = effect()) fx->clean();
   // 7. The hit flashes' layer.
   if (backLayer) backLayer->removeSelf();
   // 8. Every owned object.

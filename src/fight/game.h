@@ -46,6 +46,8 @@
 #include <string>
 #include <vector>
 
+#include "AI/ai_eniac.h"
+#include "AI/ai_tutorial.h"
 #include "FW_UIContext.h"
 #include "engine/core/owner_scope.h"
 #include "engine/core/timer.h"
@@ -68,7 +70,11 @@ class Runtime;
 namespace controls {
 class overlay_game_control;
 class overlay_game_info;
+class overlay_game_pause;
 }  // namespace controls
+namespace effects {
+class fight_effect;
+}
 
 namespace fight {
 
@@ -135,6 +141,8 @@ class game {
   int player1Skin = 1;
   engine::display::NodePtr streetPicture, backgroundPicture;
   std::vector<engine::display::NodePtr> sponsoredPictures;
+  std::unique_ptr<ai_eniac::MatchAI> matchAI;        // side 2's AI of this match
+  std::unique_ptr<ai_tutorial::TutorialAI> tutorialAI;  // asked while a tutorial step runs
   std::array<fighter::player*, 3> players{};  // [1] the human's side, [2] the computer's
   std::array<std::unique_ptr<tagTeamManager>, 3> tagTeams;
   std::array<fighter::FighterInput, 3> fighterInputs{};
@@ -193,6 +201,8 @@ class game {
                         bool playerBlockReady);
   void ResolveMove(int side, const Command& command, fighter::InputInfo& info);
   void ShakeStage(bool restore);
+  // Step 7: one step of the effects object's shake record.
+  void ShakeStep();
   void DropHeldWeapon(int side);
 
   // Hits, damage and rage.
@@ -216,6 +226,8 @@ class game {
   std::shared_ptr<charProgressManager> career() const;
   std::shared_ptr<controls::overlay_game_control> controls() const;
   std::shared_ptr<controls::overlay_game_info> topBar() const;
+  std::shared_ptr<controls::overlay_game_pause> pauseScreen() const;
+  std::shared_ptr<effects::fight_effect> effect() const;
   std::shared_ptr<camera> fightCamera() const;
   fighter::player* other(int side) const { return players[side == 1 ? 2 : 1]; }
   bool frameHandlerRegistered() const { return frameListener_ != 0; }
@@ -224,8 +236,9 @@ class game {
 
   // A side's command source in place of its usual one (null: the usual one).
   std::array<CommandSource, 3> commandSources;
-  // Called at each step of the tick with its name ("1 ambience", "5 inputs 1", ...); unset
-  // costs nothing.
+  // Called at each step of the tick with its name ("1 ambience", "5 inputs 1", ...), at each
+  // part of the frame handler ("frame camera", ...) and with each hit text ("text combo");
+  // unset, it costs nothing.
   std::function<void(const char* step)> traceStep;
   // Every game state entered, in order (the first is the first load's).
   std::vector<int> stateTrace;
@@ -247,7 +260,7 @@ class game {
   void weaponStep(int side);
   void groundImpactEffects(int side);
   void hitStep();
-  void shakeStep();
+  void hitText(int side, const char* kind, std::optional<int> number = std::nullopt);
   void updateDizzyHint();
   // game_end.cpp
   void startKO();

@@ -13,6 +13,7 @@
 #include "career/overlay_game_over.h"
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
+#include "effects/fight_effect.h"
 #include "effects/weapon_data.h"
 #include "engine/app/runtime.h"
 #include "engine/display/image.h"
@@ -102,7 +103,9 @@ void game::startKO() {
   // 1. Controls and top bar slide away.
   if (auto pad = controls()) pad->hide(true);
   if (auto bar = topBar()) bar->hide(true);
-  // 2. The shake comes with the effects object's shake record.
+  // 2. The KO's shake replaces any other.
+  auto fx = effect();
+  if (fx) fx->StartShakeEffect(50, 7, 11);
   // 3. Twice, half a second apart: a buzz and the special-move star on side 1.
   scope_.performWithDelay(
       kKoPulseMs,
@@ -122,6 +125,8 @@ void game::startKO() {
   } else {
     // 6. The effects tone down for the picture, taken a moment later.
     hub_.gameOverTakingPicture = true;
+    const auto& k = hub_.constants;
+    if (fx) fx->ShowWhiteFlash(k.ScreenCenterX, k.ScreenCenterY, 50, 250, backLayer, 0.1);
     scope_.performInSlot("lastHit", kCaptureDelayMs, [this] { captureFinalHit(); });
   }
   // 7. The slow motion starts with the next tick.

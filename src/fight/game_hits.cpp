@@ -2,18 +2,28 @@
 // victim, the health bar, the hit texts, splash and flash, where the blow landed, the
 // attacker's rage, and the requests the blows raise (hit-stop, final blow, stage shake).
 // Rage changes only through UpdatePlayerRage.
+#include <cmath>
+
 #include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
 #include "career/charProgressManager.h"
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
+#include "effects/fight_effect.h"
+#include "effects/weapon_data.h"
+#include "engine/core/random.h"
 #include "fight/game.h"
 #include "fighter/character_data.h"
 
 namespace fight {
 
 using namespace FW_Constants;
+
+namespace {
+constexpr int kLongShake = 100000;  // a shake an animation starts and stops itself
+bool isShe(const std::string& id) { return character_data::IS_SHE().count(id) > 0; }
+}  // namespace
 
 void game::hitStep() {
   fighter::player* p1 = players[1];
@@ -34,6 +44,7 @@ void game::hitStep() {
     tutorialState.collidedPlayer1_InfoForTutorial = std::make_shared<const fighter::HitResult>(r1);
     tutorialState.collidedPlayer2_InfoForTutorial = std::make_shared<const fighter::HitResult>(r2);
   }
+  auto fx = effect();
   if (r1.hit || r2.hit) {
     if ((r1.isFreezeHit || r2.isFreezeHit) && hitStopFrames <= 0) hitStopRequested = true;
     if (r1.isFinalHit || r2.isFinalHit) {
@@ -41,8 +52,17 @@ void game::hitStep() {
       const auto brick = names.find("BRICK TALLOWAY");
       if (brick != names.end() && (r1.specialMoveOwner == brick->second || r2.specialMoveOwner == brick->second))
         finalBlowOwner = "BRICK TALLOWAY";
+      if (fx) fx->StopFloatText();
     }
   }
+  if (!fx) return;
+  if (r1.shakeScreen == "start" || r2.shakeScreen == "start") fx->StartShakeEffect(kLongShake, 2, 5);
+  else if (r1.shakeScreen == "stop" || r2.shakeScreen == "stop") fx->screenShake.counter = fx->screenShake.duration - 1;
+}
+
+void game::hitText(int side, const char* kind, std::optional<int> number) {
+  if (traceStep) traceStep(("text " + std::string(kind)).c_str());
+  if (auto fx = effect()) fx->ShowTextEffect(side, kind, hudLayer, number);
 }
 
 game::Damage game::ApplyDamage(int victimSide) {
@@ -58,57 +78,116 @@ void game::OnHitResult(const fighter::HitResult& r, int victimSide) {
   const int attackerSide = victimSide == 1 ? 2 : 1;
   fighter::player* attacker = players[attackerSide];
   fighter::player* victim = players[victimSide];
+  auto fx = effect();
+  // 1. The owner of a special move's blow.
   std::string owner = r.specialMoveOwner;
+  // 2 to 6. The hit texts, on the attacker's side; several may show for one blow.
+  {
+    if (!firstHitShown) hitText(attackerSide, "firsthit");
+    const int inRow = attacker->fightMemory_getAttackInRow();
+    if (inRow == 7) hitText(attackerSide, "amazing");
+    if (inRow == 14) hitText(attackerSide, "psycho");
+    if (r.isCritical) hitText(attackerSide, "critical");
+    if (r.isCounter) hitText(attackerSide, "counter");
+    if (r.isHeadHit) {
+      hitText(attackerSide, "headhit");
+      effects::fight_effect::ParticleRequest spit;
+      spit.type = "spit";
+      spit.x = r.x;
+      spit.y = r.y;
+      spit.particleCount = int(hub_.platform.cosmeticRandom ? hub_.platform.cosmeticRandom->random(5, 8) : 6);
+      spit.layer = fightersLayer;
+      if (fx) fx->ShowParticleEffect(spit);
+    }
+    const int combo = attacker->fightMemory_getCombo();
+    if (combo > 0 && combo % 3 == 0) hitText(attackerSide, "combo", combo);
+    if (attacker->lastAnimationState == "Kick-Heavy") hitText(attackerSide, "powerkick", combo);
+    else if (attacker->lastAnimationState == "Punch-Heavy") hitText(attackerSide, "powerpunch", combo);
+  }
   firstHitShown = true;  // the first blow of the visit, blocked or not
-  // Damage.
+  // 7. Damage, and its number rising over the victim.
   const Damage damage = ApplyDamage(victimSide);
-  // Where the blow landed: the stage's centred coordinates as screen coordinates, without the
-  // camera's zoom (the centre of the final-blow picture).
+  if (fx && damage.applied > 0) fx->NewFloatDamageText(victim->x, victim->getY() - 280, int(damage.applied), fightersLayer);
+  // 8. Splash and flash; a throw's grab shows none (its damage comes with the landing).
+  if (fx && !r.isGrappleMove) {
+    std::string splashOwner = owner.empty() ? std::string() : attacker->ID;  // the splash names the owner by character
+    const weapon_data::WeaponRecord* thrown = nullptr;
+    const weapon_data::WeaponRecord* held = nullptr;
+    if (r.weaponIndexInArray > 0 && splashOwner.empty()) thrown = weapon_data::getWeaponForChar(attacker->ID, r.weaponIndex);
+    else if (r.activeWeapon > 0) held = weapon_data::getWeaponForChar(attacker->ID, r.activeWeapon);
+    fx->ShowSplashEffect(r.x, r.y, held, r.isBlocked, 1, fightersLayer, attacker->direction, splashOwner, thrown,
+                         r.isHeavySplash, r.isNeedWhiteFlashEffect, victim->health <= 0);
+    if (!r.isBlocked) {
+      const auto& k = hub_.constants;
+      if (r.isCritical || r.isNeedWhiteFlashEffect) {
+        fx->ShowWhiteFlash(k.ScreenCenterX, k.ScreenCenterY, 50, 250, backLayer, 1.0);
+        hub_.Vibrate();
+      } else {
+        fx->ShowWhiteFlash(k.ScreenCenterX, k.ScreenCenterY, 50, 250, backLayer, 0.2, "red");
+      }
+    }
+  }
+  // 9. Where the blow landed: the stage's centred coordinates as screen coordinates, without
+  // the camera's zoom (the centre of the final-blow picture).
   lastHitPoint = ScreenPoint{r.x + hub_.constants.ScreenWidth / 2, r.y + hub_.constants.ScreenHeight / 2};
-  (void)victim;
-  // Rage: three points a point of an ordinary blow; none for a special move's.
+  // 10. Rage: three points a point of an ordinary blow; none for a special move's.
   if (owner.empty()) UpdatePlayerRage(attackerSide, 3 * damage.applied);
-  (void)attacker;
+  // 11. A thrown object that struck is told so by its manager once thrown objects fly.
 }
 
 void game::OnGroundImpact(const std::string& owner, int victimSide) {
   const int throwerSide = victimSide == 1 ? 2 : 1;
   fighter::player* victim = players[victimSide];
-  if (hub_.platform.vibrate) hub_.Vibrate();
+  hub_.Vibrate();
   if (auto audio = std::dynamic_pointer_cast<FW_Audio>(hub_.audio)) {
     audio->playSFX(FW_Audio::SFX_Hit_Ground);
-    audio->playSFX(audio->SFX_Get_Hit_Random(character_data::IS_SHE().count(victim->ID) > 0));
+    audio->playSFX(audio->SFX_Get_Hit_Random(isShe(victim->ID)));
   }
   const Damage damage = ApplyDamage(victimSide);
   if (owner.empty()) UpdatePlayerRage(throwerSide, 3 * damage.applied);
   lastHitPoint = ScreenPoint{victim->x + hub_.constants.ScreenWidth / 2, hub_.constants.ScreenHeight - 306};
+  if (auto fx = effect()) fx->NewFloatDamageText(victim->x, victim->getY(), int(damage.applied), fightersLayer);
 }
 
+// The landing reported in the last tick's hit step: dust, a flash and a short shake, once.
 void game::groundImpactEffects(int side) {
   fighter::player* p = players[side];
   if (!p->hitGroundCounter || *p->hitGroundCounter != 0) return;
-  // The landing's effects play once.
   ++*p->hitGroundCounter;
+  auto fx = effect();
+  if (!fx) return;
+  const auto& k = hub_.constants;
+  fx->ShowDustEffect(p->getX(), p->getY(), fightersLayer);
+  fx->ShowWhiteFlash(k.ScreenCenterX, k.ScreenCenterY, 50, 250, backLayer, 1.0);
+  if (fx->screenShake.counter <= 0) fx->StartShakeEffect(12, 3, 7);
+  // The ambience's reaction to the shake (the can's hop) comes with the stage ambience.
 }
 
 void game::UpdatePlayerRage(int side, double delta) {
   fighter::player* p = players[side];
   if (!p) return;
-  // Gains wait until the player has passed the shop tutorial's fight, but for that fight's
-  // full-rage steps.
+  // 1. Gains wait until the player has passed the shop tutorial's fight, but for that
+  // fight's full-rage steps.
   const auto* step = tutorialState.step > -1 ? tutorialState.currentStep() : nullptr;
   const bool gains = hub_.saveFile.lastTutorialIndex >= shopTutorialIndex ||
                      (isTutorialFight && career() && career()->GetLastOpponent() == shopTutorialIndex && step &&
                       step->FULL_RAGE);
   if (!gains && delta > 0) return;
+  // 2. Rage stays between its bounds.
   p->UpdateRage(delta);
+  // 3. A full bar: side 1's flashes once and shows the Special button; side 2's flashes with
+  // every update that leaves it full.
   if (p->rage >= RAGE.MAX) {
     auto pad = controls();
-    if (side == 2 || (pad && !pad->IsSpecialMoveEnable())) {
+    const bool firstFull = side == 2 || !pad || !pad->IsSpecialMoveEnable();
+    if (firstFull) {
+      const auto& k = hub_.constants;
+      if (auto fx = effect()) fx->ShowWhiteFlash(k.ScreenCenterX, k.ScreenCenterY, 1, 600, fightRoot, 1.0);
       p->StartRageAnimation();
       if (side == 1 && pad) pad->SpecialMoveEnable(true);
     }
   }
+  // 4. The bar, without a slide.
   if (auto bar = topBar()) bar->SetRageBar(side, p->rage, false);
 }
 

@@ -12,6 +12,8 @@
 #include "career/overlay_stage.h"
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
+#include "controls/overlay_game_pause.h"
+#include "controls/overlay_tutorial_title.h"
 #include "effects/weapon_data.h"
 #include "engine/app/runtime.h"
 #include "engine/input/touch_router.h"
@@ -61,7 +63,40 @@ void game::CreateHud() {
   hudLayer->insert(pad);
   // 3. The corner sequence.
   createCornerSquares();
-  // 4. The pause screen comes here once it is built.
+  // 4. The pause screen.
+  controls::overlay_game_pause::Options pause;
+  pause.tutorial = &tutorialState;
+  pause.selectedChar = players[1] ? players[1]->ID : player1Char;
+  pause.onClose = scope_.guard([this] {
+    for (int s : {1, 2})
+      if (players[s]) players[s]->resumeLoopingSFX();
+    isPaused = false;
+  });
+  pause.onEquipPressed = scope_.guard([this] {
+    if (auto equipment = registry.get<overlay_equip>(keys::overlay_equip_OBJ)) {
+      equipment->toFront();
+      equipment->show(player1Char, nullptr, {}, matchNumber == shopTutorialIndex);
+    }
+    if (tutorialState.step > 0) tutorialState.clickedButton = "Equip_Button";
+  });
+  pause.onRestartPressed = scope_.guard([this] {
+    if (!hub_.showAlert) return;
+    hub_.showAlert("", "Restart the match?", {"NO, CONTINUE MATCH", "YES, START OVER"}, scope_.guard([this](int index) {
+                     if (index != 2) return;
+                     if (auto pad = controls()) pad->hide(false);
+                     if (auto bar = topBar()) bar->hide(false);
+                     Navigate(NavigationAction::retry);
+                   }));
+  });
+  pause.onExitPressed = scope_.guard([this] {
+    if (!hub_.showAlert) return;
+    hub_.showAlert("", "Quit to menu?", {"NO, CONTINUE MATCH", "YES"}, scope_.guard([this](int index) {
+                     if (index == 2) Navigate(NavigationAction::back);
+                   }));
+  });
+  auto pauseScreen = controls::overlay_game_pause::create(ui_, std::move(pause));
+  registry.put(keys::overlay_game_pause_OBJ, pauseScreen);
+  hudLayer->insert(pauseScreen);
   // 5. The equipment screen.
   overlay_equip::Options equip;
   equip.isUsingSingleChar = true;
@@ -135,7 +170,12 @@ void game::CreateHud() {
   auto leaderboards = overlay_leaderboard::create(ui_, std::move(boards));
   registry.put(keys::overlay_leaderboard_OBJ, leaderboards);
   hudLayer->insert(leaderboards);
-  // 8. The instruction banner comes here once it is built.
+  // 8. The instruction banner; its Next skips a step once the tutorial runs steps.
+  controls::overlay_tutorial_title::Options banner;
+  banner.OnSkipPressed = [] {};
+  auto title = controls::overlay_tutorial_title::create(ui_, std::move(banner));
+  registry.put(keys::overlay_tutorial_title_OBJ, title);
+  hudLayer->insert(title);
   // 9. The black cover, over everything made so far.
   hudLayer->insert(blackCover);
 }
@@ -191,8 +231,14 @@ void game::PauseGame() {
                          players[2]->health > 0) ||
                         (tutorialState.IsTutorialButtonClickCondition("Pause_Button") && tutorialState.active);
   if (!mayPause) return;
-  // Without a pause screen nothing could resume the fight: the pause waits for it.
-  fightLog()("pause refused: the pause screen is not built yet");
+  auto pause = pauseScreen();
+  if (!pause) return;  // nothing could resume the fight
+  for (int s : {1, 2})
+    if (players[s]) players[s]->pauseLoopingSFX();
+  if (auto audio = audioOf(hub_)) audio->playSFX(FW_Audio::SFX_BUTTON_CLICK);
+  isPaused = true;
+  pause->show();
+  if (stepRuns) tutorialState.clickedButton = "Pause_Button";
 }
 
 void game::OnPauseButton() {

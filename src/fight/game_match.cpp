@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AI/AI_Types.h"
 #include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
 #include "career/charProgressManager.h"
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
+#include "effects/fight_effect.h"
 #include "effects/weapon_data.h"
 #include "engine/app/runtime.h"
 #include "engine/core/random.h"
@@ -166,9 +168,16 @@ void game::CreateSide(int side) {
 }
 
 void game::SetUpAI(const std::string& opponentMember, int match, int belts, bool tutorial) {
-  const int level = aiLevel(match, belts, tutorial);
-  fightLog()("computer", opponentMember, "at level", level);
-  // The match AI and the tutorial opponent are made here once the computer opponent is built.
+  // A team's profile is the member's active at the match start; it stays through switches.
+  ai_eniac::Options o;
+  o.character = AI_Types::profileFor(opponentMember);
+  o.aiLevel = aiLevel(match, belts, tutorial);
+  o.matchN = match;
+  o.difficulty = 2;
+  matchAI = ai_eniac::New(&o, *hub_.platform.random);  // null (logged): side 2 stands
+  ai_tutorial::Options t;
+  t.character = o.character;
+  tutorialAI = ai_tutorial::New(t);
 }
 
 void game::StartMatch() {
@@ -219,6 +228,10 @@ void game::StartMatch() {
   // 7. Not paused.
   isPaused = false;
   // 8. Effects and ambience start clean; the controls forget the last match.
+  if (auto fx = effect()) {
+    fx->clean();
+    fx->Reset();
+  }
   if (auto c = controls()) c->Reset();
   // 10. Both sides at their marks, at full health and empty rage, invisible until the cover
   // has faded.

@@ -6,6 +6,7 @@
 #include "FW_Modules/FW_Globals.h"
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
+#include "effects/fight_effect.h"
 #include "engine/core/random.h"
 #include "engine/display/text.h"
 #include "fight/fight_log.h"
@@ -57,7 +58,7 @@ void game::FightTick() {
   UpdateFighters();
   // 7. The stage shake.
   trace("7 shake");
-  shakeStep();
+  ShakeStep();
   // 8. Per fighter, side 1 first.
   specialSide_ = -1;
   for (int s : {1, 2}) {
@@ -71,6 +72,7 @@ void game::FightTick() {
   }
   // 9. The effects object.
   trace("9 effects");
+  if (auto fx = effect()) fx->Update();
   // 10. The special move under way.
   trace("10 special move");
   specialMoveStep();
@@ -128,13 +130,18 @@ void game::ReadInputs() {
     fighter::InputInfo info{"AI", false, std::nullopt};
     ResolveMove(2, c, info);
   }
-  // Then the computer's weapon pick, asked every tick, comes with the computer opponent.
+  // 3. The computer's weapon, asked every tick (also while the tutorial opponent drives).
+  if (matchAI) {
+    const int slot = matchAI->use_weapon();
+    if (slot > 0 && p2->activeWeapon <= 0) p2->UseAttachment(slot, "weapon");
+  }
 }
 
-Command game::PickAiCommand(const fighter::FighterSnapshot&, const fighter::FighterSnapshot&, bool) {
-  // The match AI (or, while a tutorial step runs, the tutorial opponent) answers here once
-  // the computer opponent is built; until then side 2 stands.
-  return Command{};
+Command game::PickAiCommand(const fighter::FighterSnapshot& ai, const fighter::FighterSnapshot& enemy,
+                            bool playerBlockReady) {
+  if (tutorialState.step > 0 && tutorialAI) return tutorialAI->get_move(ai, enemy, &tutorialState, playerBlockReady);
+  if (matchAI) return matchAI->get_move(ai, enemy);
+  return Command{};  // no AI (logged when it was made): side 2 stands
 }
 
 void game::ResolveMove(int side, const Command& command, fighter::InputInfo& info) {
@@ -220,13 +227,49 @@ void game::updateDizzyHint() {
   }
 }
 
-void game::shakeStep() {
-  // The stage shake follows the effects object's shake record once it is built.
+// A shake started with duration N offsets the stage for N - 1 ticks and puts it back in the
+// N-th.
+void game::ShakeStep() {
+  auto fx = effect();
+  if (!fx) return;
+  switch (fx->screenShake.advance()) {
+    case effects::ScreenShake::Step::Offset: ShakeStage(false); break;
+    case effects::ScreenShake::Step::Restore: ShakeStage(true); break;
+    case effects::ScreenShake::Step::None: break;
+  }
 }
 
 void game::ShakeStage(bool restore) {
-  // Applied from the effects object's shake record once it is built.
-  (void)restore;
+  StageContainer* containers[] = {&floorContainer, &backgroundContainer};
+  if (restore) {
+    for (auto* c : containers) {
+      if (c->startX) c->pivot->x = *c->startX;
+      if (c->startY) c->pivot->y = *c->startY;
+      c->startX.reset();
+      c->startY.reset();
+    }
+    return;
+  }
+  auto fx = effect();
+  if (!fx) return;
+  if (!backgroundContainer.startX)
+    for (auto* c : containers) {
+      c->startX = c->pivot->x;
+      c->startY = c->pivot->y;
+    }
+  // Cosmetic draws: the shake never shifts the fight's own.
+  engine::Random& random = hub_.platform.cosmeticRandom ? *hub_.platform.cosmeticRandom : *hub_.platform.random;
+  const auto lo = int64_t(fx->screenShake.min.value_or(0)), hi = int64_t(fx->screenShake.max.value_or(0));
+  auto offset = [&] {
+    const double v = double(random.random(lo, hi));
+    return random.random(1, 2) == 1 ? -v : v;
+  };
+  const double dx = offset(), dy = offset();
+  floorContainer.pivot->x = *floorContainer.startX + dx;
+  floorContainer.pivot->y = *floorContainer.startY + dy;
+  // The far background moves a third as much.
+  backgroundContainer.pivot->x = *backgroundContainer.startX + dx / 3;
+  backgroundContainer.pivot->y = *backgroundContainer.startY + dy / 3;
 }
 
 // The special move: the held opponent and the drained bar. Its title, the cinematic and the
