@@ -18,14 +18,10 @@ build-run: deps
 	@cmake -S . -B $(RUN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARPUNCH_TESTS=OFF -DSTARPUNCH_BENCH=OFF >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS) --target starpunch
 
-# Opens a window where there is a display, else runs headless for a short demonstration.
+# Opens a window where there is a display; the game itself runs headless for a short
+# demonstration (300 frames) where none shows anything, and says so.
 run: build-run
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(RUN_DIR)/src/starpunch $(ARGS); \
-	else \
-	  echo "No display found: running headless"; \
-	  $(RUN_DIR)/src/starpunch --headless --frames 300 $(ARGS); \
-	fi
+	@$(RUN_DIR)/src/starpunch $(ARGS)
 
 build-test: deps
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DSTARPUNCH_SANITIZE=ON -DSTARPUNCH_WERROR=ON >/dev/null

@@ -63,7 +63,9 @@ void SceneMenuPlaceholder::refreshIfChanged() {
   FW_Globals* hub = hub_();
   if (!showing_ || !hub) return;
   drawLadderIfNone(*hub);
-  if (describe(*hub) != shown_) refresh();
+  // The state is logged once the saved record is read, so no line names the defaults' random
+  // character before the saved one.
+  if ((!logged_ && hub->recordLoaded) || describe(*hub) != shown_) refresh();
 }
 
 void SceneMenuPlaceholder::drawLadderIfNone(FW_Globals& hub) {
@@ -78,7 +80,10 @@ void SceneMenuPlaceholder::refresh() {
   drawLadderIfNone(*hub);
   auto lines = describe(*hub);
   shown_ = lines;
-  for (const auto& l : lines) kLog(l);
+  if (hub->recordLoaded) {
+    for (const auto& l : lines) kLog(l);
+    logged_ = true;
+  }
   if (present_) present_(lines);
 }
 

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -146,8 +148,17 @@ bool Runtime::loadInputScript(const std::string& file) {
     log("could not read the input script", file);
     return false;
   }
-  auto parsed = input::parseInputScript(*text);
-  for (const auto& err : parsed.errors) log("input script", file, err);
+  auto parsed = input::parseInputScript(*text, [this](const std::string& key) { return keys().actionOf(key).has_value(); });
+  bool unknownKey = false;
+  for (const auto& err : parsed.errors) {
+    log("input script", file, err);
+    unknownKey |= err.find("unknown key") != std::string::npos;
+  }
+  if (unknownKey) {
+    std::string names;
+    for (const auto& k : keys().keyNames()) names += (names.empty() ? "" : ", ") + k;
+    log("input script keys:", names);
+  }
   impl_->script = input::InputScript(std::move(parsed.actions), clock_->nowMs());
   return true;
 }
@@ -277,8 +288,6 @@ void Runtime::tick() {
   if (options_.screenshotEvery > 0 && frameIndex_ % options_.screenshotEvery == 0) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frameIndex_));
-    std::error_code ec;
-    std::filesystem::create_directories(options_.screenshotDir, ec);
     screenshot((std::filesystem::path(options_.screenshotDir) / name).string());
   }
   if (options_.frames > 0 && frameIndex_ >= options_.frames) requestExit();
@@ -306,7 +315,41 @@ void Runtime::runLoop() {
   }
 }
 
-int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
+namespace {
+
+// Frames of a run that wanted a window but found no display: the short demonstration `make
+// run` gives, so the run ends on its own.
+constexpr int64_t kNoDisplayFrames = 300;
+
+// Why a window would show nothing (no video driver, or one that draws nowhere), or nullopt
+// when a window can be seen.
+std::optional<std::string> invisibleDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video driver: ") + SDL_GetError();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (name == "offscreen" || name == "dummy") return "the video driver \"" + name + "\" shows nothing";
+  return std::nullopt;
+}
+
+// What is wrong with the resource folder for a run that needs `required` in it; nullopt when
+// nothing is.
+std::optional<std::string> resourceProblem(const std::filesystem::path& dir, const std::vector<std::string>& required) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(dir, ec);
+  if (!std::filesystem::exists(st)) return "does not exist";
+  if (!std::filesystem::is_directory(st)) return "is not a folder";
+  std::string missing;
+  for (const auto& r : required)
+    if (!std::filesystem::exists(dir / r, ec)) missing += (missing.empty() ? "" : ", ") + r;
+  if (missing.empty()) return std::nullopt;
+  return "is incomplete: it has no " + missing;
+}
+
+}  // namespace
+
+int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart,
+        const std::vector<std::string>& requiredResources) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = parseLaunchOptions(args);
   if (!parsed.error.empty()) {
@@ -317,9 +360,27 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
     std::cout << usageText();
     return 0;
   }
+  if (!parsed.options.headless) {
+    if (auto why = invisibleDisplay()) {
+      // A window nobody sees, running in real time for ever, would help no one.
+      parsed.options.headless = true;
+      if (parsed.options.frames == 0) parsed.options.frames = kNoDisplayFrames;
+      std::cerr << "starpunch: no display (" << *why << "): running headless for " << parsed.options.frames
+                << " frames\n";
+    }
+  }
   Runtime rt(parsed.options);
+  const auto resources = rt.files().folder(Folder::Resources);
+  if (auto problem = resourceProblem(resources, requiredResources)) {
+    std::cerr << "starpunch: the resource folder " << resources << " " << *problem
+              << ". `make run` generates it (build/run/resources); --resources DIR names another.\n";
+    return 1;
+  }
   rt.settings = std::make_shared<Settings>(Settings::load(parsed.options.settings));
   rt.files().ensureFolders();
+  if (auto why = rt.files().unusable(Folder::Documents))
+    std::cerr << "starpunch: the documents folder " << rt.files().folder(Folder::Documents) << " cannot be used ("
+              << *why << "): progress will not be saved\n";
   Files::removeStaleWrites(rt.files().folder(Folder::Documents));
   rt.files().settleTemporary();
   if (!parsed.options.input.empty() && !rt.loadInputScript(parsed.options.input)) return 1;
@@ -330,6 +391,10 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart) {
   }
   onStart(rt);
   rt.runLoop();
+  if (rt.screenshotFailures() > 0) {
+    std::cerr << "starpunch: " << rt.screenshotFailures() << " screenshot(s) could not be written (see above)\n";
+    return 1;
+  }
   return 0;
 }
 
@@ -400,9 +465,14 @@ void Runtime::draw() {
 
 bool Runtime::screenshot(const std::string& file) {
   // The whole output, letterbox strips included: what a player of that screen sees, encoded
-  // straight from the frame (the stage logs what it could not read).
+  // straight from the frame (the stage logs what it could not read). Its folder is made as
+  // for --screenshot-every; a picture that still cannot be written counts as a failure.
+  const auto parent = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   if (!impl_->stage->captureScreen(file)) {
     log("screenshot: could not write", file);
+    ++screenshotFailures_;
     return false;
   }
   return true;

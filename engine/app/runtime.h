@@ -109,9 +109,10 @@ class Runtime {
   bool running() const { return !exited_; }
   int64_t frameCount() const { return frameIndex_; }
 
-  // Writes the whole screen (the content area and any letterbox strips) as a PNG; false
-  // (with a log line) on failure.
+  // Writes the whole screen (the content area and any letterbox strips) as a PNG, making its
+  // folder; false (with a log line, and counted) on failure.
   bool screenshot(const std::string& file);
+  int screenshotFailures() const { return screenshotFailures_; }
 
   // Input from outside SDL (tests, scripts): delivered in the next tick's step 3.
   void queueTouch(input::TouchEvent e);
@@ -143,10 +144,16 @@ class Runtime {
   bool started_ = false;
   bool exitRequested_ = false;
   bool exited_ = false;
+  int screenshotFailures_ = 0;
 };
 
 // Parses the arguments, builds the Runtime, calls onStart (which builds the game), runs the
-// loop and answers the process exit code. --help prints the flag table and answers 0.
-int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart);
+// loop and answers the process exit code: 0 after a run that did all it was asked, 2 for bad
+// flags, 1 when the run cannot start or a screenshot could not be written. --help prints the
+// flag table and answers 0. Without a display that shows anything, a windowed run runs
+// headless (for 300 frames unless --frames says). requiredResources names entries the resource
+// folder must hold; a folder without them stops the run with a line naming what is missing.
+int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart,
+        const std::vector<std::string>& requiredResources = {});
 
 }  // namespace engine::app

@@ -67,6 +67,8 @@ static Bounds transformBox(const Transform& t, const Bounds& b) {
 
 Bounds Node::contentBounds() const { return transformBox(contentTransform(), localBounds()); }
 
+Bounds Node::parentBounds() const { return transformBox(localTransform(), localBounds()); }
+
 bool Node::isVisibleInTree() const {
   for (const Node* n = this; n; n = n->parent_)
     if (!n->isVisible) return false;
@@ -174,6 +176,20 @@ std::shared_ptr<Container> Container::create(double w, double h) {
 Bounds Container::localBounds() const { return Group::localBounds().intersect(clipBox()); }
 
 // ---- picking ----
+
+static void collectUpdates(const NodePtr& n, std::vector<NodePtr>& out) {
+  if (n->wantsFrameUpdate()) out.push_back(n);
+  if (n->isGroup())
+    for (const auto& c : static_cast<const Group&>(*n).children()) collectUpdates(c, out);
+}
+
+void updateFrames(const std::shared_ptr<Group>& root, int64_t nowMs) {
+  if (!root) return;
+  std::vector<NodePtr> due;
+  collectUpdates(root, due);
+  for (auto& n : due)
+    if (n->isInside(*root)) n->frameUpdate(nowMs);
+}
 
 NodePtr topmostAt(const NodePtr& root, double cx, double cy) {
   if (!root) return nullptr;

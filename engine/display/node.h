@@ -86,6 +86,8 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual Bounds localBounds() const;
   // In content coordinates, the axis-aligned box around localBounds as drawn.
   Bounds contentBounds() const;
+  // In the parent's coordinates, the axis-aligned box around localBounds as placed there.
+  Bounds parentBounds() const;
   // Own visibility and every ancestor's.
   bool isVisibleInTree() const;
 
@@ -171,6 +173,11 @@ class Container : public Group {
  protected:
   Container() = default;
 };
+
+// Advances every object under root that wants frame updates (playing sprites) to nowMs;
+// Stage::update does this for the stage's root. Callbacks may remove objects: only those
+// still under root advance.
+void updateFrames(const std::shared_ptr<Group>& root, int64_t nowMs);
 
 // The topmost object under a content point, searching root's subtree front to back:
 // a leaf (or a custom object) that hitTest accepts; nullptr when none.

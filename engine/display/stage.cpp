@@ -45,12 +45,6 @@ void drawNode(const Node& n, Painter& p, const Transform& parentWorld, double pa
   while (clips-- > 0) p.popClip();
 }
 
-void collectUpdates(const NodePtr& n, std::vector<NodePtr>& out) {
-  if (n->wantsFrameUpdate()) out.push_back(n);
-  if (n->isGroup())
-    for (const auto& c : static_cast<const Group&>(*n).children()) collectUpdates(c, out);
-}
-
 // Whole output pixels covering a content region, inside the output.
 std::optional<PixelRect> pixelsOf(const ScreenMetrics& m, const Bounds& region) {
   if (region.empty()) return std::nullopt;
@@ -102,13 +96,7 @@ Stage::~Stage() {
   textures_->clear();
 }
 
-void Stage::update(int64_t nowMs) {
-  std::vector<NodePtr> due;
-  collectUpdates(root_, due);
-  // Callbacks may remove objects: only those still on the stage advance.
-  for (auto& n : due)
-    if (n->isInside(*root_)) n->frameUpdate(nowMs);
-}
+void Stage::update(int64_t nowMs) { updateFrames(root_, nowMs); }
 
 void Stage::render() {
   renderer_->beginFrame(config_.clearColor);

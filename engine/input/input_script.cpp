@@ -23,7 +23,7 @@ bool toFloat(const std::string& s, float& v) {
 
 }  // namespace
 
-ParsedScript parseInputScript(const std::string& text) {
+ParsedScript parseInputScript(const std::string& text, const std::function<bool(const std::string&)>& knownKey) {
   ParsedScript out;
   std::istringstream in(text);
   std::string line;
@@ -84,6 +84,10 @@ ParsedScript parseInputScript(const std::string& text) {
       }
       std::string name = w[2];
       for (size_t i = 3; i < w.size(); ++i) name += " " + w[i];
+      if (knownKey && !knownKey(name)) {
+        fail("unknown key \"" + name + "\"");
+        continue;
+      }
       a.isKey = true;
       a.key.key = name;
       a.key.down = cmd != "keyup";

@@ -11,10 +11,12 @@
 //   TIME keydown NAME           key pressed (SDL key names: Left, A, Left Shift, Escape)
 //   TIME keyup   NAME           key released
 //   TIME key     NAME           pressed now, released one frame later
+//   (NAME: the rest of the line, so "Left Shift" is one name)
 //
 // "#" starts a comment; blank lines are skipped. A line that cannot be read is skipped
 // with an error naming its line, so one typo does not lose the rest of the script.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -37,7 +39,10 @@ struct ParsedScript {
   std::vector<std::string> errors;    // "line 3: ..."
 };
 
-ParsedScript parseInputScript(const std::string& text);
+// knownKey, when given, tells the key names the game understands: a key line naming another
+// (a typo, a name in the wrong case, trailing words) is skipped with an error like any other.
+ParsedScript parseInputScript(const std::string& text,
+                              const std::function<bool(const std::string&)>& knownKey = nullptr);
 
 // Hands out the actions as their time comes. Times count from startMs (the clock when the
 // script was loaded), so a script of one fight plays the same whenever a test loads it.

@@ -57,6 +57,12 @@ const char* KeyMap::controlName(KeyAction a) {
 void KeyMap::bind(const std::string& key, KeyAction action) { bindings_[key] = action; }
 void KeyMap::unbind(const std::string& key) { bindings_.erase(key); }
 
+std::vector<std::string> KeyMap::keyNames() const {
+  std::vector<std::string> names;
+  for (const auto& [key, action] : bindings_) names.push_back(key);
+  return names;  // a map keeps them sorted
+}
+
 std::optional<KeyAction> KeyMap::actionOf(const std::string& key) const {
   auto it = bindings_.find(key);
   if (it == bindings_.end()) return std::nullopt;

@@ -44,6 +44,8 @@ class KeyMap {
   void bind(const std::string& key, KeyAction action);
   void unbind(const std::string& key);
   std::optional<KeyAction> actionOf(const std::string& key) const;
+  // Every bound key name, sorted.
+  std::vector<std::string> keyNames() const;
 
   // Registers (or replaces) a control's position; an empty locator removes it.
   void setControl(const std::string& name, Locator where);

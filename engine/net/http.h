@@ -70,6 +70,10 @@ UrlParts parseUrl(const std::string& url);
 // player ids and signatures, and answers become files and screens.
 bool mayCall(const std::string& url);
 
+// An address as logs show it: scheme, host, port and path, without a user part, query or
+// fragment, where keys and tokens travel.
+std::string addressForLog(const std::string& url);
+
 // True for a file name without any folder part that names a file ("", ".", ".." do not).
 bool isPlainFileName(const std::string& name);
 

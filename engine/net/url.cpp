@@ -52,6 +52,16 @@ bool mayCall(const std::string& url) {
   return parts.host == "127.0.0.1" || parts.host == "localhost" || parts.host == "::1";
 }
 
+std::string addressForLog(const std::string& url) {
+  const std::string cut = url.substr(0, url.find_first_of("?#"));
+  const auto sep = cut.find("://");
+  if (sep == std::string::npos) return cut.find('@') == std::string::npos ? cut : "(address)";
+  const auto pathStart = cut.find('/', sep + 3);
+  std::string authority = cut.substr(sep + 3, pathStart == std::string::npos ? std::string::npos : pathStart - sep - 3);
+  if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+  return cut.substr(0, sep + 3) + authority + (pathStart == std::string::npos ? "" : cut.substr(pathStart));
+}
+
 bool isPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;

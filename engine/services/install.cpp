@@ -6,6 +6,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
+#include "engine/net/replay_http.h"
 #include "engine/services/services.h"
 #include "engine/system/device.h"
 #include "engine/system/dialogs.h"
@@ -24,7 +25,8 @@ void installPlatformServices(app::Runtime& rt) {
   // Headless runs never touch a sound device: a replay must not depend on one.
   rt.audio = o.noAudio || o.headless ? audio::AudioEngine::openSilent(rt.clock(), resources)
                                      : audio::AudioEngine::openDevice(rt.clock(), resources);
-  rt.http = std::shared_ptr<net::HttpClient>(net::makeCurlHttpClient());
+  // Headless runs see each answer a fixed virtual time after asking, so they replay exactly.
+  rt.http = std::shared_ptr<net::HttpClient>(net::makeHttpClient(o.headless, rt.clock()));
 
   rt.notifications = std::make_shared<Notifications>(rt.clock(), documents);
   if (!o.notification.empty()) rt.notifications->setLaunchGift(o.notification);

@@ -1,6 +1,7 @@
 #include "engine/system/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,9 +22,40 @@ namespace {
 
 const TaggedLog log("files");
 
-fs::path homeFolder(const std::function<std::optional<std::string>(const char*)>& getEnv) {
-  auto home = getEnv("HOME");
-  return home && !home->empty() ? fs::path(*home) : fs::path(".");
+// A folder from the environment counts only as an absolute path (the XDG rule): a relative
+// one would land wherever the game happens to be started.
+std::optional<fs::path> absoluteFrom(const std::function<std::optional<std::string>(const char*)>& getEnv,
+                                     const char* name) {
+  auto v = getEnv(name);
+  if (!v || v->empty() || !fs::path(*v).is_absolute()) return std::nullopt;
+  return fs::path(*v);
+}
+
+std::optional<std::string> accountHomeFolder() {
+  const struct passwd* pw = ::getpwuid(::getuid());
+  if (!pw || !pw->pw_dir || !*pw->pw_dir) return std::nullopt;
+  return std::string(pw->pw_dir);
+}
+
+// $HOME, else the account's home from the user database; with neither, a folder of the
+// user's own in the system's temporary folder (said once in the log), never the current one.
+fs::path homeFolder(const std::function<std::optional<std::string>(const char*)>& getEnv,
+                    const std::function<std::optional<std::string>()>& accountHome) {
+  if (auto home = absoluteFrom(getEnv, "HOME")) return *home;
+  if (auto account = accountHome ? accountHome() : accountHomeFolder();
+      account && fs::path(*account).is_absolute())
+    return *account;
+  std::error_code ec;
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  const fs::path own = tmp / ("starpunch-home-" + std::to_string(::getuid()));
+  static bool said = false;
+  if (!said) {
+    said = true;
+    log("no home folder (HOME unset, no account entry): using", own.string(),
+        "which the system may clear, so progress may not last");
+  }
+  return own;
 }
 
 fs::path normalised(const fs::path& p) {
@@ -87,22 +119,23 @@ bool isEmptyFolder(const fs::path& dir) {
 }  // namespace
 
 FolderPaths resolveFolders(const FolderOptions& opts,
-                           const std::function<std::optional<std::string>(const char*)>& getEnv) {
+                           const std::function<std::optional<std::string>(const char*)>& getEnv,
+                           const std::function<std::optional<std::string>()>& accountHome) {
   FolderPaths p;
   if (!opts.documents.empty()) {
     p.documents = opts.documents;
-  } else if (auto xdg = getEnv("XDG_DATA_HOME"); xdg && !xdg->empty()) {
-    p.documents = fs::path(*xdg) / "starpunch";
+  } else if (auto xdg = absoluteFrom(getEnv, "XDG_DATA_HOME")) {
+    p.documents = *xdg / "starpunch";
   } else {
-    p.documents = homeFolder(getEnv) / ".local" / "share" / "starpunch";
+    p.documents = homeFolder(getEnv, accountHome) / ".local" / "share" / "starpunch";
   }
   p.resources = !opts.resources.empty() ? fs::path(opts.resources) : fs::path(opts.defaultResources);
   if (!opts.documents.empty()) {
     p.defaultTemporary = p.documents / "tmp";
-  } else if (auto xdg = getEnv("XDG_CACHE_HOME"); xdg && !xdg->empty()) {
-    p.defaultTemporary = fs::path(*xdg) / "starpunch" / "tmp";
+  } else if (auto xdg = absoluteFrom(getEnv, "XDG_CACHE_HOME")) {
+    p.defaultTemporary = *xdg / "starpunch" / "tmp";
   } else {
-    p.defaultTemporary = homeFolder(getEnv) / ".cache" / "starpunch" / "tmp";
+    p.defaultTemporary = homeFolder(getEnv, accountHome) / ".cache" / "starpunch" / "tmp";
   }
   p.temporary = !opts.temp.empty() ? fs::path(opts.temp) : p.defaultTemporary;
   p.documents = normalised(p.documents);
@@ -218,6 +251,16 @@ bool Files::write(const std::string& name, Folder f, const std::string& data) co
 }
 
 bool Files::remove(const std::string& name, Folder f) const { return remove(pathFor(name, f)); }
+
+std::optional<std::string> Files::unusable(Folder f) const {
+  const fs::path& dir = folder(f);
+  std::error_code ec;
+  const auto st = fs::status(dir, ec);
+  if (ec || !fs::exists(st)) return "it does not exist and cannot be made";
+  if (!fs::is_directory(st)) return "it is not a folder";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::string("it cannot be written: ") + std::strerror(errno);
+  return std::nullopt;
+}
 
 bool Files::ensureFolders() const {
   bool ok = true;

@@ -7,6 +7,9 @@
 //  - temporary: --temp DIR; else DIR/tmp when --documents DIR was given; else
 //    $XDG_CACHE_HOME/starpunch/tmp, else ~/.cache/starpunch/tmp. Never the system temp folder
 //    itself, because the game empties its temporary folder at every launch.
+//  - the XDG variables count only as absolute paths; ~ is $HOME, else the account's home
+//    from the user database, else a folder of the user's own in the system temporary folder
+//    (logged), never the current folder.
 // The game empties only a temporary folder it made and marked as its own (a marker file
 // inside); a folder given that is neither marked nor empty is refused and the default one
 // used instead, so a mistaken --temp cannot cost a save or a home folder.
@@ -35,7 +38,9 @@ struct FolderPaths {
 };
 
 // Applies the rules above; env is looked up through getEnv so tests can inject it.
-FolderPaths resolveFolders(const FolderOptions& opts, const std::function<std::optional<std::string>(const char*)>& getEnv);
+// accountHome gives the account's home folder when $HOME is unset (default: the user database).
+FolderPaths resolveFolders(const FolderOptions& opts, const std::function<std::optional<std::string>(const char*)>& getEnv,
+                           const std::function<std::optional<std::string>()>& accountHome = nullptr);
 
 class Files {
  public:
@@ -63,6 +68,9 @@ class Files {
   // Creates the documents and temporary folders when missing; a temporary folder made here
   // is marked as the game's own.
   bool ensureFolders() const;
+  // Why a folder cannot take the game's files (it is missing, no folder, or not writable);
+  // nullopt when it can.
+  std::optional<std::string> unusable(Folder f) const;
   // Settles the temporary folder at launch and empties it: the asked folder when it may be
   // the game's (see below), else the default one, else a fresh folder made in the system's
   // temporary folder. A folder that is empty but unmarked is marked and taken. False when

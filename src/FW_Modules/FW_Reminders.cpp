@@ -24,6 +24,13 @@ const std::array<ReminderRow, 5>& REMINDERS() {
   return rows;
 }
 
+std::vector<std::string> giftKeys() {
+  std::vector<std::string> keys;
+  for (const auto& row : REMINDERS()) keys.emplace_back(row.gift);
+  keys.emplace_back("none");
+  return keys;
+}
+
 bool isKnownGift(std::string_view key) {
   for (const auto& row : REMINDERS())
     if (row.gift == key) return true;
@@ -74,7 +81,9 @@ void onNotification(FW_Globals& hub, const IncomingNotification& n) {
     return;
   }
   if (!isKnownGift(*n.gift)) {
-    kLog("ignored a notification with an unknown gift key");
+    std::string known;
+    for (const auto& k : giftKeys()) known += (known.empty() ? "" : ", ") + k;
+    kLog("ignored a notification with the unknown gift key \"" + *n.gift + "\" (the keys: " + known + ")");
     return;
   }
   hub.notifcationPrize = *n.gift;

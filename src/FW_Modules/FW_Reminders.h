@@ -27,6 +27,8 @@ const std::array<ReminderRow, 5>& REMINDERS();
 
 // The five gift keys a notification may carry; "none" grants nothing.
 bool isKnownGift(std::string_view key);
+// Those keys and "none", in the reminders' order (for help texts and log lines).
+std::vector<std::string> giftKeys();
 
 // A reminder's text, its pieces joined with the ids put in.
 std::string reminderText(const ReminderRow& row, const SavedRecord& record,

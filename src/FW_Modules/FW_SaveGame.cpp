@@ -548,7 +548,8 @@ bool FW_SaveGame::saveGame(const SavedRecord& record) {
   if (path().empty() || !storage_) return false;
   std::string text = toJsonText(record);
   if (text.empty()) return false;
-  if (storage_->exists(path())) {
+  const bool existed = storage_->exists(path());
+  if (existed) {
     auto old = storage_->read(path());
     if (old && decodeFile(*old)) {
       if (!storage_->write(backupPath(), *old)) kLog("could not refresh the backup", backupPath());
@@ -561,7 +562,8 @@ bool FW_SaveGame::saveGame(const SavedRecord& record) {
     }
   }
   if (!storage_->write(path(), scramble::encode(text))) {
-    kLog("could not write", path(), "; the previous file stays");
+    if (existed) kLog("could not write", path(), "; the previous file stays");
+    else kLog("could not write", path(), "; progress is not saved");
     return false;
   }
   return true;

@@ -17,6 +17,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
+#include "engine/net/replay_http.h"
 #include "engine/display/stage.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
@@ -166,7 +167,11 @@ void startDialogs(engine::app::Runtime& rt) {
 
 void startWebClient(engine::app::Runtime& rt, Game& game) {
   provideService(
-      rt, rt.http, [] { return std::shared_ptr<engine::net::HttpClient>(engine::net::makeCurlHttpClient()); },
+      rt, rt.http,
+      [&rt] {
+        // Headless runs see each answer a fixed virtual time after asking, so they replay exactly.
+        return std::shared_ptr<engine::net::HttpClient>(engine::net::makeHttpClient(rt.options().headless, rt.clock()));
+      },
       [](engine::net::HttpClient& h) { h.poll(); });
   game.http = rt.http;
   game.api = std::make_unique<online::api_connection>(online::apiEnvironmentFor(game.hub, *game.http));

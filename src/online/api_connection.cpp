@@ -40,7 +40,8 @@ api_connection::api_connection(ApiEnvironment env) : env_(std::move(env)) {
   if (env_.apiUrl.empty()) {
     log_("no web API address set: calls stay on this machine");
   } else if (!engine::net::mayCall(env_.apiUrl)) {
-    log_("web API address refused (https only, plain http only for this machine):", env_.apiUrl);
+    log_("web API address refused (https only, plain http only for this machine):",
+         engine::net::addressForLog(env_.apiUrl));
   } else {
     baseUrl_ = env_.apiUrl;
     if (env_.privateKey.empty()) log_("no private key set: the server will refuse signed calls");
@@ -139,10 +140,11 @@ void api_connection::send(ApiCallId id, ApiCallParams params, int refusals) {
   req.url = baseUrl_ + params.api_url;
   req.headers["Content-Type"] = "application/json";
   req.timeoutMs = timeoutMs(params.timeout);
-  std::string logged;
+  // The log shows the address without the base's user part or query (keys travel there).
+  std::string logged = engine::net::addressForLog(baseUrl_) + params.api_url;
   if (bodyInAddress(params.call_type)) {
     // The "?" stays even with nothing after it: the server expects the address so.
-    logged = req.url + "?" + formEncode([&] {
+    logged += "?" + formEncode([&] {
       ApiPayload shown = params.payload;
       shown.erase("signature");
       return shown;
@@ -150,7 +152,7 @@ void api_connection::send(ApiCallId id, ApiCallParams params, int refusals) {
     req.url += "?" + formEncode(params.payload);
   } else {
     req.body = jsonEncode(params.payload);
-    logged = req.url + " " + jsonEncodeWithout(params.payload, "signature");
+    logged += " " + jsonEncodeWithout(params.payload, "signature");
   }
 
   const uint64_t serial = nextSerial_++;

@@ -40,7 +40,9 @@ TEST(Folders, FlagAndEnvironmentRules) {
     std::map<std::string, std::string> env;
     const char *documents, *resources, *temporary;
     const char* fallback = nullptr;  // the default temporary folder, when it is not the temporary one
+    const char* account = nullptr;   // the account's home in the user database; null: none
   };
+  const std::string own = (fs::temp_directory_path() / ("starpunch-home-" + std::to_string(::getuid()))).string();
   const Case cases[] = {
       {"defaults under home", {"", "", "", "/build/res"}, {{"HOME", "/home/p"}},
        "/home/p/.local/share/starpunch", "/build/res", "/home/p/.cache/starpunch/tmp"},
@@ -52,15 +54,30 @@ TEST(Folders, FlagAndEnvironmentRules) {
       {"--temp wins", {"/d", "/r", "/t", "/build/res"}, {{"HOME", "/home/p"}}, "/d", "/r", "/t", "/d/tmp"},
       {"--temp without --documents", {"", "", "/t/", "/build/res"}, {{"HOME", "/home/p"}},
        "/home/p/.local/share/starpunch", "/build/res", "/t/", "/home/p/.cache/starpunch/tmp"},
+      {"relative XDG folders are ignored", {"", "", "", "/build/res"},
+       {{"HOME", "/home/p"}, {"XDG_DATA_HOME", "xd"}, {"XDG_CACHE_HOME", "./xc"}},
+       "/home/p/.local/share/starpunch", "/build/res", "/home/p/.cache/starpunch/tmp"},
+      {"no HOME: the account's home", {"", "", "", "/build/res"}, {}, "/home/acct/.local/share/starpunch",
+       "/build/res", "/home/acct/.cache/starpunch/tmp", nullptr, "/home/acct"},
+      {"a relative HOME counts as none", {"", "", "", "/build/res"}, {{"HOME", "."}},
+       "/home/acct/.local/share/starpunch", "/build/res", "/home/acct/.cache/starpunch/tmp", nullptr, "/home/acct"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto p = resolveFolders(c.opts, envOf(c.env));
+    auto p = resolveFolders(c.opts, envOf(c.env), [&c]() -> std::optional<std::string> {
+      if (!c.account) return std::nullopt;
+      return std::string(c.account);
+    });
     EXPECT_EQ(p.documents, fs::path(c.documents));
     EXPECT_EQ(p.resources, fs::path(c.resources));
     EXPECT_EQ(p.temporary, fs::path(c.temporary).lexically_normal());
     EXPECT_EQ(p.defaultTemporary, fs::path(c.fallback ? c.fallback : c.temporary).lexically_normal());
   }
+  // No home anywhere: a folder of the user's own in the system's temporary folder, never the
+  // folder the game was started in.
+  auto none = resolveFolders({"", "", "", "/build/res"}, envOf({}), [] { return std::optional<std::string>(); });
+  EXPECT_EQ(none.documents, fs::path(own) / ".local" / "share" / "starpunch");
+  EXPECT_EQ(none.temporary, fs::path(own) / ".cache" / "starpunch" / "tmp");
 }
 
 TEST(Files, NamesCannotLeaveTheirFolder) {

@@ -78,10 +78,15 @@ TEST(InputScript, BadLinesAreSkippedWithTheirNumber) {
       {"10 jump", "line 2: unknown command \"jump\""},
       {"5 tap 1 2", "line 2: time goes backwards"},
       {"10", "line 2: expected TIME COMMAND"},
+      {"10 key NoSuchKey", "line 2: unknown key \"NoSuchKey\""},
+      {"10 keydown right", "line 2: unknown key \"right\""},
+      {"10 key J now", "line 2: unknown key \"J now\""},
   };
+  const KeyMap keys;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    auto parsed = parseInputScript(std::string("8 tap 0 0\n") + c.line + "\n20 key J\n");
+    auto parsed = parseInputScript(std::string("8 tap 0 0\n") + c.line + "\n20 key J\n",
+                                   [&](const std::string& k) { return keys.actionOf(k).has_value(); });
     ASSERT_EQ(parsed.errors.size(), 1u);
     EXPECT_EQ(parsed.errors[0], c.error);
     EXPECT_EQ(parsed.actions.size(), 4u) << "the good lines around it are kept";

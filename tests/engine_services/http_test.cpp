@@ -373,6 +373,22 @@ TEST(Url, WhichAddressesMayBeCalled) {
   for (const auto& c : cases) EXPECT_EQ(mayCall(c.url), c.may) << c.url;
 }
 
+TEST(Url, LoggedAddressesKeepNoUserPartQueryOrFragment) {
+  const struct {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"https://127.0.0.1:9/api?k=TOKEN1", "https://127.0.0.1:9/api"},
+      {"https://user:secret@api.example.com/v1/get?x=1#frag", "https://api.example.com/v1/get"},
+      {"https://a@b@api.example.com", "https://api.example.com"},
+      {"https://api.example.com#@token", "https://api.example.com"},
+      {"https://api.example.com/path", "https://api.example.com/path"},
+      {"not an address?key=1", "not an address"},
+      {"user:pw@host", "(address)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(addressForLog(c.url), c.shown) << c.url;
+}
+
 TEST(FakeHttp, ScriptedAnswersArriveOnPoll) {
   FakeHttpClient fake;
   HttpResponse settings;

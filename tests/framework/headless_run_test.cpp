@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "FW_Modules/FW_Reminders.h"
 #include "FW_Modules/FW_SaveGame.h"
 #include "engine/system/files.h"
 #include "support/api_test_server.h"
@@ -102,8 +103,22 @@ TEST(HeadlessRun, LaunchedByATappedReminder) {
     std::ifstream in(docs / "analytics.jsonl");
     std::string events((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(events.find(std::string("NotificationClicked:") + c.key) != std::string::npos, c.handedOver) << events;
-    EXPECT_EQ(out.find("ignored a notification with an unknown gift key") != std::string::npos, !c.handedOver) << out;
+    // An unknown key is named, with the keys that would work.
+    EXPECT_EQ(out.find(std::string("ignored a notification with the unknown gift key \"") + c.key +
+                       "\" (the keys: weapon1, streetcredits, weapon2, weapon3, streetcredits2, none)") != std::string::npos,
+              !c.handedOver)
+        << out;
   }
+  // --help lists exactly the keys the game takes.
+  const fs::path dir = testsupport::freshDir();
+  const std::string cmd = testsupport::gameBinary().string() + " --help > " + (dir / "help.txt").string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string help = engine::Files::read(dir / "help.txt").value_or("");
+  std::string listed;
+  for (const auto& k : FW_Reminders::giftKeys()) listed += (listed.empty() ? "" : ", ") + k;
+  const auto last = listed.rfind(", ");
+  listed.replace(last, 2, " or ");
+  EXPECT_NE(help.find(listed), std::string::npos) << help;
 }
 
 TEST(HeadlessRun, TheMenuDrawsTheLastCharactersLadderOnceAndShowsItsCareer) {
@@ -241,4 +256,35 @@ TEST(HeadlessRun, DocumentsFilesAreOwnerOnly) {
     EXPECT_EQ(st.st_mode & 077, 0u) << e.path().filename() << " mode " << std::oct << (st.st_mode & 0777);
   }
   EXPECT_GE(files, 3u);
+}
+
+// Headless frames never wait for the network, yet each answer comes a fixed virtual time
+// after its request: one script with one seed gives the same frames and the same saved file
+// against the same server, however quickly that server answers this time.
+TEST(HeadlessRun, RunsAgainstAServerReplayExactly) {
+  testsupport::ApiTestServer server;
+  const fs::path dir = testsupport::freshDir();
+  std::ofstream(dir / "script.input") << "300 key J\n+500 tap 480 320\n";
+  const std::string env = "STARPUNCH_API_URL=" + server.baseUrl() + " STARPUNCH_API_PRIVATEKEY=" +
+                          testsupport::ApiTestServer::kTestKey;
+  for (int frames : {150, 300}) {
+    SCOPED_TRACE(frames);
+    std::vector<std::string> saves, shots;
+    for (int run = 0; run < 3; ++run) {
+      // The last run's server takes its time over the settings, in real time.
+      if (run == 2) server.pushReply("settings/", testsupport::ApiReply::slow(400, testsupport::ApiTestServer::defaultSettings()));
+      const fs::path docs = dir / (std::to_string(frames) + "_" + std::to_string(run));
+      const fs::path shot = docs.string() + ".png";
+      RunResult r = runGame(docs, env, frames, "--seed 4 --input " + (dir / "script.input").string() +
+                                                   " --screenshot " + shot.string());
+      ASSERT_EQ(r.status, 0) << r.output;
+      EXPECT_NE(r.output.find("live version 1.1"), std::string::npos) << "the settings answer was applied\n" << r.output;
+      saves.push_back(engine::Files::read(docs / "themainstate.json").value_or("no save"));
+      shots.push_back(engine::Files::read(shot).value_or("no picture"));
+    }
+    for (int run = 1; run < 3; ++run) {
+      EXPECT_TRUE(saves[size_t(run)] == saves[0]) << "run " << run << " saved another record";
+      EXPECT_TRUE(shots[size_t(run)] == shots[0]) << "run " << run << " ended on another frame";
+    }
+  }
 }

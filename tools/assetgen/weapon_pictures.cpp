@@ -12,6 +12,7 @@
 #include "atlas/builder.h"
 #include "draw.h"
 #include "family.h"
+#include "src/effects/thrown_pictures.h"
 #include "src/effects/weapon_data_rows.h"
 
 namespace fs = std::filesystem;
@@ -131,7 +132,8 @@ static assetgen::Family weaponPictures("weapon_pictures", [](const assetgen::Con
     auto held = [&](int id) {
       const auto& w = rows::WEAPONS[size_t(id - 1)];
       // No writing: the picture turns and mirrors with the hand; its shape and colour tell it.
-      writePicture(folder / (std::string(w.FILE_NAME) + ".png"), 120, 120,
+      writePicture(folder / (std::string(w.FILE_NAME) + ".png"), effects::thrown_pictures::kHeldWeaponSize,
+                   effects::thrown_pictures::kHeldWeaponSize,
                    [&](cairo_t* cr, double cw, double ch) { shape(cr, w, 0, 0, cw, ch * 0.8); });
     };
     for (int id : rows::COMMON_WEAPONS) held(id);

@@ -1,7 +1,10 @@
 #pragma once
 // A small fight world for the fighter's tests and the headless duel: manual clock, timers,
-// transitions, a seeded random source, the hub, recording neighbours and scripted
-// skeletons; frame() moves everything on by one frame of 30 per second.
+// transitions, seeded game and cosmetic random sources (on the hub too), the hub with the
+// street on the ground line, recording neighbours and scripted skeletons; frame() moves
+// everything on by one frame of 30 per second, sprites in the layer included. ui() is the
+// context thrown objects are built on: pictures measured on a renderer that draws nothing,
+// unless `textures` is set for screenshots.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,12 +14,16 @@
 
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
+#include "FW_UIContext.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
+#include "engine/display/image.h"
+#include "engine/display/renderer.h"
 #include "engine/tween/transition.h"
 #include "fighter/fighter_skeleton_adapter.h"
 #include "fighter/player.h"
+#include "image_sheets/sprite_sheet_data.h"
 #include "recording_neighbours.h"
 #include "scripted_skeleton.h"
 
@@ -26,13 +33,20 @@ struct World {
   // With a resource folder the fighters stand on the generated skeletons; without, on
   // scripted ones.
   explicit World(uint64_t seed = 7, std::optional<std::filesystem::path> resources = std::nullopt)
-      : random(seed), resources_(std::move(resources)) {}
+      : random(seed), cosmetic(seed ^ 0x9E3779B97F4A7C15ull), resources_(std::move(resources)) {
+    hub.platform.clock = &clock;
+    hub.platform.timers = &timers;
+    hub.platform.random = &random;
+    hub.platform.cosmeticRandom = &cosmetic;
+    hub.streetY = kGround;
+  }
 
   FW_Globals hub;
   engine::ManualClock clock;
   engine::Timers timers{clock};
   engine::tween::Transitions transitions{clock};
   engine::Random random;
+  engine::Random cosmetic;
   RecordingAudio audio;
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
   std::shared_ptr<fighter::PlayerModuleSlots> slots = std::make_shared<fighter::PlayerModuleSlots>();
@@ -80,13 +94,33 @@ struct World {
 
   static ScriptedSkeleton& skeleton(fighter::player& p) { return static_cast<ScriptedSkeleton&>(*p.playerSpine); }
 
-  // One frame of time: the clock moves on and due timers and transitions run.
+  // What thrown objects and other effects are built on.
+  FW_UIContext ui() {
+    FW_UIContext c;
+    if (!measuring_) {
+      const auto root = resources_.value_or(std::filesystem::path());
+      measuring_ = engine::display::createNullRenderer(960, 640);
+      measured_ = std::make_unique<engine::display::TextureCache>(*measuring_, root, false);
+      atlases_ = std::make_shared<image_sheets::AtlasModules>(root);
+    }
+    c.textures = textures ? textures : measured_.get();
+    c.transitions = &transitions;
+    c.timers = &timers;
+    c.root = layer;
+    c.atlases = atlases_;
+    c.hub = &hub;
+    return c;
+  }
+
+  // One frame of time: the clock moves on, due timers and transitions run, sprites advance.
   void frame() {
     ++frames;
     const int64_t target = frames * 1000 / 30;
     clock.advance(target - clock.nowMs());
     timers.step();
     transitions.step();
+    // A second step at the same time (a stage's, through afterFrame) moves nothing.
+    engine::display::updateFrames(layer, clock.nowMs());
     if (afterFrame) afterFrame();
   }
   void runMs(int64_t ms) {
@@ -98,6 +132,9 @@ struct World {
 
  private:
   std::optional<std::filesystem::path> resources_;
+  std::unique_ptr<engine::display::Renderer> measuring_;
+  std::unique_ptr<engine::display::TextureCache> measured_;
+  std::shared_ptr<image_sheets::AtlasModules> atlases_;
 };
 
 }  // namespace fightertest
