@@ -14,6 +14,7 @@
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
 #include "effects/fight_effect.h"
+#include "effects/throwing_weapon.h"
 #include "effects/weapon_data.h"
 #include "engine/app/runtime.h"
 #include "engine/display/image.h"
@@ -157,7 +158,10 @@ void game::captureFinalHit() {
 void game::settle() {
   fighter::player* p1 = players[1];
   fighter::player* p2 = players[2];
-  auto thrownOnScreen = [](int) { return 0; };  // the thrown-object managers report theirs once built
+  auto thrownOnScreen = [this](int side) {
+    const auto& weapons = throwingWeapons[size_t(side)];
+    return weapons ? weapons->GetTotalWeaponInScreen() : 0;
+  };
   if (matchResult == IS_LOSE) {
     p2->CheckReadyToGameover("winner", false, thrownOnScreen(2));
     p1->CheckReadyToGameover("loser", p2->GetIsAttack());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "FW_Modules/FW_INAPP.h"
 #include "engine/display/node.h"
 #include "fighter/neighbours.h"
 #include "overlay_standin.h"
@@ -19,7 +20,7 @@ class overlay_equip : public overlay_standin {
     std::function<void()> onFinishedIntroAnimation;
     bool isUsingSingleChar = false;
     std::function<void()> onPressFameButton;
-    std::function<void(bool success, const std::string& state, const std::string& specialMove)> onIAPPurchase;
+    InAppPurchases::ResultCallback onIAPPurchase;  // the street-credit purchase of a special move
     fighter::TutorialState* tutorial = nullptr;
     std::function<void()> OnCheckCredits;
   };
