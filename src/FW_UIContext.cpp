@@ -15,6 +15,8 @@ FW_UIContext FW_UIContext::of(engine::app::Runtime& rt, FW_Globals& hub) {
   c.timers = &rt.timers();
   c.root = stage.root();
   c.atlases = std::make_shared<image_sheets::AtlasModules>(stage.resourceDir());
+  c.dialogs = rt.dialogs;
+  c.files = &rt.files();
   c.hub = &hub;
   c.buySpecialMoveButton = buttonBuySpecialMoveStreetCredit::forCharacter;
   return c;

@@ -11,6 +11,8 @@
 
 namespace engine {
 class Timers;
+class Dialogs;
+class Files;
 namespace app {
 class Runtime;
 }
@@ -38,6 +40,8 @@ struct FW_UIContext {
   engine::Timers* timers = nullptr;
   std::shared_ptr<engine::display::Group> root;  // where alerts stand when nobody inserts them
   std::shared_ptr<image_sheets::AtlasModules> atlases;
+  std::shared_ptr<engine::Dialogs> dialogs;  // the native dialogs; absent until start-up makes them
+  engine::Files* files = nullptr;             // the documents and resource folders
   FW_Globals* hub = nullptr;  // the hub outlives every widget
   // The menus' street-credit special-move purchase button for a character, given the press
   // handler (menus/buttonBuySpecialMoveStreetCredit.h; filled by of()). Where it is unset or

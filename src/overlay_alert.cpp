@@ -216,6 +216,7 @@ void AlertSkeleton::show() {
 
 void AlertSkeleton::hide(const AlertEvent& event) {
   if (cleaned()) return;
+  onHide();
   dimmer_->alpha = 0.01;  // out of sight, still catching touches
   // Swell, then shrink: one chain under the alert's id; the listener hears once shrunk.
   tw::Params swell;

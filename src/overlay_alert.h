@@ -109,6 +109,8 @@ class AlertSkeleton : public engine::display::Group {
   std::shared_ptr<FW_Button> adopt(std::shared_ptr<FW_Button> button, double x, double y);
   // Invisible, then show().
   void finish();
+  // Runs when the closing begins (the quick-equip alert takes its box's state).
+  virtual void onHide() {}
   // Runs when the shrinking ends, before the listener (the credit alert stops its burst).
   virtual void onShrunk() {}
 

@@ -74,7 +74,7 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   std::shared_ptr<controls::overlay_movement_list> moveList_;
   std::shared_ptr<FW_FlexibleButton> fight_;
   bool showing_ = false;
-  bool leaving_ = false;
   bool logged_ = false;  // the state has been logged (once the saved record was read)
+  bool leaving_ = false;
   engine::Lifetime life_;  // the hub's hooks stop with the scene
 };

@@ -6,6 +6,7 @@
 #include "FW_Modules/FW_Globals.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/system/dialogs.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/transition.h"
 #include "overlay_alertWithCharPose.h"
@@ -82,6 +83,20 @@ void utils::askForFeedback(const FW_UIContext& ui, const std::string& character,
   } else {
     ++saved.rateTimesAsked;
   }
+}
+
+FeedbackPlatform utils::feedbackPlatform(const FW_UIContext& ui) {
+  std::weak_ptr<engine::Dialogs> dialogs = ui.dialogs;
+  FeedbackPlatform p;
+  p.openMailComposer = [dialogs](const std::string& to, const std::string& subject, const std::string& body) {
+    if (auto d = dialogs.lock()) d->showMailComposer({{to}, subject, body});
+    else engine::logLine("utils", "no dialogs: the mail composer stays closed");
+  };
+  p.openStoreRating = [dialogs](const std::string& iosAppId) {
+    if (auto d = dialogs.lock()) d->showRatingPopup(iosAppId);
+    else engine::logLine("utils", "no dialogs: the store rating stays closed");
+  };
+  return p;
 }
 
 std::shared_ptr<screenCover> screenCover::create(const FW_UIContext& ui, Params p) {

@@ -28,6 +28,10 @@ std::vector<std::string> ratingTitles(const std::string& character);
 // to support. Shown at most six times per version; off when the hub's ASKFORRATING is 0.
 void askForFeedback(const FW_UIContext& ui, const std::string& character, FeedbackPlatform platform);
 
+// The rating prompt's system popups on the platform's native dialogs (ui.dialogs); without
+// them a popup only leaves a log line.
+FeedbackPlatform feedbackPlatform(const FW_UIContext& ui);
+
 }  // namespace utils
 
 // A rectangle 200 points beyond the visible screen on every side that takes touches.

@@ -262,6 +262,7 @@ void Dialogs::showSocialPopup(const std::string& service, const SocialPostOption
     if (listener) answer([fn = std::move(listener)] { fn(PopupEvent{"popup", "social", "failed", false}); });
     return;
   }
+  socialPosts_.push_back({service, post});
   std::ostringstream what;
   what << (service.empty() ? std::string("share sheet") : "social " + service) << " with " << post.message.size()
        << " byte(s) of text" << (post.image.empty() ? "" : ", a picture") << (post.url.empty() ? "" : ", a link");

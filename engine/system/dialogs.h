@@ -119,6 +119,12 @@ class Dialogs {
 
   // What the stand-ins would have done, one line each, e.g. "mail to 1 address(es)".
   const std::vector<std::string>& record() const { return record_; }
+  // Every post the social popup was opened with, as it was handed over (tests).
+  struct SocialPost {
+    std::string service;
+    SocialPostOptions post;
+  };
+  const std::vector<SocialPost>& socialPosts() const { return socialPosts_; }
 
  private:
   struct Alert {
@@ -151,6 +157,7 @@ class Dialogs {
   std::map<std::string, bool> networks_;
   std::vector<std::function<void()>> pending_;
   std::vector<std::string> record_;
+  std::vector<SocialPost> socialPosts_;
   Lifetime life_;  // the drawn buttons' listeners; last, so it ends first
 };
 

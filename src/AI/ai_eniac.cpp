@@ -407,9 +407,10 @@ void MatchAI::weaponStep(const fighter::FighterSnapshot& me, const Facts& f) {
   if (preparingWeapon_ && isFree(Lock::PREPING)) {
     preparingWeapon_ = false;
     heldAction_.reset();
-    // A level fallen below the weapons' (a hit during the preparation) readies nothing.
-    if (level_ < WEAPON_MIN_LEVEL) return;
+    // A hit during the preparation may bring the level back below the weapons'. Levels 1 to
+    // 3 still draw from their slots; at level 0 there is none to draw, so nothing is readied.
     const int top = int(std::ceil(level_ / double(MAX_LEVEL) * 5));
+    if (top < 1) return;
     usingWeapon_ = int(range(1, top));
     weaponHitCount_ = hitCountOfSlot(usingWeapon_);
     lock(Lock::WEAPON, WEAPON_LOCK_TICKS);

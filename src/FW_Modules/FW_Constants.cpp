@@ -253,6 +253,10 @@ ShareTable* Evaluated::shareTable(std::string_view name) {
   return nullptr;
 }
 
+const ShareTable* Evaluated::shareTable(std::string_view name) const {
+  return const_cast<Evaluated*>(this)->shareTable(name);
+}
+
 namespace {
 ShareTable sameForAll(const std::string& textForAll) {
   ShareTable t;

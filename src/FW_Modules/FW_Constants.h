@@ -398,6 +398,7 @@ struct Evaluated {
 
   // The share table by its name ("facebookMessage", ...); nullptr for an unknown name.
   ShareTable* shareTable(std::string_view name);
+  const ShareTable* shareTable(std::string_view name) const;
 };
 
 // The three share conditions.

@@ -125,6 +125,9 @@ class FW_Globals {
   bool isSnapChatShare = false;
   AddInListener snapChatCallback;
   bool snapChatReady = false;  // the add-in's Snapchat sharing is set up
+  // The final-blow pictures stamped for sharing: file name -> digest of the stamped file, so a
+  // picture is stamped once per capture (online/share_watermark.h).
+  std::map<std::string, std::string> stampedPictures;
   std::vector<SponsoredImage> ADS;
   std::optional<int> overlay_alert;  // alerts made so far; unset until the first
   std::map<std::string, int> alertCounters;  // the other alert kinds, by their log tag; absent until the first

@@ -123,8 +123,9 @@ class Wrapper final : public NativeAddIn {
   AddInResult postToInstagram(const std::optional<std::string>& image, const std::optional<std::string>& caption) override {
     if (!image) return AddInResult::fail("Instagram image name must not be nil");
     if (!caption) return AddInResult::fail("Instagram caption must not be nil");
-    a_->postToInstagram(*image, *caption);
-    return {};
+    // A post the add-in refuses is no post: its reason goes back to the caller.
+    auto posted = a_->postToInstagram(*image, *caption);
+    return posted.ok ? AddInResult{} : AddInResult::fail(posted.error);
   }
   AddInResult initSuperSonic(const std::optional<std::string>& key, const std::optional<std::string>& userId,
                              AddInListener listener) override {

@@ -91,7 +91,7 @@ inline constexpr PictureSize kGaugeBarSize{151, 481};
 inline constexpr const char* kGaugeFill = "Images/Menu/objectGaugeFill.png";
 inline constexpr PictureSize kGaugeFillSize{49, 325};
 inline constexpr const char* kGaugeMask = "Images/Shop/maskGauge.png";
-// Where the gauge's avatar stands, below the tube's centre (the ring on top of the tube).
+// Where the gauge's avatar stands, above the tube's centre (the ring on top of the tube).
 inline constexpr double kGaugeAvatarY = -165.5;
 
 }  // namespace career_pictures

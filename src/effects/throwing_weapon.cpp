@@ -440,7 +440,7 @@ void throwing_weapon::step(ThrownObject& o) {
 
 void throwing_weapon::refreshBounds(ThrownObject& o) {
   if (!o.view) return;
-  const display::Bounds b = o.view->parentBounds();
+  const display::Bounds b = o.special ? o.special->hitBounds() : o.view->parentBounds();
   o.left = b.xMin;
   o.top = b.yMin;
   o.right = b.xMax;

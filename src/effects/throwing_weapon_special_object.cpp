@@ -107,4 +107,27 @@ void FallingSpecialObject::land() {
 
 void FallingSpecialObject::Clean() { scope_.clean(); }
 
+namespace {
+display::Bounds transformed(const display::Transform& t, const display::Bounds& b) {
+  display::Bounds out;
+  if (b.empty()) return out;
+  for (const display::Point p : {display::Point{b.xMin, b.yMin}, display::Point{b.xMax, b.yMin},
+                                 display::Point{b.xMin, b.yMax}, display::Point{b.xMax, b.yMax}})
+    out.add(t.apply(p));
+  return out;
+}
+}  // namespace
+
+display::Bounds FallingSpecialObject::hitBounds() const {
+  display::Bounds own;
+  for (const display::Node* part : hitParts()) {
+    if (!part || !part->isVisible) continue;
+    display::Bounds b = part->parentBounds();
+    for (const display::Node* up = part->parent(); up && up != this; up = up->parent())
+      b = transformed(up->localTransform(), b);
+    own.merge(b);
+  }
+  return transformed(localTransform(), own);
+}
+
 }  // namespace effects

@@ -44,6 +44,11 @@ class FallingSpecialObject : public engine::display::Group {
   // Stops the fade; the gift box also takes its parts away. The manager removes the group.
   virtual void Clean();
 
+  // What the hit tests measure, in the parent's coordinates: the object's solid parts (the
+  // safe's body and door, the gift's box), neither the burst (hidden while it falls, still
+  // inside them in the update it lands) nor the gift's light behind it.
+  engine::display::Bounds hitBounds() const;
+
   int state() const { return state_; }
   // Landed in the latest Update: the hit tests of that frame may register it.
   bool hittable() const { return landedNow_; }
@@ -71,6 +76,7 @@ class FallingSpecialObject : public engine::display::Group {
   // One piece of the burst at its random start; `rise` is its first vertical step.
   void addPiece(engine::display::NodePtr node, double rise);
 
+  virtual std::vector<const engine::display::Node*> hitParts() const = 0;
   virtual engine::display::NodePtr newPiece() = 0;
   virtual double pieceRise() = 0;
   virtual double showcaseLine() const = 0;

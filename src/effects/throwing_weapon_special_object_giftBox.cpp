@@ -26,13 +26,18 @@ throwing_weapon_special_object_giftBox::throwing_weapon_special_object_giftBox(c
     : FallingSpecialObject(ui, facing, showcase, std::move(tag), "throwing_weapon_special_object_giftBox") {
   name = "giftBox";
   boxPart_ = display::Group::create();
-  light_ = newSizedPicture(ui, std::string(pictures::kGiftLight), pictures::kGiftLightWidth, pictures::kGiftLightHeight);
+  light_ = newSizedPicture(ui, std::string(pictures::kGiftLight), pictures::kGiftLightWidth,
+                           pictures::kGiftLightHeight);
   light_->xScale = light_->yScale = kLightScale;
   boxPart_->insert(light_);
   box_ = newSizedPicture(ui, pictures::kGiftBox);
   boxPart_->insert(box_);
   insert(boxPart_);
   insert(burst_);
+}
+
+std::vector<const engine::display::Node*> throwing_weapon_special_object_giftBox::hitParts() const {
+  return {box_.get()};
 }
 
 display::NodePtr throwing_weapon_special_object_giftBox::newPiece() {

@@ -29,6 +29,10 @@ throwing_weapon_special_object_safeBox::throwing_weapon_special_object_safeBox(c
   insert(door_);
 }
 
+std::vector<const engine::display::Node*> throwing_weapon_special_object_safeBox::hitParts() const {
+  return {body_.get(), door_.get()};
+}
+
 engine::display::NodePtr throwing_weapon_special_object_safeBox::newPiece() {
   return newSizedPicture(ui_, pictures::kSafeBill);
 }

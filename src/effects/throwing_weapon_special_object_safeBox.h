@@ -20,6 +20,7 @@ class throwing_weapon_special_object_safeBox : public FallingSpecialObject {
 
  protected:
   throwing_weapon_special_object_safeBox(const FW_UIContext& ui, int facing, bool showcase, std::string tag);
+  std::vector<const engine::display::Node*> hitParts() const override;
   engine::display::NodePtr newPiece() override;
   double pieceRise() override;
   double showcaseLine() const override;

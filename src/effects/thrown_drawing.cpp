@@ -18,8 +18,9 @@ display::NodePtr newSizedPicture(const FW_UIContext& ui, const std::string& path
 }
 
 display::NodePtr newSizedPicture(const FW_UIContext& ui, const thrown_pictures::PictureFile& p) {
-  return newSizedPicture(ui, std::string(thrown_pictures::kCharacters) + std::string(p.owner) + "/" + std::string(p.file),
-                         p.width, p.height);
+  const std::string path =
+      std::string(thrown_pictures::kCharacters) + std::string(p.owner) + "/" + std::string(p.file);
+  return newSizedPicture(ui, path, p.width, p.height);
 }
 
 display::NodePtr newOwnSizePicture(const FW_UIContext& ui, const std::string& path, double fallbackSize) {

@@ -199,6 +199,8 @@ class game {
   void OnPauseButton();
   void OnUseWeapon(int slot);
   void RefreshCredits();
+  // The top bar's six weapon slots with their saved counts, sorted.
+  void RefreshWeaponSlots();
   // Carries a screen's report (a NavigationAction) out behind a 500 ms black fade: "retry"
   // loads the same match, "next" the ladder's next match on its own stage, "to_stage" opens
   // the stage screen, "back" returns to the menu (with the belt flag after a championship).

@@ -66,7 +66,9 @@ MatchRewards computeRewards(int result, int n, bool ending, int beltsBefore, int
 
 d::Bounds finalHitSquare(ScreenPoint centre, const Evaluated& k) {
   const double half = game::kFinalHitSide / 2;
-  double left = centre.x - half, right = centre.x + half, top = centre.y - half, bottom = centre.y + half;
+  // On whole points: the capture's pixels then make exactly the square's 612.
+  const double cx = std::round(centre.x), cy = std::round(centre.y);
+  double left = cx - half, right = cx + half, top = cy - half, bottom = cy + half;
   const double screenLeft = k.ScreenCenterX - k.ScreenWidth / 2, screenRight = k.ScreenCenterX + k.ScreenWidth / 2;
   const double screenTop = k.ScreenCenterY - k.ScreenHeight / 2, screenBottom = k.ScreenCenterY + k.ScreenHeight / 2;
   if (left < screenLeft) {

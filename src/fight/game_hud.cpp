@@ -116,15 +116,7 @@ void game::CreateHud() {
       if (auto pause = this->pauseScreen()) pause->SetButtonAnimationForTutorial("Resume_Button");
     auto results = registry.get<overlay_game_over>(keys::overlay_game_over_OBJ);
     if (gameState == GAME_STATE_SUMMARY && results) results->UpdateLiveIndicator(career()->GetLive());
-    // Weapons may have been bought.
-    if (auto bar = topBar()) {
-      int slot = 0;
-      for (const auto* w : weapon_data::getWeaponsForChar(player1Char)) {
-        ++slot;
-        if (w) bar->WeaponUpdate(slot, hub_.saveFile.weaponCount(w->FRAME_INDEX));
-      }
-      bar->WeaponSort();
-    }
+    RefreshWeaponSlots();  // weapons may have been bought
     if (results && results->isVisible) results->CheckCoins();
   });
   auto equipment = overlay_equip::create(ui_, std::move(equip));
@@ -274,6 +266,17 @@ void game::OnUseWeapon(int slot) {
   }
   p->UseAttachment(slot, "weapon");
   if (auto c = controls()) c->ChangePunchButton(p->ID, slot);
+}
+
+void game::RefreshWeaponSlots() {
+  auto bar = topBar();
+  if (!bar) return;
+  int slot = 0;
+  for (const auto* w : weapon_data::getWeaponsForChar(player1Char)) {
+    ++slot;
+    if (w) bar->WeaponUpdate(slot, hub_.saveFile.weaponCount(w->FRAME_INDEX));
+  }
+  bar->WeaponSort();
 }
 
 void game::RefreshCredits() {

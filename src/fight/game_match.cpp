@@ -286,13 +286,8 @@ void game::StartMatch() {
     } else {
       scope_.performInSlot("newTimer", choices::kTutorialStartMs, [this] { StartPlay(); });
     }
+    RefreshWeaponSlots();
     if (auto bar = topBar()) {
-      int slot = 0;
-      for (const auto* w : weapon_data::getWeaponsForChar(player1Char)) {
-        ++slot;
-        if (w) bar->WeaponUpdate(slot, hub_.saveFile.weaponCount(w->FRAME_INDEX));
-      }
-      bar->WeaponSort();
       bar->show(true);
       bar->ShowWeaponsGroup();
     }

@@ -144,16 +144,7 @@ void game::grantGift(const std::string& gift) {
     p.labels = {"OK"};
     p.extra = AlertExtra{"char_avatar", player1Char};
     registry.put(keys::prizeAlert, overlay_alert_freeprize::create(ui_, std::move(p)));
-    if (auto bar = topBar()) {
-      int slot = 0;
-      for (const auto* w : weapon_data::getWeaponsForChar(player1Char)) {
-        ++slot;
-        if (!w) continue;
-        const bool granted = std::any_of(prizes.begin(), prizes.end(), [&](const PrizeItem& i) { return i.index == w->FRAME_INDEX; });
-        if (granted) bar->WeaponUpdate(slot, hub_.saveFile.weaponCount(w->FRAME_INDEX));
-      }
-      bar->WeaponSort();
-    }
+    RefreshWeaponSlots();  // the top bar's counts (none yet before the first match starts)
     if (auto equipment = registry.get<overlay_equip>(keys::overlay_equip_OBJ); equipment && equipment->isVisible)
       equipment->UpdateWeapon();
     return;

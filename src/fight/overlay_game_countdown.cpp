@@ -4,6 +4,7 @@
 #include "FW_Modules/FW_Globals.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "fight/touch_shield.h"
 #include "fighter/character_data.h"
 #include "overlay_alert.h"
 
@@ -32,15 +33,7 @@ std::shared_ptr<overlay_game_countdown> overlay_game_countdown::create(const FW_
 
 void overlay_game_countdown::build() {
   const auto& k = ui_.hub->constants;
-  shield_ = d::Rect::create(k.ScreenWidth, k.ScreenHeight);
-  shield_->x = k.ScreenCenterX;
-  shield_->y = k.ScreenCenterY;
-  shield_->setFillColor(0, 0, 0, 1);
-  shield_->alpha = 0.01;
-  insert(shield_);
-  if (ui_.touch) listener_ = ui_.touch->addListener(shield_, scope_.guard([](const engine::input::TouchEvent&) {
-                                                       return true;
-                                                     }));
+  shield_ = addTouchShield(*this, ui_, scope_, listener_);
   names_ = d::Group::create();
   names_->x = k.ScreenCenterX;
   names_->y = k.ScreenCenterY + 20;

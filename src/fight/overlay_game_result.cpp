@@ -3,6 +3,7 @@
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
 #include "engine/core/log.h"
+#include "fight/touch_shield.h"
 
 namespace fight {
 
@@ -29,15 +30,7 @@ std::shared_ptr<overlay_game_result> overlay_game_result::create(const FW_UICont
   r->options_ = std::move(options);
   r->scope_.bind(ui.timers, ui.transitions);
   const auto& k = ui.hub->constants;
-  r->shield_ = d::Rect::create(k.ScreenWidth, k.ScreenHeight);
-  r->shield_->x = k.ScreenCenterX;
-  r->shield_->y = k.ScreenCenterY;
-  r->shield_->setFillColor(0, 0, 0, 1);
-  r->shield_->alpha = 0.01;
-  r->insert(r->shield_);
-  if (ui.touch) r->listener_ = ui.touch->addListener(r->shield_, r->scope_.guard([](const engine::input::TouchEvent&) {
-                                                        return true;
-                                                      }));
+  r->shield_ = addTouchShield(*r, ui, r->scope_, r->listener_);
   const auto pic = titleOf(r->options_.userCondition);
   r->title_ = d::Image::create(*ui.textures, std::string("Images/Game/UI_EndGame_Title") + pic.word + ".png", pic.w, pic.h);
   r->title_->x = k.ScreenCenterX;

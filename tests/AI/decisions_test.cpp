@@ -1,8 +1,10 @@
 // The match AI's decisions: movement by distance bands, the action, the defence and the
 // weapon pick, at the edges that matter; the mended cases (a held block always let go, no
-// weapon readied below the weapons' level); and the invariants of seeded walks at every level.
+// weapon readied where a fallen level has no slot); and the invariants of seeded walks at
+// every level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "ai_support.h"
@@ -416,31 +418,39 @@ TEST_F(Decisions, TheWeaponPickIsConsideredOnlyEverySixtyTicks) {
   EXPECT_DOUBLE_EQ(*ai->lockEntry(Lock::PREPING), 60 + 10);
 }
 
-// Mended: a level that falls below the weapons' during the preparation readies nothing,
-// and the preparation ends.
-TEST_F(Decisions, AWeaponReadinessBelowLevelFourHandsOutNothing) {
-  for (int aiLevel : {0, 2}) {
+// A hit during the preparation brings the level back to where it started. Levels 1 to 3
+// still draw from their slots (1..ceil(level x 5 / 12)); at level 0 there is no slot to draw
+// (mended: nothing is readied and the preparation ends).
+TEST_F(Decisions, AWeaponReadinessAfterAFallDrawsFromTheFallenLevelsSlots) {
+  struct Case {
+    int aiLevel;
+    std::set<int> handedOut;  // by use_weapon over the next 60 ticks, each draw at its top
+  };
+  for (const Case& c : {Case{0, {-1}}, Case{1, {-1, 1}}, Case{2, {-1, 1}}, Case{3, {-1, 2}}}) {
     AiSetup f;
     failEverything(*f.draws);
-    auto ai = f.make(aiLevel, 1, 600, 0);
+    auto ai = f.make(c.aiLevel, 1, 600, 0);
     f.at(100, 600);
     while (ai->currentLevel() < 4 || ai->tick() % 60 != 0) ai->get_move(f.me, f.opp);
     // The pick: its chance succeeds.
     f.draws->fallbackRange = [](int64_t lo, int64_t hi) { return lo == 0 && hi == 9 ? int64_t(0) : lo; };
     const int64_t pickTick = ai->tick();
-    auto c = ai->get_move(f.me, f.opp);
-    ASSERT_EQ(heldOf(c), MOVES.DUCK) << aiLevel;
-    failEverything(*f.draws);
+    auto cmd = ai->get_move(f.me, f.opp);
+    ASSERT_EQ(heldOf(cmd), MOVES.DUCK) << c.aiLevel;
+    // From here every chance fails and every range answers its top, the slot's included.
+    f.draws->fallbackRange = [](int64_t lo, int64_t hi) { return lo == 0 && hi == 9 ? int64_t(9) : hi; };
     f.me.HURT = true;  // a hit during the preparation
     ai->get_move(f.me, f.opp);
     f.me.HURT = false;
-    EXPECT_EQ(ai->currentLevel(), aiLevel);
+    EXPECT_EQ(ai->currentLevel(), c.aiLevel);
     std::vector<int> slots;
     while (ai->tick() < pickTick + 60) {
       ai->get_move(f.me, f.opp);
       slots.push_back(ai->use_weapon());
     }
-    EXPECT_EQ(std::set<int>(slots.begin(), slots.end()), std::set<int>{-1}) << aiLevel;
+    EXPECT_EQ(std::set<int>(slots.begin(), slots.end()), c.handedOut) << c.aiLevel;
+    EXPECT_EQ(std::count_if(slots.begin(), slots.end(), [](int s) { return s > 0; }), c.aiLevel > 0 ? 1 : 0)
+        << c.aiLevel << ": a readied slot is handed out once";
   }
 }
 

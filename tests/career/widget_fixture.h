@@ -15,7 +15,7 @@ struct WidgetStage : UiWorld {
   std::shared_ptr<engine::display::Group> root;
   int touchesBehind = 0;  // touches that began on the backdrop: nothing on it took them
 
-  WidgetStage() {
+  explicit WidgetStage(const std::string& platform = "Android") : UiWorld(platform) {
     root = rt->stage().root();
     auto bg = engine::display::Rect::create(960, 640);
     bg->anchorX = bg->anchorY = 0;

@@ -44,6 +44,10 @@ TEST(ThrownFalling, BothLandOnTheStreetInUpdateTenAndCanStrikeOnlyThen) {
             << "update " << update;
         if (landsNow) {
           EXPECT_EQ(o.viewY(), 340) << "-640 + 80 + 84 + ... + 116";
+          // The hit tests measure the object's own parts, scaled, around where it landed.
+          EXPECT_NEAR((o.top + o.bottom) / 2, 340, 5);
+          EXPECT_NEAR(o.bottom - o.top, 0.7 * 484, 0.7 * 484 * 0.3);
+          EXPECT_GE(o.right - o.left, 0.7 * 413 - 1e-6);
           EXPECT_EQ(o.rotation(), 0) << "ten updates of one degree";
           EXPECT_TRUE(f.burst()->isVisible);
           EXPECT_EQ(w.plays("Metal_Big_Impact.mp3"), 1);

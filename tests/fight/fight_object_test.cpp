@@ -104,6 +104,11 @@ TEST(FightObject, AnOrdinaryMatchPlaysAboutThreeAndAThirdSecondsAfterItsStart) {
   EXPECT_FALSE(g.isTutorialFight);
   EXPECT_TRUE(g.registry.has(fight::keys::overlay_game_countdown_OBJ));
   const int64_t started = w.now();
+  // A look at the banner over the fight: the names, then FIGHT.
+  ASSERT_TRUE(w.until([&] { return w.now() - started >= 2300; }, 200));
+  w.rt->screenshot((testsupport::pictureDir() / "countdown_names.png").string());
+  ASSERT_TRUE(w.until([&] { return w.now() - started >= 2750; }, 200));
+  w.rt->screenshot((testsupport::pictureDir() / "countdown_fight.png").string());
   ASSERT_TRUE(w.toPlay());
   EXPECT_NEAR(double(w.now() - started), 2700 + 19 * 1000.0 / 30, 70);
 }

@@ -1,7 +1,8 @@
 // Stand-in pictures of the thrown objects: the special moves' fireball, hat, egg and
 // envelope, the unique moves' pixel box and glove, the safe's body, door and bills, and the
 // gift box with its four burst pieces. Each is drawn at its size, in the thrower's folder,
-// as a shape a person can tell apart, and labelled with what it stands for.
+// laid out for a thrower facing left. No writing: they mirror for a thrower facing right and
+// turn in flight, as the held weapons do; each one's shape and colour tell what it is.
 #include <cairo.h>
 
 #include <algorithm>
@@ -20,24 +21,6 @@ namespace {
 using assetgen::draw::Colour;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
-
-void label(cairo_t* cr, std::string_view text, double cx, double cy, double size, double maxWidth) {
-  const std::string t(text);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, t.c_str(), &e);
-  if (e.width > maxWidth && e.width > 0) {
-    cairo_set_font_size(cr, size * maxWidth / e.width);
-    cairo_text_extents(cr, t.c_str(), &e);
-  }
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-  cairo_text_path(cr, t.c_str());
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
-  cairo_set_line_width(cr, std::max(1.0, size * 0.12));
-  cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_fill(cr);
-}
 
 void fill(cairo_t* cr, Colour c, double alpha = 1) {
   setColour(cr, c, alpha);
@@ -138,9 +121,12 @@ void safeDoor(cairo_t* cr, double w, double h) {
   fill(cr, {0.8, 0.7, 0.2});
 }
 
+// A banknote: green, with its round portrait.
 void bill(cairo_t* cr, double w, double h) {
   cairo_rectangle(cr, 3, 3, w - 6, h - 6);
   fill(cr, {0.45, 0.75, 0.4});
+  cairo_arc(cr, w / 2, h / 2, std::min(w, h) * 0.25, 0, 2 * M_PI);
+  fill(cr, {0.75, 0.9, 0.65});
 }
 
 void giftBox(cairo_t* cr, double w, double h) {
@@ -199,10 +185,7 @@ void sock(cairo_t* cr, double w, double h) {
 
 void write(const fs::path& out, const pictures::PictureFile& p, Draw draw) {
   const fs::path file = out / "spine-data" / "Characters" / std::string(p.owner) / std::string(p.file);
-  assetgen::draw::writePicture(file, p.width, p.height, [&](cairo_t* cr, double w, double h) {
-    draw(cr, w, h);
-    label(cr, p.label, w / 2, h / 2, std::min(w, h) * 0.3, w * 0.9);
-  });
+  assetgen::draw::writePicture(file, p.width, p.height, [&](cairo_t* cr, double w, double h) { draw(cr, w, h); });
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// One frame of a fight in play, the computer on both sides (match 6, the generated
+// skeletons, the real effects and HUD): the game's whole frame on the headless runtime, with
+// no drawing (logic only) and with the stage drawn on the software renderer. Each iteration
+// is one frame; the counters are the median and the 99th percentile of a frame and how many
+// times faster than real time (33.3 ms a frame) the mean frame runs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "AI/AI_Types.h"
+#include "AI/ai_eniac.h"
+#include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_Globals.h"
+#include "FW_Modules/FW_Startup.h"
+#include "career/charProgressManager.h"
+#include "engine/app/runtime.h"
+#include "engine/core/log.h"
+#include "engine/display/stage.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/system/settings.h"
+#include "fight/game.h"
+#include "fight/scene_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FightRun {
+  fs::path docs;
+  std::unique_ptr<engine::app::Runtime> rt;
+  FW_Globals* hub = nullptr;
+  std::shared_ptr<ai_eniac::MatchAI> ai;
+
+  FightRun() {
+    docs = fs::temp_directory_path() / ("starpunch_fight_bench_" + std::to_string(::getpid()));
+    fs::remove_all(docs);
+    engine::app::LaunchOptions o;
+    o.headless = true;
+    o.documents = docs.string();
+    o.resources = STARPUNCH_BENCH_RESOURCES;
+    o.seed = 17;
+    rt = std::make_unique<engine::app::Runtime>(o, true);
+    rt->settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+    rt->settings->set("API_URL", "");
+    hub = FW_Startup::launch(*rt);
+    for (int i = 0; i < 200 && !(hub->recordLoaded && rt->scenes().currentName() == "scene_menu"); ++i) rt->tick();
+    const std::string who = "GIGGLE CLIP CHAMP";
+    hub->saveFile.lastChar = who;
+    charProgressManager career(*hub, who);
+    if (!career.IsHaveOpponentList()) career.GenerateOpponentList();
+    hub->saveFile.charProgressData[who].lastOpponent = 6;
+    hub->saveFile.lastTutorialIndex = 3;
+    fight::fightParams p;
+    p.player1Char = who;
+    rt->scenes().gotoScene(fight::scene_game::kName, p);
+    fight::game* g = nullptr;
+    for (int i = 0; i < 400; ++i) {
+      rt->tick();
+      auto* s = dynamic_cast<fight::scene_game*>(rt->scenes().find(fight::scene_game::kName));
+      g = s ? s->fight() : nullptr;
+      if (g && g->gameState == FW_Constants::GAME_STATE_COUNTDOWN) break;
+    }
+    ai_eniac::Options opts{AI_Types::profileFor(who), 6, 6, 2};
+    ai = ai_eniac::New(&opts, *hub->platform.random);
+    auto aiRef = ai;
+    g->commandSources[1] = [aiRef](fight::game& f, int) {
+      fight::SideCommand c{fight::Command{}, fighter::InputInfo{"AI", false, std::nullopt}};
+      c.command = aiRef->get_move(f.players[1]->get_data_for_AI(), f.players[2]->get_data_for_AI());
+      return c;
+    };
+    for (int i = 0; i < 400 && g->gameState != FW_Constants::GAME_STATE_PLAY; ++i) rt->tick();
+    // Endless health: the whole run is fought.
+    g->players[1]->health = g->players[2]->health = 1e9;
+  }
+  ~FightRun() {
+    rt->requestExit();
+    rt->tick();
+    rt.reset();
+    fs::remove_all(docs);
+  }
+};
+
+void run(benchmark::State& state, bool draw) {
+  engine::setLogSink([](std::string_view, std::string_view) {});
+  {
+    FightRun fight;
+    std::vector<double> ms;
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      fight.rt->tick();
+      if (draw) fight.rt->stage().render();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = 0;
+    for (double v : ms) mean += v;
+    mean /= double(std::max<size_t>(ms.size(), 1));
+    if (!sorted.empty()) {
+      state.counters["median_ms"] = sorted[sorted.size() / 2];
+      state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+      state.counters["x_real_time"] = (1000.0 / 30) / std::max(mean, 1e-9);
+    }
+  }
+  engine::resetLogSink();
+}
+
+void BM_FightFrame_Logic(benchmark::State& state) { run(state, false); }
+void BM_FightFrame_SoftwareDrawing(benchmark::State& state) { run(state, true); }
+BENCHMARK(BM_FightFrame_Logic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrame_SoftwareDrawing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The fight's own calls of the game's web API, against the loopback server: a new personal
+// best sends its score, a player the server does not know is registered and the score sent
+// once more after the registration's answer; the stage's sponsored pictures show only from
+// plain names in the temporary folder, at sane sizes, and only those shown are reported.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "FW_Modules/FW_Constants.h"
+#include "engine/display/renderer.h"
+#include "engine/system/files.h"
+#include "fight_fixture.h"
+#include "support/api_test_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace FW_Constants;
+using fighttest::FightWorld;
+using testsupport::ApiReply;
+using testsupport::ApiTestServer;
+
+FightWorld::Options online(const ApiTestServer& server) {
+  return {.seed = 1, .apiUrl = server.baseUrl(), .apiKey = ApiTestServer::kTestKey, .platform = {}};
+}
+
+// Lets frames pass until `done`, with real time for the server's thread to answer.
+bool waitFor(FightWorld& w, const std::function<bool()>& done, int limit = 600) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    w.frames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+TEST(FightOnline, AnUnknownPlayerIsRegisteredAndTheScoreSentAgainAfterItsAnswer) {
+  ApiTestServer server;
+  FightWorld w(online(server));
+  w.hub->playerName = "Loopback Larry";
+  w.hub->playerID = "player-7";
+  // The registration's answer is held a while: the second score must wait for it.
+  server.pushReply("users/", ApiReply::slow(700, nlohmann::json::object()));
+  auto& g = w.start("ZORBO", 3, fighttest::kAllTutorials, 0, "TEDDY QUILL");
+  g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+  ASSERT_TRUE(w.toPlay());
+  // A win with fame: the new personal best.
+  g.players[2]->health = 0;
+  g.EndOfMatchCheck();
+  ASSERT_TRUE(w.until([&] { return g.gameState == GAME_STATE_SUMMARY; }, 400));
+  ASSERT_TRUE(waitFor(w, [&] { return server.count("users/") == 1; }));
+  const auto first = server.requests("score/");
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].json["user_id"], "player-7");
+  EXPECT_EQ(first[0].json["leaderboard_id"], charProgressManager::GetLBIndex("ZORBO"));
+  EXPECT_EQ(first[0].json["score"], w.career("ZORBO").GetFame());
+  EXPECT_EQ(first[0].json["medals"], 1);
+  const auto registration = server.requests("users/").front();
+  EXPECT_EQ(registration.json["username"], "Loopback Larry");
+  EXPECT_EQ(registration.json["celeb"], "ZORBO");
+  // While the registration is unanswered, no second score.
+  for (int i = 0; i < 10; ++i) w.frames();
+  EXPECT_EQ(server.count("score/"), 1u) << "the second score waits for the registration's answer";
+  ASSERT_TRUE(waitFor(w, [&] { return server.count("score/") == 2; }));
+  w.frames(60);
+  EXPECT_EQ(server.count("score/"), 2u) << "and no third";
+  EXPECT_EQ(server.count("users/"), 1u);
+}
+
+TEST(FightOnline, NoScoreForADrawNorWithoutAName) {
+  struct Case {
+    const char* name;
+    bool draw;
+  };
+  for (const Case c : {Case{"", false}, Case{"Loopback Larry", true}}) {
+    ApiTestServer server;
+    FightWorld w(online(server));
+    w.hub->playerName = c.name;
+    auto& g = w.start("ZORBO", 3, fighttest::kAllTutorials);
+    g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+    ASSERT_TRUE(w.toPlay());
+    g.players[2]->health = 0;
+    if (c.draw) g.players[1]->health = 0;
+    g.EndOfMatchCheck();
+    ASSERT_TRUE(w.until([&] { return g.gameState == GAME_STATE_SUMMARY; }, 400));
+    waitFor(w, [] { return false; }, 30);
+    EXPECT_EQ(server.count("score/"), 0u) << (c.draw ? "a draw" : "no name");
+  }
+}
+
+TEST(FightOnline, SponsoredPicturesFromPlainNamesOnlyAtSaneSizesAndOnlyShownOnesReported) {
+  ApiTestServer server;
+  FightWorld w(online(server));
+  w.frames(30);  // the start-up's own fetch of the list has come and gone
+  ASSERT_TRUE(w.rt->files().ensureFolders());
+  const auto temp = w.rt->files().folder(engine::Folder::Temporary);
+  engine::display::PixelBuffer px;
+  px.width = px.height = 8;
+  px.argb.assign(64, 0xffff8800u);
+  ASSERT_TRUE(engine::display::savePixels(px, temp / "ad.png"));
+  ASSERT_TRUE(engine::display::savePixels(px, w.docs / "outside.png"));
+  const std::string stage = stageIDS()[2];  // the stage of match 3
+  auto ad = [&](std::string id, std::string file, double width, double height, double x, double y, std::string group,
+                std::string area = {}) {
+    SponsoredImage s;
+    s.ID = std::move(id);
+    s.Area = area.empty() ? stage : area;
+    s.Image_Name = std::move(file);
+    s.Width = width;
+    s.Height = height;
+    s.X = x;
+    s.Y = y;
+    s.Group = std::move(group);
+    return s;
+  };
+  w.hub->ADS = {
+      ad("1", "ad.png", 120, 60, 100, -200, "Game"),
+      ad("2", "../outside.png", 120, 60, 0, 0, "Game"),
+      ad("3", "", 120, 60, 0, 0, "Game"),
+      ad("4", "..", 120, 60, 0, 0, "Background"),
+      ad("5", "sub/ad.png", 120, 60, 0, 0, "Game"),
+      ad("6", "missing.png", 120, 60, 0, 0, "Game"),
+      ad("7", "ad.png", 1e9, -5, 1e7, -1e7, "Background"),
+      ad("8", "ad.png", 120, 60, 0, 0, "Elsewhere"),
+      ad("9", "ad.png", 120, 60, 0, 0, "Game", "Another stage"),
+  };
+  auto& g = w.start("ZORBO", 3, fighttest::kAllTutorials);
+  ASSERT_EQ(g.sponsoredPictures.size(), 2u);
+  const auto& shown = g.sponsoredPictures[0];
+  EXPECT_TRUE(shown->isInside(*g.floorContainer.content));
+  EXPECT_DOUBLE_EQ(shown->width(), 120);
+  EXPECT_DOUBLE_EQ(shown->x, 100);
+  const auto& clamped = g.sponsoredPictures[1];
+  EXPECT_TRUE(clamped->isInside(*g.backgroundContainer.content));
+  EXPECT_DOUBLE_EQ(clamped->width(), 1456);
+  EXPECT_DOUBLE_EQ(clamped->height(), 1);
+  EXPECT_DOUBLE_EQ(clamped->x, 728);
+  EXPECT_DOUBLE_EQ(clamped->y, -728);
+  ASSERT_TRUE(waitFor(w, [&] { return server.impressions().size() >= 2; }));
+  w.frames(20);
+  EXPECT_EQ(server.impressions(), (std::vector<std::string>{"1", "7"}));
+}
+
+}  // namespace
