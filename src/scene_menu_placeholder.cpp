@@ -101,7 +101,7 @@ void SceneMenuPlaceholder::create(const engine::scene::SceneEvent& e) {
   FW_Globals* hub = hub_();
   if (!hub) return;
   // The purchase object, once for the process.
-  if (!hub->INAPP) hub->INAPP = std::make_shared<InAppPurchases>(*hub);
+  if (!hub->INAPP) hub->INAPP = FW_INAPP::create(*hub);
   if (!hub->platform.runtime) return;
   auto& scenes = hub->platform.runtime->scenes();
   if (scenes.previousName() == "scene_game") scenes.removeScene("scene_game");

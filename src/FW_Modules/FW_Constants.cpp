@@ -142,6 +142,10 @@ const std::vector<TutorialEntry>& TUTORIAL() {
       TutorialStep equip = step({text("Tap Equip to pick your weapons")});
       equip.NEED_TO_CLICK_BUTTON = "Equip_Button";
       shop.MOVEMENT_LIST.push_back(equip);
+      // The equipment screen's balance opens the street-credit store, where the gift waits.
+      TutorialStep credits = step({text("Tap your Street Credits for a free gift")});
+      credits.NEED_TO_CLICK_BUTTON = "StreetCredit_Button";
+      shop.MOVEMENT_LIST.push_back(credits);
       TutorialStep back = step({text("Head back to the fight")});
       back.NEED_TO_BACK_TO_GAME = true;
       back.FREE_BUTTON_PRESS = true;

@@ -1,72 +1,71 @@
 #include "FW_Modules/FW_INAPP.h"
 
+#include <cctype>
+
 #include "FW_Modules/FW_Globals.h"
+#include "career/charProgressManager.h"
 #include "engine/core/log.h"
-#include "engine/core/timer.h"
+#include "fighter/character_data.h"
 
 namespace {
 const engine::TaggedLog kLog("FW_INAPP");
-}
 
-const std::vector<InAppPurchases::SpecialMoveRow>& InAppPurchases::specialMoveList() {
-  // One row for each fighter whose move must be bought; the keys read like store products.
-  static const std::vector<SpecialMoveRow> rows{
-      {"starpunch.specialmove.bigrolo", "BIG ROLO"},
-      {"starpunch.specialmove.maddoxa", "MADDOXA"},
-      {"starpunch.specialmove.santa", "SANTA"},
-  };
+// "BIG ROLO" -> "big_rolo": the keys read like store product ids.
+std::string slug(const std::string& id) {
+  std::string out;
+  for (unsigned char c : id) out += std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '_';
+  return out;
+}
+}  // namespace
+
+InAppPurchases::InAppPurchases(FW_Globals& hub) : hub_(hub) { scope_.bind(hub.platform.timers, nullptr); }
+
+const std::vector<SpecialMoveRow>& InAppPurchases::specialMoveList() {
+  static const std::vector<SpecialMoveRow> rows = [] {
+    std::vector<SpecialMoveRow> r;
+    for (const auto& id : character_data::IS_VISIBILITY_CONTROLED_BY_SERVER())
+      r.push_back({id, "starpunch.specialmove." + slug(id)});
+    return r;
+  }();
   return rows;
 }
 
-std::string InAppPurchases::ownerOf(const std::string& key) {
-  for (const auto& row : specialMoveList())
-    if (row.key == key) return row.OWNER_NAME;
-  return {};
-}
-
 std::string InAppPurchases::GetStoreDataID(const StoreQuery& query) const {
-  if (query.type != "SPECIAL MOVE") return {};
+  if (query.type != "SPECIAL MOVE") return "";
   for (const auto& row : specialMoveList())
-    if (row.OWNER_NAME == query.char_) return row.key;
-  return {};
+    if (row.OWNER_NAME == query.character) return row.key;
+  return "";
 }
 
-void InAppPurchases::buySpecialMoveStreetCred(const std::string& key, ResultCallback onResult, int64_t price,
+void InAppPurchases::buySpecialMoveStreetCred(const std::string& key, InAppResultFn onResult, int64_t price,
                                               std::function<void()> onNotEnough) {
-  FW_Globals& hub = *hub_;
-  // The owner first: nothing is taken for a purchase that could bring nothing.
-  const std::string owner = ownerOf(key);
-  auto career = hub.saveFile.charProgressData.find(owner);
-  if (owner.empty() || career == hub.saveFile.charProgressData.end()) {
-    kLog("no special move has the key", key, ": nothing bought");
-    return;
-  }
-  if (career->second.unlockSpecialMove || reporting_.count(owner)) {
-    kLog(owner, "'s special move is already bought: nothing taken");
-    return;
-  }
-  if (price <= 0) {
-    kLog("a price of", price, "for", owner, "'s special move: nothing bought");
-    return;
-  }
-  if (price > hub.saveFile.coins) {
+  // The owner first, so nothing is taken for a move that cannot be unlocked.
+  const SpecialMoveRow* row = nullptr;
+  for (const auto& r : specialMoveList())
+    if (r.key == key) row = &r;
+  if (!row) return kLog("no special move has the key", character_data::printableId(key), "; nothing is bought");
+  const std::string owner = row->OWNER_NAME;
+  if (price <= 0) return kLog("a price of", price, "for", owner, "; nothing is bought");
+  if (!hub_.saveFile.charProgressData.count(owner)) return kLog(owner, "has no career record; nothing is bought");
+  if (charProgressManager(hub_, owner).IsActivatedSpecialMove())
+    return kLog(owner, "'s special move is already active; nothing is bought");
+  if (isBuying(owner)) return kLog(owner, "'s special move is being bought; nothing more is taken");
+  if (price > hub_.saveFile.coins) {
     if (onNotEnough) onNotEnough();
     return;
   }
-  // The credits and the move in one change, written at once.
-  if (!hub.purchase(price, {}, [&] { career->second.unlockSpecialMove = true; })) return;
-  Transaction t;
-  t.productIdentifier = key;
-  Result r;
-  r.specialMove = owner;
-  auto report = life_.guard([this, onResult = std::move(onResult), t, r] {
-    reporting_.erase(r.specialMove);
-    if (onResult) onResult(true, t, r);
+  if (!scope_.alive() || !hub_.platform.timers) return kLog("no timers; nothing is bought");
+  hub_.saveFile.coins -= price;
+  buying_.insert(owner);
+  scope_.performWithDelay(kUnlockDelayMs, [this, key, owner, onResult = std::move(onResult)] {
+    buying_.erase(owner);
+    auto it = hub_.saveFile.charProgressData.find(owner);
+    if (it != hub_.saveFile.charProgressData.end()) it->second.unlockSpecialMove = true;
+    hub_.saveGame();  // the lower balance and the move reach the file together
+    if (onResult) onResult(true, {key, "purchased", "", ""}, {owner});
   });
-  if (!hub.platform.timers) {
-    report();
-    return;
-  }
-  reporting_.insert(owner);
-  hub.platform.timers->performWithDelay(kResultDelayMs, std::move(report));
 }
+
+namespace FW_INAPP {
+std::shared_ptr<InAppPurchases> create(FW_Globals& hub) { return std::make_shared<InAppPurchases>(hub); }
+}  // namespace FW_INAPP

@@ -1,63 +1,79 @@
 #pragma once
-// `FW_INAPP`, the purchase object held on the hub as `INAPP`: the special moves of the three
-// server-controlled fighters, bought with street credits. The menu makes it when the hub's
-// slot is empty; the equipment screen and the fight use the hub's object.
+// `FW_INAPP`: the purchase object, one on the hub (`INAPP`) for the whole process. It sells
+// the special moves of the three fighters whose visibility the server controls, for street
+// credits; every other fighter's move is active from the start.
 //
-// A purchase takes the price and unlocks the move in one change of the live record, written
-// at once, so a killed app never keeps the credits without the move; the result is reported
-// 10 ms later, as a store would. A purchase that cannot be made (an unknown key, a move
-// already unlocked or still being reported, a price not above 0) changes nothing and calls
-// no callback; it is logged. Too few street credits call only the not-enough callback.
+// What the callers (the menu's GET MOVE, the equipment screen's special tab, the fight's GET
+// MOVE offer) do:
+//   auto key = hub.INAPP->GetStoreDataID({"SPECIAL MOVE", character});
+//   hub.INAPP->buySpecialMoveStreetCred(key, onResult, FW_Constants::SPECIAL_MOVE_PRICE, onNotEnough);
+// With enough credits the balance drops at once and 10 ms later the move is unlocked and
+// onResult(true, {key, "purchased"}, {owner}) is called; with too few only onNotEnough runs.
+// The saved file gets the lower balance and the unlocked move together, in one write, when
+// the move unlocks: a kill in between loses neither and costs nothing.
+//
+// A purchase that cannot be right takes nothing and calls neither callback (one log line):
+// an unknown key, a move already active or still being bought, a price not above 0.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/lifetime.h"
+#include "engine/core/owner_scope.h"
 
 class FW_Globals;
 
+// A row of the special-move list: the fighter the move belongs to and the move's key.
+struct SpecialMoveRow {
+  std::string OWNER_NAME;
+  std::string key;
+};
+
+// What the result callback is handed: the store's transaction (its other fields are empty)
+// and the result.
+struct InAppTransaction {
+  std::string productIdentifier;
+  std::string state;  // "purchased"
+  std::string transactionIdentifier;
+  std::string receipt;
+};
+struct InAppResult {
+  std::string specialMove;  // the owner's character id
+};
+using InAppResultFn = std::function<void(bool success, const InAppTransaction&, const InAppResult&)>;
+
+struct StoreQuery {
+  std::string type;       // "SPECIAL MOVE"
+  std::string character;  // a character id
+};
+
 class InAppPurchases {
  public:
-  // What the result callback is handed: the transaction and what it brought.
-  struct Transaction {
-    std::string productIdentifier;
-    std::string state = "purchased";
-    std::string transactionIdentifier, receipt, errorType, errorString;  // empty for street credits
-  };
-  struct Result {
-    std::string specialMove;  // the character whose move was unlocked
-  };
-  using ResultCallback = std::function<void(bool success, const Transaction&, const Result&)>;
+  static constexpr int64_t kUnlockDelayMs = 10;
 
-  // One row of the special-move list: the key names the move, `OWNER_NAME` its fighter.
-  struct SpecialMoveRow {
-    std::string key;
-    std::string OWNER_NAME;
-  };
+  explicit InAppPurchases(FW_Globals& hub);
+  InAppPurchases(const InAppPurchases&) = delete;
+  InAppPurchases& operator=(const InAppPurchases&) = delete;
+
+  // The key of `character`'s special move; "" for another type or a character without a row.
+  std::string GetStoreDataID(const StoreQuery& query) const;
+  void buySpecialMoveStreetCred(const std::string& key, InAppResultFn onResult, int64_t price,
+                                std::function<void()> onNotEnough);
+  // True from a purchase's start until its move is unlocked.
+  bool isBuying(const std::string& owner) const { return buying_.count(owner) > 0; }
+
+  // The special-move list: one row per fighter whose move is sold.
   static const std::vector<SpecialMoveRow>& specialMoveList();
 
-  static constexpr int kResultDelayMs = 10;
-
-  // `FW_INAPP.new()`: bound to the hub, which outlives it.
-  explicit InAppPurchases(FW_Globals& hub) : hub_(&hub) {}
-
-  struct StoreQuery {
-    std::string type;  // "SPECIAL MOVE"
-    std::string char_;
-  };
-  // The key of `char_`'s special move; "" when the query is of another type or the character
-  // has no row.
-  std::string GetStoreDataID(const StoreQuery& query) const;
-  // Buys the move of `key` for `price` street credits (see above).
-  void buySpecialMoveStreetCred(const std::string& key, ResultCallback onResult, int64_t price,
-                                std::function<void()> onNotEnough);
-
-  // The key's owner, or "" for a key no row has.
-  static std::string ownerOf(const std::string& key);
-
  private:
-  FW_Globals* hub_;
-  std::set<std::string> reporting_;  // owners whose result is still to be reported
-  engine::Lifetime life_;            // last: a report due after the object is gone does nothing
+  FW_Globals& hub_;
+  std::set<std::string> buying_;
+  engine::OwnerScope scope_;  // last: the pending unlocks stop with the object
 };
+
+namespace FW_INAPP {
+// Makes the purchase object (the menu scene puts it on the hub when the slot is empty).
+std::shared_ptr<InAppPurchases> create(FW_Globals& hub);
+}  // namespace FW_INAPP

@@ -13,6 +13,7 @@ namespace pics = controls_pictures;
 
 namespace {
 constexpr double kTextY = 180, kNextY = 250, kNextFromRight = 96;
+constexpr double kTextMargin = 20;  // a line keeps this far from the screen's sides
 }
 
 std::shared_ptr<overlay_tutorial_title> overlay_tutorial_title::create(const FW_UIContext& ui, Options o) {
@@ -77,13 +78,22 @@ void overlay_tutorial_title::slideStrip(const std::shared_ptr<d::Rect>& strip, d
 void overlay_tutorial_title::show(const FW_Constants::InstructionLine& message, std::function<void(int)> onShown,
                                   std::optional<bool> isDone, std::optional<bool> isShopTutorialFight,
                                   std::optional<bool> isFirstOpponent, int step, std::optional<int> weaponFrame) {
+  // A hide still fading ends here: its end would take this line away.
+  for (auto id : hiding_) ui_.transitions->cancel(id);
+  if (!hiding_.empty()) {
+    hiding_.clear();
+    text_->removeAll();
+  }
   // 1-3. The line, centred on the screen (also when wider than it), fading in.
   isVisible = true;
   text_->y = kTextY;
   text_->alpha = 0;
   auto line = tutorial_text::create(ui_, message, weaponFrame, false);
   text_->insert(line);
-  text_->x = ui_.hub->constants.ScreenCenterX - line->width() / 2;
+  // A line wider than the screen is made smaller until it fits, never cut at the edges.
+  const double room = ui_.hub->constants.ScreenWidth - 2 * kTextMargin;
+  if (line->width() > room) line->xScale = line->yScale = room / line->width();
+  text_->x = ui_.hub->constants.ScreenCenterX - line->width() * line->xScale / 2;
   tw::Params fade;
   fade.props.alpha = 1;
   fade.time = 800;
@@ -125,6 +135,7 @@ void overlay_tutorial_title::hide(std::function<void()> onHidden) {
   fade.props.alpha = 0;
   fade.time = 300;
   fade.onComplete = [this, onHidden = std::move(onHidden)] {
+    hiding_.clear();
     text_->removeSelf();
     text_ = d::Group::create();
     text_->y = kTextY;
@@ -132,14 +143,14 @@ void overlay_tutorial_title::hide(std::function<void()> onHidden) {
     isVisible = false;
     if (onHidden) onHidden();
   };
-  scope_.to(text_, fade);
+  hiding_ = {scope_.to(text_, fade)};
   // Out toward the edges, stopping short; the next show starts them from their places.
   tw::Params l, r;
   l.props.x = leftStart() + kOvershoot;
   r.props.x = rightStart() - kOvershoot;
   l.time = r.time = 300;
-  scope_.to(left_, l);
-  scope_.to(right_, r);
+  hiding_.push_back(scope_.to(left_, l));
+  hiding_.push_back(scope_.to(right_, r));
 }
 
 void overlay_tutorial_title::SkipButtonVisibility(bool visible) {

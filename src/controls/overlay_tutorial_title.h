@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "FW_Button.h"
 #include "FW_Modules/FW_Constants.h"
@@ -63,6 +64,7 @@ class overlay_tutorial_title : public engine::display::Group {
   std::shared_ptr<engine::display::Rect> left_, right_;
   std::shared_ptr<engine::display::Group> text_;
   std::shared_ptr<FW_Button> next_;
+  std::vector<engine::tween::TransitionId> hiding_;  // a hide's transitions while they run
   bool cleaned_ = false;
   engine::OwnerScope scope_;  // last: closes before the members its callbacks reach
 };

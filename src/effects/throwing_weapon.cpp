@@ -455,7 +455,7 @@ void throwing_weapon::HitTarget(int index) {
   if (!o) return;
   o->isHitted = true;
   // The falling objects only take the mark; the sled runs on through.
-  if (o->kind == ThrownKind::Safe || o->kind == ThrownKind::GiftBox || o->kind == ThrownKind::Sled) return;
+  if (o->isSpecialObject || o->isThroughOpponent) return;
   if (o->isSprite) static_cast<display::Sprite&>(*o->view).pause();
   const double moveXBefore = o->moveX, moveYBefore = o->moveY;
   o->animationState = THROW_STATE_KNOCKED;
@@ -496,29 +496,32 @@ void throwing_weapon::startReturn(ThrownObject& o, double speed) {
   o.moveX = speed;
   o.animationState = THROW_STATE_FLYING;
   o.moveBack = true;
-  engine::tween::Params back;
-  back.props.x = o.backX;
-  back.time = std::llround(std::abs(o.view->x - o.backX) * kReturnMsPerPoint);
-  back.tag = tag_;
   ThrownObject* self = &o;
-  back.onComplete = o.life.guard([self] {
+  engine::tween::Params back = objectTween(o, [self] {
     self->toRemove = true;
     auto done = std::move(self->onWeaponBack);
     self->onWeaponBack = nullptr;
     if (done) done();
   });
+  back.props.x = o.backX;
+  back.time = std::llround(std::abs(o.view->x - o.backX) * kReturnMsPerPoint);
   scope_.to(o.view, std::move(back));
 }
 
 void throwing_weapon::fadeOut(ThrownObject& o, int64_t delayMs, int64_t timeMs) {
-  engine::tween::Params fade;
+  ThrownObject* self = &o;
+  engine::tween::Params fade = objectTween(o, [self] { self->toRemove = true; });
   fade.props.alpha = 0;
   fade.delay = delayMs;
   fade.time = timeMs;
-  fade.tag = tag_;
-  ThrownObject* self = &o;
-  fade.onComplete = o.life.guard([self] { self->toRemove = true; });
   scope_.to(o.view, std::move(fade));
+}
+
+engine::tween::Params throwing_weapon::objectTween(ThrownObject& o, std::function<void()> done) const {
+  engine::tween::Params p;
+  p.tag = tag_;
+  p.onComplete = o.life.guard(std::move(done));
+  return p;
 }
 
 // ---- The list ----------------------------------------------------------------------------

@@ -163,8 +163,10 @@ class throwing_weapon {
   void step(ThrownObject& o);
   void startReturn(ThrownObject& o, double speed);
   void fadeOut(ThrownObject& o, int64_t delayMs, int64_t timeMs);
+  // A transition of one object under this manager's tag; `done` runs at its end only while
+  // the object is still in the list.
+  engine::tween::Params objectTween(ThrownObject& o, std::function<void()> done) const;
   void play(const char* path) const;
-  void removeAt(size_t i);
 
   FW_UIContext ui_;
   engine::TaggedLog log_;

@@ -142,6 +142,11 @@ std::shared_ptr<camera> game::fightCamera() const { return registry.get<camera>(
 std::shared_ptr<controls::overlay_game_pause> game::pauseScreen() const {
   return registry.get<controls::overlay_game_pause>(keys::overlay_game_pause_OBJ);
 }
+int game::thrownOnScreen(int side) const {
+  const auto& t = throwingWeapons[size_t(side)];
+  return t ? t->GetTotalWeaponInScreen() : 0;
+}
+
 std::shared_ptr<effects::fight_effect> game::effect() const {
   return registry.get<effects::fight_effect>(keys::fight_effect);
 }
@@ -201,10 +206,10 @@ void game::SetUpFight() {
     if (players[s]) fighterInputs[s] = {players[s]->x, players[s]->getY(), "Idle"};
   // 9. The HUD and the screens.
   CreateHud();
-  // 10. The effects object; 11. a thrown-object manager per side; 12. the ambience, between
-  // the street's inner walls on its ground line.
+  // 10. The effects object; 11. the thrown-object managers; 12. the ambience, between the
+  // street's inner walls on its ground line.
   registry.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
-  for (int s : {1, 2}) throwingWeapons[size_t(s)] = std::make_unique<effects::throwing_weapon>(ui_);
+  for (int s : {1, 2}) throwingWeapons[size_t(s)] = std::make_shared<effects::throwing_weapon>(ui_);
   auto& cosmetic = hub_.platform.cosmeticRandom ? *hub_.platform.cosmeticRandom : rt_.random().cosmetic;
   registry.put(keys::overlay_ambient,
                std::make_shared<overlay_ambient>(rt_.stage().textures(), cosmetic,
@@ -282,9 +287,9 @@ void game::clean() {
     t.reset();
   }
   // 5. The thrown objects; 6. the effects object (again in step 8, harmlessly).
-  for (auto& w : throwingWeapons) {
-    if (w) w->clean();
-    w.reset();
+  for (auto& t : throwingWeapons) {
+    if (t) t->clean();
+    t.reset();
   }
   if (auto fx = effect()) fx->clean();
   // 7. The hit flashes' layer.

@@ -154,9 +154,8 @@ class game {
   std::unique_ptr<ai_tutorial::TutorialAI> tutorialAI;  // asked while a tutorial step runs
   std::array<fighter::player*, 3> players{};  // [1] the human's side, [2] the computer's
   std::array<std::unique_ptr<tagTeamManager>, 3> tagTeams;
+  std::array<std::shared_ptr<effects::throwing_weapon>, 3> throwingWeapons;  // each side's thrown objects
   std::array<fighter::FighterInput, 3> fighterInputs{};
-  // One thrown-object manager per side, made once per visit.
-  std::array<std::unique_ptr<effects::throwing_weapon>, 3> throwingWeapons;
   double leftWall = -588, rightWall = 588, groundY = 0;
   std::optional<ScreenPoint> lastHitPoint;
   std::shared_ptr<engine::display::Rect> blackCover;
@@ -211,8 +210,8 @@ class game {
   // The notification gift handed over on the way back to the foreground.
   void SceneGame_CheckBackToGame();
   // A special move bought with street credits: activated on the spot.
-  void OnPurchaseResult(bool success, const InAppPurchases::Transaction& transaction,
-                        const InAppPurchases::Result& result);
+  void OnPurchaseResult(bool success, const InAppTransaction& transaction,
+                        const InAppResult& result);
 
   // Special moves and weapons (game_special.cpp).
   void ShowSpecialMoveOffer();
@@ -258,6 +257,8 @@ class game {
   std::shared_ptr<effects::fight_effect> effect() const;
   std::shared_ptr<camera> fightCamera() const;
   fighter::player* other(int side) const { return players[side == 1 ? 2 : 1]; }
+  // How many objects the side has thrown are on screen.
+  int thrownOnScreen(int side) const;
   bool frameHandlerRegistered() const { return frameListener_ != 0; }
   const std::array<std::shared_ptr<engine::display::Rect>, 4>& cornerSquares() const { return cornerSquares_; }
   const std::vector<int>& cornerTaps() const { return cornerTaps_; }

@@ -160,10 +160,6 @@ void game::captureFinalHit() {
 void game::settle() {
   fighter::player* p1 = players[1];
   fighter::player* p2 = players[2];
-  auto thrownOnScreen = [this](int side) {
-    const auto& weapons = throwingWeapons[size_t(side)];
-    return weapons ? weapons->GetTotalWeaponInScreen() : 0;
-  };
   if (matchResult == IS_LOSE) {
     p2->CheckReadyToGameover("winner", false, thrownOnScreen(2));
     p1->CheckReadyToGameover("loser", p2->GetIsAttack());

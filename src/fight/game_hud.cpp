@@ -103,8 +103,8 @@ void game::CreateHud() {
   equip.isUsingSingleChar = true;
   equip.tutorial = &tutorialState;
   equip.OnCheckCredits = scope_.guard([this] { RefreshCredits(); });
-  equip.onIAPPurchase = scope_.guard([this](bool ok, const InAppPurchases::Transaction& t,
-                                            const InAppPurchases::Result& r) { OnPurchaseResult(ok, t, r); });
+  equip.onIAPPurchase = scope_.guard([this](bool ok, const InAppTransaction& t,
+                                            const InAppResult& r) { OnPurchaseResult(ok, t, r); });
   equip.onFinishedIntroAnimation = [] {};
   equip.onPressFameButton = scope_.guard([this] {
     if (auto audio = audioOf(hub_)) audio->playSFX(FW_Audio::SFX_BUTTON_CLICK);
@@ -145,14 +145,8 @@ void game::CreateHud() {
     fade.onComplete = [this] { Navigate(NavigationAction::next); };
     scope_.to(flash, fade);
   });
-  stage.onPressFameButton = scope_.guard([this] {
-    if (auto audio = audioOf(hub_)) audio->playSFX(FW_Audio::SFX_BUTTON_CLICK);
-    if (auto boards = registry.get<overlay_leaderboard>(keys::overlay_leaderboard_OBJ)) {
-      boards->toFront();
-      boards->show(player1Char);
-    }
-  });
-  stage.onNotEnoughStreetCred = scope_.guard([this] {
+  // Not enough street credits: the shop, whichever way the player chose.
+  stage.onNotEnoughStreetCred = scope_.guard([this](bool) {
     if (auto equipment = registry.get<overlay_equip>(keys::overlay_equip_OBJ)) {
       equipment->toFront();
       equipment->show(player1Char, nullptr, "shop");

@@ -248,7 +248,7 @@ void game::StartMatch() {
       bar->SetRageBar(s, p->rage, false);
     }
     p->SetAlpha(0);
-    // 7. Nothing the side threw is left.
+    // 7. What the side threw last match is gone.
     if (throwingWeapons[size_t(s)]) throwingWeapons[size_t(s)]->RemoveAll();
   }
   // 11. Heads back to their own size at once.

@@ -168,7 +168,7 @@ void game::grantGift(const std::string& gift) {
   fightLog()("gift", gift, "is no gift: nothing granted");
 }
 
-void game::OnPurchaseResult(bool success, const InAppPurchases::Transaction&, const InAppPurchases::Result& result) {
+void game::OnPurchaseResult(bool success, const InAppTransaction&, const InAppResult& result) {
   if (hub_.currentScene() != "scene_game" || !success || result.specialMove.empty()) return;
   auto equipment = registry.get<overlay_equip>(keys::overlay_equip_OBJ);
   auto pause = pauseScreen();

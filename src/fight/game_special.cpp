@@ -88,8 +88,8 @@ void game::ShowSpecialMoveOffer() {
       isPaused = false;
       if (players[1]) players[1]->autoPilotTarget.reset();
     });
-    h.onPurchaseResult = scope_.guard([this](bool ok, const InAppPurchases::Transaction& t,
-                                             const InAppPurchases::Result& r) { OnPurchaseResult(ok, t, r); });
+    h.onPurchaseResult = scope_.guard([this](bool ok, const InAppTransaction& t,
+                                             const InAppResult& r) { OnPurchaseResult(ok, t, r); });
     offer_ = std::make_unique<special_move_offer>(ui_, scope_, std::move(h));
   }
   if (players[1]) offer_->Show(players[1]->ID);

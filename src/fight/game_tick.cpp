@@ -160,11 +160,10 @@ void game::UpdateFighters() {
   for (int s : {1, 2}) {
     trace(s == 1 ? "6 fighters 1" : "6 fighters 2");
     fighter::player* p = players[s];
-    const auto& opponentObjects = throwingWeapons[size_t(s == 1 ? 2 : 1)];
     const bool free = p->lastAnimationState == "Idle" && fighterInputs[s].state == "Idle" &&
-                      !p->prepareForSpecialMove && p->health > 0 &&
-                      (!opponentObjects || opponentObjects->GetTotalWeaponInScreen() == 0) &&
-                      !p->isOpponentSpecialMove && !p->isOpponentGrappleMove && p->isTagTransition == 0;
+                      !p->prepareForSpecialMove && p->health > 0 && thrownOnScreen(s == 1 ? 2 : 1) == 0 &&
+                      !p->isOpponentSpecialMove &&
+                      !p->isOpponentGrappleMove && p->isTagTransition == 0;
     if (free && tagTeams[s]) tagTeams[s]->SwitchOff(scope_.guard([this, s](fighter::player& incoming) {
       players[s] = &incoming;
     }));

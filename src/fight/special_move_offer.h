@@ -27,7 +27,7 @@ class special_move_offer {
  public:
   struct Host {
     std::function<void()> resume;  // isPaused false, side 1's autoPilotTarget absent
-    InAppPurchases::ResultCallback onPurchaseResult;
+    InAppResultFn onPurchaseResult;
   };
   static constexpr const char* kPollSlot = "freeMove";
   static constexpr int64_t kPollMs = 500;

@@ -118,14 +118,34 @@ TEST(Banner, AMessageAloneAndAHideWithoutCallback) {
   EXPECT_TRUE(hidden);
 }
 
-TEST(Banner, AnInstructionWiderThanTheScreenStaysCentred) {
+TEST(Banner, AShowWhileAHideStillFadesKeepsTheNewLine) {
+  BannerWorld w;
+  w.banner->show({{Kind::Text, "first"}});
+  w.run(900);
+  bool hidden = false;
+  w.banner->hide([&] { hidden = true; });
+  w.run(200);  // the fade has 100 ms to go
+  w.banner->show({{Kind::Text, "second"}});
+  w.run(1000);
+  EXPECT_FALSE(hidden) << "the hide was cut short";
+  EXPECT_TRUE(w.banner->isVisible);
+  EXPECT_DOUBLE_EQ(w.banner->textGroup()->alpha, 1);
+  ASSERT_EQ(w.banner->textGroup()->numChildren(), 1u) << "only the new line";
+  EXPECT_DOUBLE_EQ(w.banner->leftStrip()->x, w.banner->target());
+}
+
+TEST(Banner, AnInstructionWiderThanTheScreenStaysCentredAndIsMadeToFit) {
   BannerWorld w;
   FW_Constants::InstructionLine wide;
   for (int i = 0; i < 6; ++i) wide.push_back({Kind::Text, "A very long instruction "});
   w.banner->show(wide);
   const auto b = w.banner->textGroup()->contentBounds();
-  EXPECT_GT(b.width(), 960);
+  EXPECT_LE(b.width(), 960 - 40 + 0.5) << "smaller, not cut at the edges";
+  EXPECT_GT(b.width(), 900);
   EXPECT_NEAR((b.xMin + b.xMax) / 2, 480, 0.5);
+  // A line that fits keeps its size.
+  w.banner->show(kLine);
+  EXPECT_DOUBLE_EQ(w.banner->textGroup()->child(w.banner->textGroup()->numChildren() - 1)->xScale, 1);
 }
 
 TEST(Marker, ArrowAboveTheFighterLeaningTheWayItFaces) {

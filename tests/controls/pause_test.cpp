@@ -97,12 +97,12 @@ TEST(PauseScreen, TutorialGates) {
     bool active;
     bool resume, equipment, moveList, restart, forfeit, settings;
   };
-  // Entry 2: step 2 asks for "Equip_Button", step 3 has FREE_BUTTON_PRESS and asks for no
+  // Entry 2: step 2 asks for "Equip_Button", step 4 has FREE_BUTTON_PRESS and asks for no
   // button. Entry 1 step 2 is any other step.
   const Case cases[] = {
       {"the equipment step, active", 2, 2, true, false, true, false, false, false, false},
       {"the equipment step, inactive", 2, 2, false, false, false, false, false, false, false},
-      {"a free-press step", 2, 3, true, true, true, true, false, false, false},
+      {"a free-press step", 2, 4, true, true, true, true, false, false, false},
       {"any other step", 1, 2, true, true, false, true, false, false, false},
   };
   for (const auto& c : cases) {

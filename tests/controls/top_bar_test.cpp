@@ -197,12 +197,12 @@ TEST(TopBar, ASlotPressFollowsTheTutorialStep) {
     bool active;
     bool used;
   };
-  // Entry 2 step 4 asks for a weapon; entry 2 step 1 asks for the pause button.
+  // Entry 2 step 5 asks for a weapon; entry 2 step 1 asks for the pause button.
   const Case cases[] = {
       {"no tutorial", -1, -1, false, true},
       {"a step without a weapon choice", 2, 1, true, false},
-      {"the weapon step, inactive", 2, 4, false, false},
-      {"the weapon step, active", 2, 4, true, true},
+      {"the weapon step, inactive", 2, 5, false, false},
+      {"the weapon step, active", 2, 5, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 #include "effects/fighter_neighbours.h"
 #include "engine/core/random.h"
 #include "engine/display/renderer.h"
+#include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/input/touch_router.h"
 #include "fighter/support/duel.h"
@@ -52,6 +53,22 @@ struct EffectsDuelWorld {
     stage.root()->insert(w.layer);
   }
   ~EffectsDuelWorld() { w.layer->removeSelf(); }
+
+  // A sky and the street behind the fighters, the floor layer's street line on its top.
+  void addStreet() {
+    const auto& c = w.hub.constants;
+    auto sky = engine::display::Rect::create(c.ScreenWidth, 560);
+    sky->x = c.ScreenCenterX;
+    sky->y = 280;
+    sky->setFillColor(0.18, 0.22, 0.35);
+    auto street = engine::display::Rect::create(c.ScreenWidth, 80);
+    street->x = c.ScreenCenterX;
+    street->y = 600;
+    street->setFillColor(0.32, 0.3, 0.3);
+    stage.root()->insert(0, street);
+    stage.root()->insert(0, sky);
+    w.hub.streetY = 0;
+  }
 };
 
 }  // namespace effectstest

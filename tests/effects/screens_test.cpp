@@ -38,19 +38,8 @@ struct Shots {
   int count = 0;
 
   Shots() {
-    const auto& c = e.w.hub.constants;
-    auto sky = d::Rect::create(c.ScreenWidth, 560);
-    sky->x = c.ScreenCenterX;
-    sky->y = 280;
-    sky->setFillColor(0.18, 0.22, 0.35);
-    auto street = d::Rect::create(c.ScreenWidth, 80);
-    street->x = c.ScreenCenterX;
-    street->y = 600;
-    street->setFillColor(0.32, 0.3, 0.3);
-    e.stage.root()->insert(0, street);
-    e.stage.root()->insert(0, sky);
+    e.addStreet();
     e.stage.root()->insert(top);
-    e.w.hub.streetY = 0;  // the floor layer's street line
   }
   void shot(const std::string& name) {
     char file[96];

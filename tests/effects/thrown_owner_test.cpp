@@ -11,6 +11,7 @@
 #include "effects/fighter_neighbours.h"
 #include "engine/display/sprite.h"
 #include "engine/tween/transition.h"
+#include "fighter/support/world.h"
 #include "thrown_fixture.h"
 
 namespace {
@@ -223,6 +224,38 @@ TEST(ThrownKidsDisplay, AMovesKidsAreAllDifferentAndCleanStopsOnlyItsOwn) {
     w.ms(900);
     EXPECT_EQ(w.parent->numChildren(), 0u);
   }
+}
+
+// The showcase fighter on the game's own neighbours: its special move's "kids" events show
+// five different kids in its group, which run off and are all gone once the last has faded.
+TEST(ThrownKidsDisplay, TheShowcaseGroupFighterShowsItsKidsThroughTheGamesFactory) {
+  fightertest::World w(1, testsupport::resources());
+  w.neighbours = effects::fighterNeighbours(w.ui());
+  fighter::FighterOptions showcase;
+  showcase.isTrue = true;
+  auto f = w.make("ZID CREWLINE", 1, 0, showcase);
+  f->SetDirection(IS_FACING_RIGHT);
+  std::set<const engine::display::Node*> seen;
+  std::set<std::string> members;
+  int most = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    w.frame();
+    const int action = frame == 5 ? FW_Constants::ATTACKS.SPECIAL : FW_Constants::ATTACKS.IDLE;
+    f->update_2({f->getX(), f->getY(), f->determine_move(FW_Constants::MOVES.IDLE, action, nullptr)});
+    f->ClearSpineEvent();
+    int kids = 0;
+    for (const auto& child : f->texture->children())
+      if (child->name.rfind("kid_", 0) == 0) {
+        ++kids;
+        if (seen.insert(child.get()).second) members.insert(child->name);
+      }
+    most = std::max(most, kids);
+  }
+  EXPECT_EQ(seen.size(), 5u) << "one kid a \"kids\" event";
+  EXPECT_EQ(members.size(), 5u) << "all different";
+  EXPECT_GE(most, 2) << "they overlap on screen";
+  for (const auto& child : f->texture->children()) EXPECT_NE(child->name.rfind("kid_", 0), 0u) << "all gone";
+  f->clean();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "effects/throwing_weapon.h"
 #include "effects_duel.h"
-#include "engine/display/shapes.h"
 #include "support/layout_check.h"
 
 namespace {
@@ -91,18 +90,7 @@ TEST(ThrownScreens, EveryKindInFlightAtItsStrikeAndAfter) {
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
     EffectsDuelWorld e;
-    const auto& c = e.w.hub.constants;
-    auto sky = d::Rect::create(c.ScreenWidth, 560);
-    sky->x = c.ScreenCenterX;
-    sky->y = 280;
-    sky->setFillColor(0.18, 0.22, 0.35);
-    auto street = d::Rect::create(c.ScreenWidth, 80);
-    street->x = c.ScreenCenterX;
-    street->y = 600;
-    street->setFillColor(0.32, 0.3, 0.3);
-    e.stage.root()->insert(0, street);
-    e.stage.root()->insert(0, sky);
-    e.w.hub.streetY = 0;
+    e.addStreet();
     Duel duel(e.w, s.thrower, "TEDDY QUILL", -380, s.victimX);
     s.start(duel);
     ASSERT_TRUE(duel.runUntil([&] { return duel.weapons1->GetTotalWeaponInScreen() > 0; }, 300))

@@ -95,7 +95,7 @@ TEST(EndOfMatch, AWinOfMatchThreeMovesTheLadderPaysAndWritesTheRecordOnce) {
   auto results = g.registry.get<overlay_game_over>(fight::keys::overlay_game_over_OBJ);
   ASSERT_NE(results, nullptr);
   EXPECT_TRUE(results->isVisible);
-  EXPECT_NE(results->button("UI_ButtonNext"), nullptr);
+  EXPECT_TRUE(results->nextButton() && results->nextButton()->isVisible);
   EXPECT_EQ(w.hub->saveFile.coins, coins + 5000);
   EXPECT_EQ(weaponCount(w, "ZORBO", 2), slot2 + 1);
   EXPECT_EQ(c.GetWinTotal(), 1);
@@ -135,9 +135,9 @@ TEST(EndOfMatch, ALossPaysNothingButALostTutorialIsStillShownOnce) {
   EXPECT_EQ(w.hub->saveFile.lastTutorialIndex, 1) << "the tutorial ran; a rematch is an ordinary fight";
   auto results = g.registry.get<overlay_game_over>(fight::keys::overlay_game_over_OBJ);
   ASSERT_NE(results, nullptr);
-  EXPECT_NE(results->button("UI_button_rematch"), nullptr);
-  EXPECT_NE(results->button("UI_button_Menu"), nullptr);
-  EXPECT_EQ(results->button("UI_ButtonNext"), nullptr);
+  EXPECT_TRUE(results->rematchButton() && results->rematchButton()->isVisible);
+  EXPECT_TRUE(results->menuButton() && results->menuButton()->isVisible);
+  EXPECT_FALSE(results->nextButton() && results->nextButton()->isVisible);
 }
 
 TEST(EndOfMatch, BothDownInOneTickIsADrawWithNothingPaid) {

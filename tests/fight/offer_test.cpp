@@ -64,7 +64,7 @@ struct Offer : UiWorld {
   Offer() {
     hub.platform.runtime = rt.get();
     if (!rt->dialogs) rt->dialogs = std::make_shared<engine::Dialogs>(rt->clock());
-    hub.INAPP = std::make_shared<InAppPurchases>(hub);
+    hub.INAPP = FW_INAPP::create(hub);
     hub.videoRewards = VideoRewardFlags{};
     video = std::make_shared<FakeVideo>(hub, rt->timers());
     hub.SSA = video;

@@ -1,5 +1,6 @@
-// The screens the fight opens that later parts of the game fill in, as they stand for now:
-// each keeps its options and its report, fits the screen, and takes every touch while open.
+// The screens the fight opens that later parts of the game fill in, as they stand for now
+// (the championship, leaderboards and loading screens): each keeps its options and
+// its report, fits the screen, and takes every touch while open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,13 +9,9 @@
 #include "FW_Modules/FW_Constants.h"
 #include "career/charProgressManager.h"
 #include "career/overlay_ending.h"
-#include "career/overlay_game_over.h"
-#include "career/overlay_stage.h"
 #include "engine/display/shapes.h"
-#include "menus/overlay_equip.h"
 #include "menus/overlay_loading.h"
 #include "online/overlay_leaderboard.h"
-#include "overlay_alert_shoplocked.h"
 #include "support/layout_check.h"
 #include "widgets/alert_fixture.h"
 
@@ -43,55 +40,7 @@ struct ScreenWorld : UiWorld {
   }
 };
 
-TEST(StandInScreens, TheResultsScreenReportsTheChoiceOnceAndNeverNavigatesItself) {
-  struct Case {
-    int result;
-    const char* button;
-    const char* action;
-  };
-  const std::vector<Case> cases{
-      {IS_WIN, "UI_ButtonNext", "to_stage"},
-      {IS_LOSE, "UI_button_rematch", "retry"},
-      {IS_DRAW, "UI_button_Menu", "back"},
-  };
-  for (const auto& c : cases) {
-    ScreenWorld w;
-    int asked = 0;
-    w.hub.showAlert = [&](const std::string&, const std::string& message, const std::vector<std::string>& buttons,
-                          std::function<void(int)> listener) {
-      ++asked;
-      EXPECT_EQ(message, "Go to main menu?");
-      EXPECT_EQ(buttons, (std::vector<std::string>{"NO", "YES"}));
-      listener(2);
-    };
-    std::vector<std::string> reports;
-    overlay_game_over::Options o;
-    o.userCondition = c.result;
-    o.character = "ZORBO";
-    o.streetCred = c.result == IS_WIN ? 8000 : 0;
-    o.onNavigationButtonPressed = [&](const std::string& a) { reports.push_back(a); };
-    auto picture = engine::display::Rect::create(612, 612);
-    picture->setFillColor(0.3, 0.5, 0.8);
-    picture->isVisible = false;
-    o.captureImage = picture;
-    auto screen = overlay_game_over::create(w.ui, o);
-    EXPECT_FALSE(screen->isVisible) << "made hidden";
-    screen->show(true);
-    w.settle(screen, std::string("results_") + c.action);
-    EXPECT_TRUE(picture->isVisible) << "the final blow shows in its frame";
-    // Only the result's own buttons.
-    EXPECT_EQ(screen->button("UI_ButtonNext") != nullptr, c.result == IS_WIN);
-    EXPECT_EQ(screen->button("UI_button_rematch") != nullptr, c.result != IS_WIN);
-    w.press(screen->button(c.button));
-    EXPECT_EQ(reports, std::vector<std::string>{c.action});
-    EXPECT_EQ(asked, std::string(c.action) == "back" ? 1 : 0);
-    w.press(screen->button(c.button));
-    EXPECT_EQ(reports.size(), 1u) << "locked after its answer";
-    screen->clean();
-  }
-}
-
-TEST(StandInScreens, TheChampionshipStageEquipmentLeaderboardsAndLoadingScreens) {
+TEST(StandInScreens, TheChampionshipLeaderboardsAndLoadingScreens) {
   ScreenWorld w;
   {
     std::vector<std::string> reports;
@@ -101,43 +50,6 @@ TEST(StandInScreens, TheChampionshipStageEquipmentLeaderboardsAndLoadingScreens)
     w.press(ending->button("buttonMainMenu"));
     EXPECT_EQ(reports, std::vector<std::string>{"back"});
     ending->clean();
-  }
-  {
-    int fights = 0, closes = 0;
-    overlay_stage::Options o;
-    o.isFromGameplay = true;
-    o.onFightButtonPressed = [&] { ++fights; };
-    o.onClose = [&] { ++closes; };
-    auto stage = overlay_stage::create(w.ui, o);
-    EXPECT_FALSE(stage->isVisible);
-    stage->show("ZORBO");
-    w.settle(stage, "stage");
-    w.press(stage->button("buttonFight"));
-    w.press(stage->button("buttonBack"));
-    EXPECT_EQ(fights, 1);
-    EXPECT_EQ(closes, 1);
-    stage->clean();
-  }
-  {
-    int closes = 0;
-    overlay_equip::Options o;
-    o.onClose = [&] { ++closes; };
-    auto equip = overlay_equip::create(w.ui, o);
-    // Locked until the shop tutorial's fight has been won, unless told otherwise.
-    w.hub.saveFile.lastTutorialIndex = shopTutorialIndex() - 1;
-    EXPECT_FALSE(equip->show("ZORBO"));
-    EXPECT_FALSE(equip->isVisible);
-    // The lock notice instead; closed here so the next screens stand alone.
-    int notices = 0;
-    for (const auto& child : std::vector(w.rt->stage().root()->children()))
-      if (auto alert = std::dynamic_pointer_cast<overlay_alert_shoplocked>(child)) ++notices, alert->clean();
-    EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(equip->show("ZORBO", nullptr, {}, true));
-    w.settle(equip, "equipment");
-    w.press(equip->button("buttonBack"));
-    EXPECT_FALSE(equip->isVisible);
-    EXPECT_EQ(closes, 1);
-    equip->clean();
   }
   {
     auto boards = overlay_leaderboard::create(w.ui, {});

@@ -163,6 +163,14 @@ void drawPicture(cairo_t* cr, const Placement& p) {
     centredText(cr, std::to_string(pic.number >= 0 ? pic.number : pic.step), x + w / 2, y + h * 0.55, std::min(h * 0.35, w * 0.45));
   }
   const std::string label = p.label2.empty() ? pic.name : pic.name + " = " + p.label2;
+  if (pic.steps == 0 && w >= 300 && h >= 300) {
+    // A large blank (a card others write on) keeps its name small in a corner.
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_font_size(cr, 16);
+    cairo_move_to(cr, x + rad * 0.6, y + h - rad * 0.6);
+    cairo_show_text(cr, label.c_str());
+    return;
+  }
   cairo_set_font_size(cr, 10);
   cairo_text_extents_t e;
   cairo_text_extents(cr, label.c_str(), &e);
