@@ -124,9 +124,17 @@ void game::specialMoveStep() {
     p.onTextComplete = scope_.guard([this] { registry.clear(keys::overlay_special_move_name_OBJ); });
     title = effects::overlay_special_move_name::create(ui_, std::move(p));
     registry.put(keys::overlay_special_move_name_OBJ, title);
-    title->x = -hub_.constants.ScreenHalfWidth - hub_.constants.ScreenLeftX;
-    title->y = -hub_.constants.ScreenHalfHeight;
+    // The title's coordinates are the screen's: its origin goes where the screen's top left
+    // corner lies in the zoomed floor layer, at the inverse of the zoom, so it covers the
+    // screen behind the fighters wherever the camera stands.
     titleLayer->insert(title);
+    const auto& k = hub_.constants;
+    const engine::display::Point corner = titleLayer->contentToLocal({k.ScreenLeftX, k.ScreenTopY});
+    const engine::display::Point across = titleLayer->contentToLocal({k.ScreenLeftX + k.ScreenWidth, k.ScreenTopY});
+    const double scale = k.ScreenWidth > 0 ? (across.x - corner.x) / k.ScreenWidth : 1;
+    title->x = corner.x;
+    title->y = corner.y;
+    title->xScale = title->yScale = scale > 0 ? scale : 1;
     title->Show();
     return;
   }

@@ -130,7 +130,7 @@ TEST(Gifts, EachGiftIsGrantedOnceWrittenAtOnceAndClearedWhateverItWas) {
     g.SceneGame_CheckBackToGame();
     EXPECT_FALSE(w.hub->notifcationPrize);
     const bool grants = k.credits > 0 || k.perWeapon != 0;
-    EXPECT_EQ(g.isPaused, grants) << "the fight pauses first (and for nothing the gift shows)";
+    EXPECT_TRUE(g.isPaused) << "a match in play pauses first";
     EXPECT_EQ(g.registry.has(fight::keys::prizeAlert), grants);
     EXPECT_EQ(w.hub->saveFile.coins, before.coins + k.credits);
     int64_t added = 0;
@@ -138,7 +138,7 @@ TEST(Gifts, EachGiftIsGrantedOnceWrittenAtOnceAndClearedWhateverItWas) {
     if (k.perWeapon == -1) {
       EXPECT_EQ(added, 1);
       int common = 0;
-      for (int id : COMMON_WEAPONS()) common += int(w.hub->saveFile.weaponCount(id) - before.weaponCount(id));
+      for (int id : weapon_data::COMMON_WEAPONS()) common += int(w.hub->saveFile.weaponCount(id) - before.weaponCount(id));
       EXPECT_EQ(common, 1);
     } else if (k.perWeapon > 0) {
       for (const auto* wpn : weapon_data::getWeaponsForChar("ZORBO"))

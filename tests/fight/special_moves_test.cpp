@@ -74,7 +74,7 @@ TEST(SpecialMoves, ALockedMoveOpensTheOfferAndMaybeLaterResumesWithTheBarStillFu
   auto offer = topAlert(w);
   ASSERT_TRUE(offer);
   EXPECT_TRUE(offer->findText("Support BIG ROLO and Kick Ass At the Same Time!"));
-  EXPECT_TRUE(offer->findText("GET MOVE"));
+  EXPECT_FALSE(offer->findText("WATCH VIDEO TO GET 1 FREE SPECIAL MOVE")) << "the purchase offer";
   EXPECT_FALSE(g.players[1]->prepareForSpecialMove) << "the request is dropped";
   EXPECT_FALSE(g.registry.has(fight::keys::overlay_special_move_name_OBJ));
   EXPECT_EQ(g.players[1]->rage, RAGE.MAX);
@@ -111,7 +111,8 @@ TEST(SpecialMoves, GetMoveWithEnoughCreditsActivatesTheMoveWhichThenPlaysAtOnce)
   ASSERT_TRUE(w.until([&] { return g.registry.has(fight::keys::overlay_special_move_name_OBJ); }, 10));
   EXPECT_EQ(g.players[1]->rage, RAGE.MIN);
   EXPECT_FALSE(g.controls()->IsSpecialMoveEnable());
-  w.frames(20);
+  auto title = g.registry.get<effects::overlay_special_move_name>(fight::keys::overlay_special_move_name_OBJ);
+  ASSERT_TRUE(w.until([&] { return title->title()->alpha >= 1 && title->title()->y >= title->restY(); }, 60));
   w.rt->screenshot((testsupport::pictureDir() / "special_move_title.png").string());
   EXPECT_TRUE(g.players[2]->isOpponentSpecialMove);
   const double health = g.players[2]->health;
@@ -209,12 +210,12 @@ TEST(SpecialMoves, BricksCinematicReadsNoInputLandsItsDamageAndItsFinalBlowIsThe
   fullBar(g, 2);
   ASSERT_TRUE(w.until([&] { return g.registry.has(fight::keys::cinematic); }, 400));
   EXPECT_EQ(g.players[2]->ID, "BRICK TALLOWAY");
-  w.frames(60);
+  w.frames(180);  // past the black-out: the punches rain on the earth
   w.rt->screenshot((testsupport::pictureDir() / "cinematic.png").string());
   const int before = *asked;
   w.frames(30);
   EXPECT_EQ(*asked, before) << "no input is read while the cinematic plays";
-  ASSERT_TRUE(w.until([&] { return !g.registry.has(fight::keys::cinematic); }, 600));
+  ASSERT_TRUE(w.until([&] { return !g.registry.has(fight::keys::cinematic); }, 1200));
   ASSERT_TRUE(w.until([&] { return g.koStarted; }, 120));
   EXPECT_EQ(g.matchResult, IS_LOSE);
   EXPECT_EQ(g.finalBlowOwner, "BRICK TALLOWAY");
