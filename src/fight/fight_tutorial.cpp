@@ -96,6 +96,7 @@ void fight_tutorial::show() {
     return;
   }
   const Fighter f = host_.fighter1 ? host_.fighter1() : Fighter{};
+  kLog("lesson", state_.index, "step", n, "shows");
   if (host_.showBanner)
     host_.showBanner(s->INSTRUCTION, timers_.guard([this](int shownStep) { shown(shownStep); }), s->DONE,
                      isShopTutorialMatch(), isFirstMatch(), n, f.heldWeaponFrame);
@@ -132,6 +133,7 @@ void fight_tutorial::shown(int s) {
   // into nothing.
   if (state_.step != s) return;
   state_.active = true;
+  kLog("lesson", state_.index, "step", s, "is active");
   const auto* step = current();
   if (state_.isFreezing && step && !step->NEED_TO_CLICK_BUTTON)
     timers_.performInSlot(kFreezeSlot, kReadMs, [this, s] {
@@ -195,6 +197,7 @@ void fight_tutorial::check() {
 }
 
 void fight_tutorial::advance(bool forced) {
+  kLog("lesson", state_.index, "step", state_.step, forced ? "skipped" : "done");
   if (host_.skipButtonVisibility) host_.skipButtonVisibility(false);
   ++state_.step;
   if (state_.step > stepCount()) {
