@@ -100,6 +100,10 @@ void fight_tutorial::show() {
   if (host_.showBanner)
     host_.showBanner(s->INSTRUCTION, timers_.guard([this](int shownStep) { shown(shownStep); }), s->DONE,
                      isShopTutorialMatch(), isFirstMatch(), n, f.heldWeaponFrame);
+  // Next stands where the Special button is: a step that asks for the special move offers
+  // no Next, or the player's press would skip the step instead of playing it.
+  if (!s->TARGET_MOVE.empty() && s->TARGET_MOVE.front() == "Special-Attack" && host_.skipButtonVisibility)
+    host_.skipButtonVisibility(false);
   auto pulse = [this](Screen screen, const std::string& name) {
     if (host_.pulse) host_.pulse(screen, name);
   };

@@ -18,7 +18,16 @@ void game::makeTutorial() {
   auto banner = [this] { return registry.get<controls::overlay_tutorial_title>(keys::overlay_tutorial_title_OBJ); };
   h.showBanner = [this, banner](const FW_Constants::InstructionLine& line, std::function<void(int)> onShown,
                                 bool done, bool shop, bool first, int step, std::optional<int> weaponFrame) {
-    if (auto b = banner()) b->show(line, std::move(onShown), done, shop, first, step, weaponFrame);
+    auto b = banner();
+    if (!b) return;
+    b->show(line, std::move(onShown), done, shop, first, step, weaponFrame);
+    // Over an open shop the instruction shows only when it asks for the shop's own button;
+    // otherwise the shop (and its street-credit store with its own captions) stays on top.
+    if (auto e = registry.get<overlay_equip>(keys::overlay_equip_OBJ); e && e->isVisible) {
+      const auto* s = tutorialState.currentStep();
+      if (s && s->NEED_TO_CLICK_BUTTON == "StreetCredit_Button") b->toFront();
+      else e->toFront();
+    }
   };
   h.hideBanner = [banner](std::function<void()> onHidden) {
     if (auto b = banner()) b->hide(std::move(onHidden));

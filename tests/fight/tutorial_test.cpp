@@ -278,6 +278,8 @@ TEST(FightTutorial, NextIsOfferedOnlyOutsideMatchOneAndTheShopMatchAndNeverOnThe
     int step;
     bool next;
   };
+  // Match 3's lesson offers Next on its reading step, not on its closing one; match 2's step 2
+  // asks for the special move, whose button Next would cover.
   for (const Case k : {Case{1, 1, false}, Case{2, 2, false}, Case{3, 1, true}, Case{3, 3, false}}) {
     SCOPED_TRACE(testing::Message() << "match " << k.match << " step " << k.step);
     Lesson l;
@@ -289,6 +291,27 @@ TEST(FightTutorial, NextIsOfferedOnlyOutsideMatchOneAndTheShopMatchAndNeverOnThe
     l.ms(1000);
     EXPECT_EQ(l.banner->nextButton()->isVisible, k.next);
   }
+}
+
+TEST(FightTutorial, AStepThatAsksForTheSpecialMoveOffersNoNextOverTheSpecialButton) {
+  Lesson l;
+  l.entries[2].MOVEMENT_LIST.insert(l.entries[2].MOVEMENT_LIST.begin(), l.entries[1].MOVEMENT_LIST[1]);
+  l.match = 3;
+  l.tutorial->choose(3, 0);
+  l.state.index = 3;
+  l.state.step = 1;
+  l.tutorial->showStep();
+  l.ms(1000);
+  ASSERT_TRUE(l.state.active);
+  EXPECT_FALSE(l.banner->nextButton()->isVisible);
+  l.fighter.lastAnimationState = "Special-Attack";  // landing while it plays
+  fighter::HitResult hit;
+  hit.hit = true;
+  l.state.collidedPlayer1_InfoForTutorial = std::make_shared<const fighter::HitResult>(hit);
+  l.tutorial->check();
+  EXPECT_EQ(l.state.step, 2) << "the move itself ends it";
+  l.ms(1000);
+  EXPECT_TRUE(l.banner->nextButton()->isVisible) << "the next step offers Next again";
 }
 
 TEST(FightTutorial, AChoiceNeedsTheMatchAndALessonNotYetRun) {
