@@ -33,29 +33,26 @@ bool pressAlert(FightWorld& w, int n) {
   return true;
 }
 
-// Side 1 asks for its special move at its next command, once per call of ask().
+// Side 1 asks for its special move by touching the Special button; side 2 stands.
 struct Asker {
-  std::shared_ptr<int> pending = std::make_shared<int>(0);
-  void install(fight::game& g) {
-    auto p = pending;
-    g.commandSources[1] = [p](fight::game&, int) {
-      auto c = fighttest::standing(1);
-      if (*p > 0) {
-        --*p;
-        c.command.action = ATTACKS.SPECIAL;
-      }
-      return c;
-    };
-    g.commandSources[2] = fighttest::stand();
+  FightWorld* w = nullptr;
+  fight::game* g = nullptr;
+  void install(FightWorld& world, fight::game& fight) {
+    w = &world;
+    g = &fight;
+    fight.commandSources[2] = fighttest::stand();
   }
-  void ask() { ++*pending; }
+  void ask() {
+    ASSERT_TRUE(g->controls()->IsSpecialMoveEnable()) << "the Special button shows";
+    flowtest::tap(*w, *g->controls()->specialButton());
+  }
 };
 
 void fullBar(fight::game& g, int side) { g.UpdatePlayerRage(side, RAGE.MAX); }
 
 fight::game& startLocked(FightWorld& w, const char* id, Asker& asker) {
   auto& g = w.start(id, 3, kAllTutorials, 0, "TEDDY QUILL");
-  asker.install(g);
+  asker.install(w, g);
   EXPECT_TRUE(w.toPlay());
   fighttest::place(g, -150, 150);
   fullBar(g, 1);
@@ -70,7 +67,7 @@ TEST(SpecialMoves, ALockedMoveOpensTheOfferAndMaybeLaterResumesWithTheBarStillFu
   auto& g = startLocked(w, "BIG ROLO", asker);
   ASSERT_FALSE(w.career("BIG ROLO").IsActivatedSpecialMove());
   asker.ask();
-  ASSERT_TRUE(w.until([&] { return g.isPaused; }, 10));
+  ASSERT_TRUE(w.until([&] { return g.isPaused; }, 20));
   auto offer = topAlert(w);
   ASSERT_TRUE(offer);
   EXPECT_TRUE(offer->findText("Support BIG ROLO and Kick Ass At the Same Time!"));
@@ -91,7 +88,7 @@ TEST(SpecialMoves, GetMoveWithEnoughCreditsActivatesTheMoveWhichThenPlaysAtOnce)
   auto& g = startLocked(w, "BIG ROLO", asker);
   w.hub->saveFile.coins = 500000;
   asker.ask();
-  ASSERT_TRUE(w.until([&] { return g.isPaused; }, 10));
+  ASSERT_TRUE(w.until([&] { return g.isPaused; }, 20));
   ASSERT_TRUE(pressAlert(w, 2));
   // Spent and unlocked; the activation: flash, aura and its alert.
   EXPECT_EQ(w.hub->saveFile.coins, 0);
@@ -108,7 +105,7 @@ TEST(SpecialMoves, GetMoveWithEnoughCreditsActivatesTheMoveWhichThenPlaysAtOnce)
   EXPECT_FALSE(g.isPaused);
   // Now the move plays: the title drops in, the bar empties, the opponent is held.
   asker.ask();
-  ASSERT_TRUE(w.until([&] { return g.registry.has(fight::keys::overlay_special_move_name_OBJ); }, 10));
+  ASSERT_TRUE(w.until([&] { return g.registry.has(fight::keys::overlay_special_move_name_OBJ); }, 20));
   EXPECT_EQ(g.players[1]->rage, RAGE.MIN);
   EXPECT_FALSE(g.controls()->IsSpecialMoveEnable());
   auto title = g.registry.get<effects::overlay_special_move_name>(fight::keys::overlay_special_move_name_OBJ);
@@ -129,7 +126,7 @@ TEST(SpecialMoves, NotEnoughCreditsSpendsNothingAndOkResumes) {
   auto& g = startLocked(w, "SANTA", asker);
   w.hub->saveFile.coins = 499999;
   asker.ask();
-  ASSERT_TRUE(w.until([&] { return g.isPaused; }, 10));
+  ASSERT_TRUE(w.until([&] { return g.isPaused; }, 20));
   ASSERT_TRUE(pressAlert(w, 2));
   auto notice = topAlert(w);
   ASSERT_TRUE(notice);
@@ -147,7 +144,7 @@ TEST(SpecialMoves, AWatchedVideosFreeUsePlaysAtOnceAndIsSpentByItsEnd) {
   auto& g = startLocked(w, "MADDOXA", asker);
   w.hub->saveFile.freeSpecialMoveCounter = 3;
   asker.ask();
-  ASSERT_TRUE(w.until([&] { return g.isPaused; }, 10));
+  ASSERT_TRUE(w.until([&] { return g.isPaused; }, 20));
   ASSERT_TRUE(topAlert(w)->findText("WATCH VIDEO TO GET 1 FREE SPECIAL MOVE"));
   ASSERT_TRUE(pressAlert(w, 2));
   // The stand-in video plays for three seconds; the fight waits behind it.
@@ -161,7 +158,7 @@ TEST(SpecialMoves, AWatchedVideosFreeUsePlaysAtOnceAndIsSpentByItsEnd) {
   EXPECT_FALSE(g.isPaused);
   fullBar(g, 1);
   asker.ask();
-  ASSERT_TRUE(w.until([&] { return g.registry.has(fight::keys::overlay_special_move_name_OBJ); }, 10))
+  ASSERT_TRUE(w.until([&] { return g.registry.has(fight::keys::overlay_special_move_name_OBJ); }, 20))
       << "no offer with a free use pending";
   EXPECT_FALSE(g.isPaused);
   ASSERT_TRUE(w.until([&] { return w.hub->saveFile.freeSpecialMove == 0; }, 400)) << "its end spends it";
@@ -178,13 +175,22 @@ TEST(SpecialMoves, NoOfferForAMoveThatIsAlwaysActiveNorInATutorialFight) {
     FightWorld w;
     Asker asker;
     auto& g = w.start(k.id, k.match, k.tutorialsDone, 0, "TEDDY QUILL");
-    asker.install(g);
+    asker.install(w, g);
     ASSERT_TRUE(w.toPlay());
     EXPECT_EQ(g.isTutorialFight, k.tutorialsDone < kAllTutorials);
+    if (g.isTutorialFight) {
+      // The lesson's special-move step fills the bar and lets the Special button work.
+      ASSERT_TRUE(w.until(
+          [&] {
+            const auto* step = g.tutorialState.currentStep();
+            return step && step->FULL_RAGE && g.tutorialState.active;
+          },
+          200));
+    }
     fighttest::place(g, -150, 150);
     fullBar(g, 1);
     asker.ask();
-    ASSERT_TRUE(w.until([&] { return g.registry.has(fight::keys::overlay_special_move_name_OBJ); }, 10));
+    ASSERT_TRUE(w.until([&] { return g.registry.has(fight::keys::overlay_special_move_name_OBJ); }, 20));
     EXPECT_FALSE(g.isPaused);
   }
 }
