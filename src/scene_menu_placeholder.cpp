@@ -33,6 +33,7 @@ SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
   });
   hub.SceneMenu_SettingLoaded = refresh;
   hub.SceneMenu_CheckBackToGame = refresh;
+  if (!hub.INAPP) hub.INAPP = FW_INAPP::create(hub);
 }
 
 std::vector<std::string> SceneMenuPlaceholder::describe(FW_Globals& hub) {
@@ -81,6 +82,7 @@ void SceneMenuPlaceholder::refresh() {
   drawLadderIfNone(*hub);
   auto lines = describe(*hub);
   shown_ = lines;
+  if (balance_) balance_->SetLabel();
   if (hub->recordLoaded) {
     for (const auto& l : lines) kLog(l);
     logged_ = true;
@@ -153,6 +155,7 @@ void SceneMenuPlaceholder::drawLines(const std::shared_ptr<engine::display::Font
   panel_ = d::Group::create();
   view->insert(0, panel_);  // under the buttons
   addMoveListButton();
+  addShopButtons();
   auto back = d::Rect::create(960, 640);
   back->x = 480;
   back->y = 320;
@@ -226,7 +229,90 @@ void SceneMenuPlaceholder::openMoveList() {
   kLog("opened the move list of", moveList_->selectedChar());
 }
 
+void SceneMenuPlaceholder::addShopButtons() {
+  if (equipButton_ || !ui_ || !view) return;
+  const auto& k = ui_->hub->constants;
+  const auto& picture = controls_pictures::kPauseButtons[1];  // the pause screen's Equipment face
+  equipButton_ = controls::pictureButton(*ui_, "buttonEquip", picture.normal, picture.pressed,
+                                         life_.guard([this](const engine::input::TouchEvent&) { openEquip(); }));
+  if (equipButton_) {
+    equipButton_->x = k.ScreenLeftX + 20 + picture.normal.w / 2;
+    equipButton_->y = k.ScreenBottomY - 56;
+    view->insert(equipButton_);
+  }
+  balance_ = button_streetcred::create(*ui_, {life_.guard([this](button_streetcred&) { openStore(); })});
+  if (balance_) {
+    balance_->x = k.ScreenCenterX;
+    balance_->y = k.ScreenTopY + 48;
+    view->insert(balance_);
+  }
+}
+
+void SceneMenuPlaceholder::openEquip() {
+  FW_Globals* hub = hub_();
+  if (equip_ || store_ || !ui_ || !hub) return;
+  controls::playClick(*ui_);
+  // A new screen for each press, cleaned when it has closed.
+  overlay_equip::Options o;
+  o.character = hub->saveFile.lastChar;
+  o.OnCheckCredits = life_.guard([this] { refresh(); });
+  o.onIAPPurchase = life_.guard([this](bool ok, const InAppTransaction&, const InAppResult&) {
+    FW_Globals* h = hub_();
+    if (!ok || !equip_ || !h) return;
+    equip_->CheckActivateButtonVisibility();
+    if (equip_->isVisible) equip_->CheckTabOrder();
+    equip_->UpdateCoin();
+    h->saveGame();
+  });
+  o.onClose = life_.guard([this] {
+    if (!equip_) return;
+    // Cleaned on the next frame: this call comes from inside the screen.
+    ui_->timers->performWithDelay(0, [closed = std::move(equip_)] { closed->clean(); });
+    refresh();
+    kLog("closed the equipment screen");
+  });
+  equip_ = overlay_equip::create(*ui_, o);
+  if (view) view->insert(equip_);
+  if (!equip_->show(hub->saveFile.lastChar, nullptr, {}, false, true)) {
+    equip_->clean();
+    equip_.reset();
+    return;
+  }
+  kLog("opened the equipment screen of", hub->saveFile.lastChar);
+}
+
+void SceneMenuPlaceholder::openStore() {
+  FW_Globals* hub = hub_();
+  if (equip_ || store_ || !ui_ || !hub) return;
+  controls::playClick(*ui_);
+  overlay_coin_store::Params p;
+  p.character = hub->saveFile.lastChar;
+  p.OnCheckCredits = life_.guard([this] { refresh(); });
+  p.onClose = life_.guard([this] {
+    if (!store_) return;
+    ui_->timers->performWithDelay(0, [closed = std::move(store_)] { closed->clean(); });
+    refresh();
+    kLog("closed the street-credit screen");
+  });
+  store_ = overlay_coin_store::create(*ui_, p);
+  if (view) view->insert(store_);
+  if (!store_->show(false, false, hub->saveFile.lastChar)) {
+    store_->clean();
+    store_.reset();
+    return;
+  }
+  kLog("opened the street-credit screen");
+}
+
 void SceneMenuPlaceholder::destroy(const engine::scene::SceneEvent&) {
+  if (equip_) equip_->clean();
+  equip_.reset();
+  if (store_) store_->clean();
+  store_.reset();
+  if (equipButton_) equipButton_->clean();
+  equipButton_.reset();
+  if (balance_) balance_->clean();
+  balance_.reset();
   if (moveList_) moveList_->clean();
   moveList_.reset();
   if (moveListButton_) moveListButton_->clean();

@@ -3,8 +3,10 @@
 // credits, last character, the remote settings, the last character's career with its belt
 // strip) and refreshes it when the settings arrive. Once the stored record has been read, it
 // draws the last character's ladder when it has none, as the menu's selection will. Its MOVE
-// LIST button opens the move list of the last character, as the menu's will. Its FIGHT starts
-// the last character's next ladder match (the fight sound, a 500 ms black fade, then
+// LIST button opens the move list of the last character, its EQUIP button the equipment screen
+// and its balance the street-credit screen (both behind the shop lock), as the menu's will; it
+// puts the purchase object on the hub when the slot is empty, as the menu does. Its FIGHT
+// starts the last character's next ladder match (the fight sound, a 500 ms black fade, then
 // "scene_game" with fightParams); its create removes the fight scene it came back from.
 #include <functional>
 #include <memory>
@@ -17,6 +19,9 @@
 #include "fight/fight_params.h"
 #include "career/progress_indicator.h"
 #include "controls/overlay_movement_list.h"
+#include "menus/button_streetcred.h"
+#include "menus/overlay_equip.h"
+#include "online/overlay_coin_store.h"
 #include "engine/core/lifetime.h"
 #include "engine/scene/scene_manager.h"
 
@@ -43,6 +48,10 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   const std::shared_ptr<progress_indicator>& strip() const { return strip_; }
   const std::shared_ptr<FW_Button>& moveListButton() const { return moveListButton_; }
   const std::shared_ptr<controls::overlay_movement_list>& moveList() const { return moveList_; }
+  const std::shared_ptr<FW_Button>& equipButton() const { return equipButton_; }
+  const std::shared_ptr<button_streetcred>& balance() const { return balance_; }
+  const std::shared_ptr<overlay_equip>& equip() const { return equip_; }
+  const std::shared_ptr<overlay_coin_store>& store() const { return store_; }
   const std::shared_ptr<FW_FlexibleButton>& fightButton() const { return fight_; }
   // FIGHT: the last character's next match.
   void startFight();
@@ -66,6 +75,9 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   void drawLadderIfNone(FW_Globals& hub);
   void addMoveListButton();
   void openMoveList();
+  void addShopButtons();
+  void openEquip();
+  void openStore();
 
   std::function<FW_Globals*()> hub_;  // null once the hub is gone
   Present present_;
@@ -75,6 +87,10 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   std::shared_ptr<progress_indicator> strip_;
   std::shared_ptr<FW_Button> moveListButton_;
   std::shared_ptr<controls::overlay_movement_list> moveList_;
+  std::shared_ptr<FW_Button> equipButton_;
+  std::shared_ptr<button_streetcred> balance_;
+  std::shared_ptr<overlay_equip> equip_;
+  std::shared_ptr<overlay_coin_store> store_;
   std::shared_ptr<FW_FlexibleButton> fight_;
   bool showing_ = false;
   bool logged_ = false;  // the state has been logged (once the saved record was read)

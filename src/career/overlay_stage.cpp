@@ -15,6 +15,7 @@
 #include "engine/tween/easing.h"
 #include "fighter/character_data.h"
 #include "online/api_connection.h"
+#include "online/overlay_supportyourcharacter.h"
 #include "overlay_alert.h"
 #include "overlay_alert_freecredit.h"
 #include "overlay_alert_quickequip.h"
@@ -284,7 +285,10 @@ void overlay_stage::show(const std::string& id) {
   character_ = id;
   if (career_) career_->clean();
   career_.emplace(*ui_.hub, character_);
-  ui_.transitions->cancel(std::string(kTag));  // an exit still running stops here
+  ui_.transitions->cancel(std::string(kTag));  // an exit or a flash still running stops here
+  busy_ = false;
+  if (flash_) flash_->removeSelf();
+  flash_.reset();
   // 3. Header; 4. avatar; 5. ribbons.
   refreshHeader();
   placeAvatar();
@@ -411,8 +415,46 @@ void overlay_stage::pressFight() {
   if (busy_ || !fight_ || !fight_->IsEnabled()) return;
   // 1. Nothing else until the fight starts (or the popup closes).
   enableControls(false);
+  // 2. Once a belt run, the support popup first (its FIGHT starts the fight).
+  CharacterProgress* record = nullptr;
+  if (auto it = ui_.hub->saveFile.charProgressData.find(character_); it != ui_.hub->saveFile.charProgressData.end())
+    record = &it->second;
+  const auto& bios = character_data::CHAR_BIO();
+  const auto bio = bios.find(character_);
+  const bool hasBio = bio != bios.end() && !bio->second.empty();
+  if (record && !record->firstShare && !ui_.hub->isAllShareHide && hasBio) {
+    record->firstShare = true;
+    playClick(ui_);
+    openSupportPopup(record->lastOpponent);
+    // Under the popup the controls work again once it has closed without a fight.
+    scope_.performWithDelay(100, [this] {
+      if (back_) back_->SetEnabled(true);
+    });
+    scope_.performWithDelay(100, [this] {
+      if (fight_) fight_->SetEnabled(true);
+      quickEquipEnabled_ = true;
+    });
+    return;
+  }
   // 3. Otherwise the fight starts.
   startFight();
+}
+
+void overlay_stage::openSupportPopup(int lastOpponent) {
+  if (popup_) popup_->clean();
+  overlay_supportyourcharacter::Params p;
+  p.character = character_;
+  p.condition = "firsttimeplay";
+  p.lastOpponent = lastOpponent;
+  p.onClose = scope_.guard([this](const std::string&) {
+    if (popup_) popup_->clean();
+    popup_.reset();
+    log_("close brag");
+  });
+  p.onFightPressed = scope_.guard([this] { startFight(); });
+  popup_ = overlay_supportyourcharacter::create(ui_, p);
+  insert(popup_);  // on top of the screen
+  popup_->show();
 }
 
 void overlay_stage::startFight() {
@@ -591,6 +633,10 @@ void overlay_stage::clean() {
     if (back_) back_->clean();
     if (fight_) fight_->clean();
     if (advance_) advance_->clean();
+  });
+  guarded("support popup", [this] {
+    if (popup_) popup_->clean();
+    popup_.reset();
   });
   guarded("alerts", [this] {
     for (const auto& a : openAlerts()) a->clean();

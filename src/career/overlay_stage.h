@@ -1,7 +1,8 @@
 #pragma once
 // `overlay_stage`: the stage screen between fights. The fighter's ladder with the next match
 // marked, its avatar with a ribbon for the belts won, the belt strip, and four controls:
-// FIGHT (the next match; once per belt run the support-your-character popup comes first),
+// FIGHT (the next match; once per belt run, while a share network is on and the fighter has
+// a biography, the support-your-character popup comes first and its own FIGHT starts it),
 // QUICK EQUIP (the fighter's three own weapons for 120,000 street credits), ADVANCE (buy a
 // belt and move up to the next belt's difficulty, offered while another fighter has more
 // belts and this one has fewer than three) and Back.
@@ -40,6 +41,7 @@
 #include "engine/input/touch_router.h"
 
 class AlertSkeleton;
+class overlay_supportyourcharacter;
 
 class overlay_stage : public engine::display::Group {
  public:
@@ -84,6 +86,8 @@ class overlay_stage : public engine::display::Group {
   const std::shared_ptr<engine::display::Group>& ribbons() const { return ribbons_; }
   const std::shared_ptr<engine::display::Rect>& flash() const { return flash_; }
   const std::shared_ptr<engine::display::Image>& background() const { return background_; }
+  // The support popup while it is open, or null.
+  const std::shared_ptr<overlay_supportyourcharacter>& supportPopup() const { return popup_; }
   // The alerts the screen has open (oldest first); they close and leave by themselves.
   std::vector<std::shared_ptr<AlertSkeleton>> openAlerts() const;
 
@@ -101,6 +105,7 @@ class overlay_stage : public engine::display::Group {
   void pressBack();
   void pressFight();
   void startFight();
+  void openSupportPopup(int lastOpponent);
   bool onQuickEquipTouch(const engine::input::TouchEvent& e);
   void quickEquipPurchase();
   void pressAdvance();
@@ -126,6 +131,7 @@ class overlay_stage : public engine::display::Group {
   std::shared_ptr<progress_indicator> strip_;
   std::shared_ptr<overlay_stage_opponent_list> ladder_;
   std::vector<std::weak_ptr<AlertSkeleton>> alerts_;
+  std::shared_ptr<overlay_supportyourcharacter> popup_;
   struct Rest {
     double ladderAlpha = 1, fightY = 0, quickEquipY = 0, headerY = 0;
   } rest_;

@@ -4,12 +4,14 @@
 // drawn sizes in points. The stand-in generator draws exactly these. Pictures shared with
 // other screens stay in their own tables: the belts, medal and credit icon in
 // career_pictures.h, Back and the menu background in controls_pictures.h, the alerts' panel
-// and gold button in overlay_alert.h.
+// and gold button in overlay_alert.h, FIGHT and SHARE (the support popup's and the share
+// row's) in share_pictures.h.
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "controls/controls_pictures.h"
+#include "online/share_pictures.h"
 
 namespace stage_pictures {
 
@@ -17,8 +19,9 @@ using Picture = controls_pictures::Picture;
 
 // ---- Stage screen ----
 inline constexpr Picture kHeaderBar{"Images/Leaderboard/avatar_container.jpg", 1136, 127};
-inline constexpr Picture kFight{"Images/Menu/buttonFight.png", 214, 65};
-inline constexpr Picture kFightClick{"Images/Menu/buttonFightClick.png", 214, 65};
+inline constexpr Picture kFight{share_pictures::kFight.file, share_pictures::kFight.w, share_pictures::kFight.h};
+inline constexpr Picture kFightClick{share_pictures::kFightOn.file, share_pictures::kFightOn.w,
+                                     share_pictures::kFightOn.h};
 inline constexpr Picture kQuickEquip{"Images/Menu/button_QuickEquip.png", 208, 88};
 inline constexpr Picture kAdvance{"Images/Menu/UI_Gold_Btn.png", 135, 56};  // the alerts' gold button, smaller
 
@@ -58,8 +61,10 @@ inline constexpr Picture kTick{"Images/Setting/buttonSettings_toggle.png", 28, 2
 inline constexpr Picture kTextPanel{"Images/Game/UI_WinTextContainer.png", 527, 362};
 inline constexpr Picture kContinue{"Images/Game/win_button_continue.png", 164, 69};
 inline constexpr Picture kContinueOn{"Images/Game/win_button_continueOn.png", 164, 69};
-inline constexpr Picture kShare{"Images/Game/win_button_share.png", 199, 71};
-inline constexpr Picture kShareOn{"Images/Game/win_button_shareOn.png", 199, 71};
+inline constexpr Picture kShare{share_pictures::kButtons[0].normal.file, share_pictures::kButtons[0].normal.w,
+                                share_pictures::kButtons[0].normal.h};
+inline constexpr Picture kShareOn{share_pictures::kButtons[0].pressed.file, share_pictures::kButtons[0].pressed.w,
+                                  share_pictures::kButtons[0].pressed.h};
 // The play-next-belt button by the belt just won: 1, 2, 3 or more.
 inline constexpr std::array<std::string_view, 3> kPlayNextBelt{"button_PlaySilverBelt", "button_PlayGoldBelt",
                                                                "button_PlayGoldAgain"};

@@ -75,7 +75,12 @@ std::shared_ptr<overlay_btalloway_special_move> overlay_btalloway_special_move::
   return o;
 }
 
-overlay_btalloway_special_move::~overlay_btalloway_special_move() = default;
+overlay_btalloway_special_move::~overlay_btalloway_special_move() {
+  // Dropped without clean (its owner went first): the effects get their level back at
+  // least. The hub may be gone by now, so only the audio service is reached, if it lives.
+  if (!cleaned_)
+    if (auto a = audioAtStart_.lock()) a->setEffectLevel(foundEffectLevel_);
+}
 
 int overlay_btalloway_special_move::R(int a, int b) const {
   if (ui_.hub && ui_.hub->platform.cosmeticRandom) return int(ui_.hub->platform.cosmeticRandom->random(a, b));
@@ -196,6 +201,7 @@ void overlay_btalloway_special_move::twinkle(const d::NodePtr& star, double rest
 
 void overlay_btalloway_special_move::start() {
   if (auto a = audio()) {
+    audioAtStart_ = a;
     foundEffectLevel_ = a->runtimeEffectLevel();
     barrageVolume_ = restoreLevel_ = a->effectLevel();
     a->duckMusic(kMusicDuck);

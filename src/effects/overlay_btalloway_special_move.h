@@ -89,6 +89,7 @@ class overlay_btalloway_special_move final : public engine::display::Group {
   double barrageVolume_ = 1;
   double restoreLevel_ = 1;
   std::optional<double> foundEffectLevel_;  // the run-time effect level found at creation
+  std::weak_ptr<FW_Audio> audioAtStart_;    // reached by the destructor without the hub
   bool musicDucked_ = false;
   bool rumble_ = false;
   bool cleaned_ = false;

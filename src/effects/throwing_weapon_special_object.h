@@ -44,9 +44,9 @@ class FallingSpecialObject : public engine::display::Group {
   // Stops the fade; the gift box also takes its parts away. The manager removes the group.
   virtual void Clean();
 
-  // What the hit tests measure, in the parent's coordinates: the object's solid parts (the
-  // safe's body and door, the gift's box), neither the burst (hidden while it falls, still
-  // inside them in the update it lands) nor the gift's light behind it.
+  // What the hit tests measure, in the parent's coordinates: the object as it stands (the
+  // safe's body and door, the gift's box with the light turning behind it), without the
+  // burst (hidden while it falls, still inside them in the update it lands).
   engine::display::Bounds hitBounds() const;
 
   int state() const { return state_; }

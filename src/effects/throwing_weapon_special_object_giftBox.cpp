@@ -36,8 +36,9 @@ throwing_weapon_special_object_giftBox::throwing_weapon_special_object_giftBox(c
   insert(burst_);
 }
 
+// The whole box part, its turning light with it: the object a fighter is struck by.
 std::vector<const engine::display::Node*> throwing_weapon_special_object_giftBox::hitParts() const {
-  return {box_.get()};
+  return {boxPart_.get()};
 }
 
 display::NodePtr throwing_weapon_special_object_giftBox::newPiece() {

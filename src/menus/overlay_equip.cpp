@@ -155,14 +155,7 @@ void overlay_equip::build() {
   background_->y = k.ScreenCenterY;
   screen_->insert(background_);
 
-  FW_ButtonParams back;
-  back.id = "buttonClose";
-  back.defaultFile = pics::kBack.file;
-  back.overFile = pics::kBackClick.file;
-  back.width = pics::kBack.w;
-  back.height = pics::kBack.h;
-  back.onPress = self(&overlay_equip::pressBack);
-  back_ = FW_Button::create(ui_, std::move(back));
+  back_ = controls::pictureButton(ui_, "buttonClose", pics::kBack, pics::kBackClick, self(&overlay_equip::pressBack));
   if (back_) {
     back_->x = k.ScreenLeftX + kEdge + pics::kBack.w / 2;
     back_->y = k.ScreenTopY + kTopRowY;

@@ -26,12 +26,12 @@ constexpr const char* kTag = "overlay_equip_slider";
 
 // Places on a card, from its centre (the card is 156 x 285).
 constexpr double kBadgeY = -114.5;
-constexpr double kNameY = -68, kNameTwoLinesY = -66;
+constexpr double kNameY = -68, kNameTwoLinesY = -64;
 constexpr double kPictureY = 12;
 constexpr double kDamageY = 96, kCaptionY = 124;
 constexpr double kPriceY = 142.5 + 24;  // the price row stands below the card's bottom edge
 constexpr double kTextRoom = 144;       // a line keeps clear of the card's rounded edge
-constexpr double kCountSize = 29, kNameSize = 28, kTwoLineNameSize = 24, kDamageSize = 29, kCaptionSize = 25, kPriceSize = 35;
+constexpr double kCountSize = 29, kNameSize = 28, kDamageSize = 29, kCaptionSize = 25, kPriceSize = 35;
 constexpr double kPriceGap = 8;  // between the icon and the price
 
 std::string upper(std::string s) {
@@ -166,9 +166,8 @@ overlay_equip_slider::Card overlay_equip_slider::makeCard(int slot, const weapon
 
   std::string nameText = texts.name[0];
   for (size_t i = 1; i < texts.name.size(); ++i) nameText += "\n" + texts.name[i];
-  // Two lines a little smaller, so they stay clear of the picture under them.
-  double nameSize = texts.name.size() > 1 ? kTwoLineNameSize : kNameSize;
-  for (const auto& line : texts.name) nameSize = std::min(nameSize, FW_fitLineSize(ui_, line, font, nameSize, kTextRoom));
+  double nameSize = kNameSize;
+  for (const auto& line : texts.name) nameSize = std::min(nameSize, FW_fitLineSize(ui_, line, font, kNameSize, kTextRoom));
   auto nameLabel = shadowed(ui_, nameText, nameSize, 0, texts.name.size() > 1 ? kNameTwoLinesY : kNameY);
   c.group->insert(nameLabel.group);
   c.texts.push_back(nameLabel.front);

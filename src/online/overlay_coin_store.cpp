@@ -95,14 +95,7 @@ void overlay_coin_store::build() {
   backdrop_->setFillColor(0, 0, 0);
   content_->insert(backdrop_);
 
-  FW_ButtonParams back;
-  back.id = "buttonClose";
-  back.defaultFile = pics::kBack.file;
-  back.overFile = pics::kBackClick.file;
-  back.width = pics::kBack.w;
-  back.height = pics::kBack.h;
-  back.onPress = self(&overlay_coin_store::pressBack);
-  back_ = FW_Button::create(ui_, std::move(back));
+  back_ = controls::pictureButton(ui_, "buttonClose", pics::kBack, pics::kBackClick, self(&overlay_coin_store::pressBack));
   if (back_) {
     back_->x = k.ScreenLeftX + kEdge + pics::kBack.w / 2;
     back_->y = k.ScreenTopY + kTopRowY;

@@ -262,14 +262,8 @@ void overlay_coin_store::startBurstTurn() {
 void overlay_coin_store::addCardClose() {
   if (card_.close || !card_.card) return;
   const double w = card_.face ? card_.face->width() : kFaceW, h = card_.face ? card_.face->height() : kFaceH;
-  FW_ButtonParams p;
-  p.id = "closeButtonCard";
-  p.defaultFile = sp::kCardClose.file;
-  p.overFile = sp::kCardCloseOn.file;
-  p.width = sp::kCardClose.w;
-  p.height = sp::kCardClose.h;
-  p.onPress = scope_.guard([this](const engine::input::TouchEvent&) { pressCardClose(); });
-  card_.close = FW_Button::create(ui_, std::move(p));
+  card_.close = controls::pictureButton(ui_, "closeButtonCard", sp::kCardClose, sp::kCardCloseOn,
+                                        scope_.guard([this](const engine::input::TouchEvent&) { pressCardClose(); }));
   if (!card_.close) return;
   card_.close->x = -w / 2 + 5;
   card_.close->y = -h / 2 + 5;

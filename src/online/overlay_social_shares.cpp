@@ -69,9 +69,9 @@ bool* ShareFlags::field(std::string_view network) {
 
 // One share, from the press to its completion. It lives as long as one of its pending steps
 // (timers, the popup's answer) holds it, and keeps the owner's flags as long.
-class ShareRun : public std::enable_shared_from_this<ShareRun> {
+class overlay_social_shares::Run : public std::enable_shared_from_this<Run> {
  public:
-  ShareRun(const FW_UIContext& ui, std::string condition, std::string character, int lastOpponent,
+  Run(const FW_UIContext& ui, std::string condition, std::string character, int lastOpponent,
            std::shared_ptr<ShareFlags> flags, std::weak_ptr<overlay_social_shares> row)
       : ui_(ui),
         condition_(std::move(condition)),
@@ -111,7 +111,7 @@ class ShareRun : public std::enable_shared_from_this<ShareRun> {
   engine::OwnerScope scope_;  // the share's own steps
 };
 
-void ShareRun::start(const std::string& network) {
+void overlay_social_shares::Run::start(const std::string& network) {
   auto self = shared_from_this();
   indicator(true);
   // The final blow is stamped once per capture, and only when it is what the share posts.
@@ -167,7 +167,7 @@ void ShareRun::start(const std::string& network) {
   indicator(false);
 }
 
-void ShareRun::openPopup(const std::string& network, const std::string& service, std::string_view textOf) {
+void overlay_social_shares::Run::openPopup(const std::string& network, const std::string& service, std::string_view textOf) {
   if (!ui_.dialogs) {
     cannotSend(network);
     return;
@@ -184,7 +184,7 @@ void ShareRun::openPopup(const std::string& network, const std::string& service,
   });
 }
 
-void ShareRun::OnShareDone(const std::string& network) {
+void overlay_social_shares::Run::OnShareDone(const std::string& network) {
   FW_Globals& h = hub();
   h.designEvent("Share:" + condition_ + ":" + network, std::string("none"));
   bool* done = flags_->field(network);
@@ -339,11 +339,11 @@ void overlay_social_shares::PlayButtonWave() {
 void overlay_social_shares::ShareTo(const std::string& network) {
   if (cleaned()) return;
   auto self = std::static_pointer_cast<overlay_social_shares>(shared_from_this());
-  auto run = std::make_shared<ShareRun>(ui_, params_.condition, character_, params_.lastOpponent, flags_, self);
+  auto run = std::make_shared<Run>(ui_, params_.condition, character_, params_.lastOpponent, flags_, self);
   run->start(network);
 }
 
-void overlay_social_shares::startSnapPoll(const std::shared_ptr<ShareRun>& run) {
+void overlay_social_shares::startSnapPoll(const std::shared_ptr<Run>& run) {
   // One poll at a time: another press restarts it (in its slot).
   scope_.performInSlot(
       "snapPoll", kSnapPollMs,

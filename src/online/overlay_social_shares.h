@@ -107,9 +107,9 @@ class overlay_social_shares : public engine::display::Group {
   overlay_social_shares() = default;
 
  private:
-  friend class ShareRun;
+  class Run;  // one share, from its press to its completion
   void layOut(const std::vector<bool>& shown);
-  void startSnapPoll(const std::shared_ptr<class ShareRun>& run);
+  void startSnapPoll(const std::shared_ptr<Run>& run);
 
   FW_UIContext ui_;
   Params params_;

@@ -110,7 +110,9 @@ TEST(ResultsScreen, TheRevealAndThePrizeCardsKeepTheirTimes) {
   ResultsWorld w;
   w.afterMatch(2, IS_WIN);
   const int64_t t0 = w.now();
-  auto s = w.open(IS_WIN, 2000);
+  auto s = overlay_game_over::create(w.ui, w.options(IS_WIN, 2000));
+  w.root->insert(s);
+  s->show(false);  // the argument changes nothing: the whole reveal plays
   std::vector<int64_t> cardAt;
   int64_t flashAt = -1, titleAt = -1, frameAt = -1, cardUp = -1, medalAt = -1;
   int cards = 0;

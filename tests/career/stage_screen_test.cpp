@@ -7,6 +7,7 @@
 
 #include "effects/weapon_data.h"
 #include "overlay_alert_freecredit.h"
+#include "online/overlay_supportyourcharacter.h"
 #include "overlay_alert_quickequip.h"
 #include "stage_fixture.h"
 #include "support/log_capture.h"
@@ -298,6 +299,18 @@ TEST(StageScreen, APurchaseFlashesForThreeHundredFiftyMillisecondsAndTheControls
   EXPECT_FALSE(w.screen->flash()) << "the white cover leaves";
   w.press(w.screen->fightButton());
   EXPECT_EQ(w.fights, 1);
+
+  // Shown again in the middle of a flash, the screen starts afresh: no cover, not busy.
+  w.screen->show(StageWorld::kWho);
+  w.run(1200);
+  w.tap(float(w.screen->quickEquipButton()->x), float(w.screen->quickEquipButton()->y));
+  w.frames();
+  ASSERT_TRUE(w.screen->busy());
+  w.screen->show(StageWorld::kWho);
+  EXPECT_FALSE(w.screen->busy());
+  EXPECT_FALSE(w.screen->flash());
+  w.run(1200);
+  EXPECT_FALSE(w.screen->busy());
 }
 
 TEST(StageScreen, FightStartsTheMatchOnceAndRecordsTheFirstFight) {
@@ -463,4 +476,69 @@ TEST(StageScreen, ScreenshotsOfItsAlerts) {
   w.run(400);
   EXPECT_TRUE(testsupport::layoutFits(*w.root, screenRules(w, w.alert().get())));
   w.shoot("stage_alert_suited_up");
+}
+
+TEST(StageScreen, TheSupportPopupComesOnceABeltRunBeforeTheFirstFight) {
+  // A fighter without a biography (a roster member that is not selectable), given a career.
+  std::string noBio;
+  for (const auto& [id, bio] : character_data::CHAR_BIO())
+    if (bio.empty()) noBio = id;
+  ASSERT_FALSE(noBio.empty());
+  struct Case {
+    const char* what;
+    bool sharesOn;
+    bool firstShare;
+    bool withBio;
+    bool prompts;
+  } cases[] = {
+      {"shares on, a biography, not yet offered", true, false, true, true},
+      {"no share network", false, false, true, false},
+      {"already offered this belt run", true, true, true, false},
+      {"no biography", true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StageWorld w;
+    w.hub.isAllShareHide = !c.sharesOn;
+    const std::string who = c.withBio ? StageWorld::kWho : noBio;
+    w.hub.saveFile.charProgressData[who].opponentList = someLadder(who);
+    w.hub.saveFile.charProgressData[who].firstShare = c.firstShare;
+    w.hub.saveFile.lastChar = who;
+    w.open(true);
+    w.screen->show(who);
+    w.run(1200);
+    w.press(w.screen->fightButton());
+    EXPECT_EQ(bool(w.screen->supportPopup()), c.prompts);
+    EXPECT_EQ(w.fights, c.prompts ? 0 : 1);
+    EXPECT_EQ(w.hub.saveFile.charProgressData[who].firstShare, c.firstShare || c.prompts)
+        << "set when the popup is offered, never otherwise";
+    if (!c.prompts) continue;
+    auto popup = w.screen->supportPopup();
+    EXPECT_EQ(popup->parent(), w.screen.get()) << "on top of the screen";
+    ASSERT_TRUE(popup->fightButton()) << "opened from the stage screen it has FIGHT";
+    w.run(400);
+    w.shoot("stage_support_popup");
+    // The popup's FIGHT starts the fight at once, while the popup shrinks away.
+    w.tapOn(*popup->fightButton()->normalImage());
+    EXPECT_EQ(w.fights, 1);
+    w.run(400);
+    EXPECT_FALSE(w.screen->supportPopup()) << "cleaned once it has closed";
+  }
+}
+
+TEST(StageScreen, ClosingTheSupportPopupReturnsToTheScreenAndTheNextFightAsksNoMore) {
+  StageWorld w;
+  w.hub.isAllShareHide = false;
+  w.open(true);
+  w.press(w.screen->fightButton());
+  auto popup = w.screen->supportPopup();
+  ASSERT_TRUE(popup);
+  w.run(400);
+  w.tapOn(*popup->closeButton()->normalImage());
+  w.run(400);
+  EXPECT_FALSE(w.screen->supportPopup());
+  EXPECT_EQ(w.fights, 0);
+  w.press(w.screen->fightButton());
+  EXPECT_EQ(w.fights, 1) << "no second prompt";
+  EXPECT_FALSE(w.screen->supportPopup());
 }

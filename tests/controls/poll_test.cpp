@@ -271,6 +271,37 @@ TEST(ControlsMends, ANewPunchFaceWhilePunchIsHeldLetsGo) {
   EXPECT_EQ(w.poll().action, ATTACKS.PUNCH);
 }
 
+// A match start lets Punch go and closes the throw window; what the player has under way
+// (the pending action, the queued combination, the history, the Special button) carries on.
+TEST(ControlsPoll, AMatchStartClosesTheBlockWindowAndKeepsWhatIsUnderWay) {
+  ControlsWorld w;
+  w.drag(0, 60);
+  w.moveStick(50, 50);
+  w.moveStick(50, 0);
+  w.press(w.controls->kickButton(), 22);
+  w.release(w.controls->kickButton(), 22);  // the karate combo, queued
+  w.lift();
+  w.press(w.controls->blockButton(), 23);
+  w.release(w.controls->blockButton(), 23);  // the throw window opens
+  w.press(w.controls->punchButton(), 24);
+  w.controls->SpecialMoveEnable(true);
+  ASSERT_TRUE(w.controls->blockJustReleased());
+  ASSERT_TRUE(w.controls->punchHeld());
+
+  w.controls->Reset();
+  EXPECT_FALSE(w.controls->punchHeld());
+  EXPECT_TRUE(w.controls->IsSpecialMoveEnable());
+  auto p = w.poll();
+  EXPECT_FALSE(p.blockWindow) << "closed at once";
+  EXPECT_EQ(p.action, ATTACKS.PUNCHSTART) << "the pending action as the press left it, not a held charge";
+  EXPECT_EQ(p.queued, ATTACKS.KARATE_COMBO);
+  EXPECT_EQ(w.poll().action, -1) << "Punch no longer counts as held";
+  w.release(w.controls->punchButton(), 24);
+  EXPECT_EQ(w.poll().action, ATTACKS.PUNCH) << "its release still punches";
+  w.run(1100);
+  EXPECT_FALSE(w.poll().blockWindow);
+}
+
 TEST(ControlsMends, KickAndBlockHeldAcrossAHideAndAMatchStartAreFreedByTheirRelease) {
   for (bool kick : {true, false}) {
     SCOPED_TRACE(kick ? "kick" : "block");

@@ -139,6 +139,17 @@ TEST(Cinematic, ACleanAtAnyMomentHandsTheSoundBackAsFound) {
   }
 }
 
+TEST(Cinematic, DroppedWithoutCleanItStillHandsTheEffectsBack) {
+  CinematicRig r(0.8);
+  r.w.step(1000 + 4000);
+  ASSERT_GE(r.w.stepUntil([&] { return r.audio()->effectLevel() < 0.5; }, 5000), 0) << "the barrage ducks them";
+  r.movie->removeSelf();
+  r.movie.reset();  // its owner gone without a clean
+  EXPECT_FALSE(r.audio()->runtimeEffectLevel());
+  EXPECT_DOUBLE_EQ(r.audio()->effectLevel(), 0.8) << "the next effect sounds play at their level";
+  EXPECT_EQ(r.w.hub.saveFile.SFX_VOL, 0.8);
+}
+
 TEST(Cinematic, NoTouchReachesTheFightWhileItShows) {
   CinematicRig r(1);
   auto pause = d::Rect::create(80, 80);

@@ -44,10 +44,20 @@ TEST(ThrownFalling, BothLandOnTheStreetInUpdateTenAndCanStrikeOnlyThen) {
             << "update " << update;
         if (landsNow) {
           EXPECT_EQ(o.viewY(), 340) << "-640 + 80 + 84 + ... + 116";
-          // The hit tests measure the object's own parts, scaled, around where it landed.
+          // The hit tests measure the whole object, scaled, around where it landed: the safe's
+          // body and door, the gift box with the light turning behind it.
+          const auto whole = o.view->parentBounds();
+          EXPECT_NEAR(o.left, whole.xMin, 1e-6);
+          EXPECT_NEAR(o.right, whole.xMax, 1e-6);
+          EXPECT_NEAR(o.top, whole.yMin, 1e-6);
+          EXPECT_NEAR(o.bottom, whole.yMax, 1e-6);
           EXPECT_NEAR((o.top + o.bottom) / 2, 340, 5);
-          EXPECT_NEAR(o.bottom - o.top, 0.7 * 484, 0.7 * 484 * 0.3);
           EXPECT_GE(o.right - o.left, 0.7 * 413 - 1e-6);
+          if (std::string(owner) == "SANTA") {
+            EXPECT_GE(o.right - o.left, 0.7 * 182 * 4 - 1e-6) << "the light burst is part of the box";
+          } else {
+            EXPECT_NEAR(o.bottom - o.top, 0.7 * 484, 0.7 * 484 * 0.3);
+          }
           EXPECT_EQ(o.rotation(), 0) << "ten updates of one degree";
           EXPECT_TRUE(f.burst()->isVisible);
           EXPECT_EQ(w.plays("Metal_Big_Impact.mp3"), 1);

@@ -9,6 +9,7 @@
 
 #include "FW_Modules/FW_Constants.h"
 #include "career/overlay_ending.h"
+#include "FW_Button.h"
 #include "career/overlay_game_over.h"
 #include "effects/fight_effect.h"
 #include "effects/weapon_data.h"
@@ -188,17 +189,22 @@ TEST(EndOfMatch, TheTwelfthWinEmptiesTheLadderWinsABeltAndOpensTheChampionship) 
   // The fighters animate under the championship screen.
   const int frames = g.players[1]->playerSpine ? 1 : 0;
   EXPECT_EQ(frames, 1);
-  // Its button leads back to the menu, which is told of the belt.
-  auto button = ending->button("buttonMainMenu");
-  ASSERT_NE(button, nullptr);
-  const auto at = button->localToContent({0, 0});
-  engine::input::TouchEvent e;
-  e.x = float(at.x);
-  e.y = float(at.y);
-  e.phase = engine::input::TouchPhase::Began;
-  w.rt->queueTouch(e);
-  e.phase = engine::input::TouchPhase::Ended;
-  w.rt->queueTouch(e);
+  // CONTINUE, then its play-next-belt button, leads back to the menu, told of the belt.
+  auto tapButton = [&](const std::shared_ptr<FW_Button>& button) {
+    ASSERT_NE(button, nullptr);
+    const auto at = button->localToContent({0, 0});
+    engine::input::TouchEvent e;
+    e.x = float(at.x);
+    e.y = float(at.y);
+    e.phase = engine::input::TouchPhase::Began;
+    w.rt->queueTouch(e);
+    e.phase = engine::input::TouchPhase::Ended;
+    w.rt->queueTouch(e);
+    w.frames(20);
+  };
+  w.frames(330);  // its sequence: CONTINUE works from 9.8 s on
+  tapButton(ending->continueButton());
+  tapButton(ending->playNextBelt());
   ASSERT_TRUE(w.until([&] { return w.rt->scenes().currentName() == "scene_menu"; }, 60));
 }
 

@@ -4,6 +4,7 @@
 // plain names in the temporary folder, at sane sizes, and only those shown are reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -43,7 +44,7 @@ TEST(FightOnline, AnUnknownPlayerIsRegisteredAndTheScoreSentAgainAfterItsAnswer)
   w.hub->playerName = "Loopback Larry";
   w.hub->playerID = "player-7";
   // The registration's answer is held a while: the second score must wait for it.
-  server.pushReply("users/", ApiReply::slow(700, nlohmann::json::object()));
+  server.pushReply("users/", ApiReply::slow(2500, nlohmann::json::object()));
   auto& g = w.start("ZORBO", 3, fighttest::kAllTutorials, 0, "TEDDY QUILL");
   g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
   ASSERT_TRUE(w.toPlay());
@@ -64,7 +65,7 @@ TEST(FightOnline, AnUnknownPlayerIsRegisteredAndTheScoreSentAgainAfterItsAnswer)
   // While the registration is unanswered, no second score.
   for (int i = 0; i < 10; ++i) w.frames();
   EXPECT_EQ(server.count("score/"), 1u) << "the second score waits for the registration's answer";
-  ASSERT_TRUE(waitFor(w, [&] { return server.count("score/") == 2; }));
+  ASSERT_TRUE(waitFor(w, [&] { return server.count("score/") == 2; }, 3000));
   w.frames(60);
   EXPECT_EQ(server.count("score/"), 2u) << "and no third";
   EXPECT_EQ(server.count("users/"), 1u);
@@ -141,7 +142,9 @@ TEST(FightOnline, SponsoredPicturesFromPlainNamesOnlyAtSaneSizesAndOnlyShownOnes
   EXPECT_DOUBLE_EQ(clamped->y, -728);
   ASSERT_TRUE(waitFor(w, [&] { return server.impressions().size() >= 2; }));
   w.frames(20);
-  EXPECT_EQ(server.impressions(), (std::vector<std::string>{"1", "7"}));
+  auto reported = server.impressions();  // two requests in flight: in either order
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"1", "7"}));
 }
 
 }  // namespace

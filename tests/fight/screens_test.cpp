@@ -1,5 +1,5 @@
 // The screens the fight opens that later parts of the game fill in, as they stand for now
-// (the championship, leaderboards and loading screens): each keeps its options and
+// (the leaderboards and loading screens): each keeps its options and
 // its report, fits the screen, and takes every touch while open.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "FW_Modules/FW_Constants.h"
 #include "career/charProgressManager.h"
-#include "career/overlay_ending.h"
 #include "engine/display/shapes.h"
 #include "menus/overlay_loading.h"
 #include "online/overlay_leaderboard.h"
@@ -40,17 +39,8 @@ struct ScreenWorld : UiWorld {
   }
 };
 
-TEST(StandInScreens, TheChampionshipLeaderboardsAndLoadingScreens) {
+TEST(StandInScreens, TheLeaderboardsAndLoadingScreens) {
   ScreenWorld w;
-  {
-    std::vector<std::string> reports;
-    auto ending = overlay_ending::create(w.ui, {"ZORBO", 2, [&](const std::string& a) { reports.push_back(a); }});
-    EXPECT_TRUE(ending->isVisible) << "visible at once";
-    w.settle(ending, "championship");
-    w.press(ending->button("buttonMainMenu"));
-    EXPECT_EQ(reports, std::vector<std::string>{"back"});
-    ending->clean();
-  }
   {
     auto boards = overlay_leaderboard::create(w.ui, {});
     boards->show("ZORBO");

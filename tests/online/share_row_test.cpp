@@ -390,6 +390,9 @@ TEST(ShareRow, TheStandInAddInStampsARealCaptureOnce) {
   EXPECT_FALSE(share_watermark::stampOnce(w.hub, w.rt->files(), "finalHit.jpg"));
   EXPECT_EQ(*w.rt->files().read("finalHit.jpg", engine::Folder::Documents), once);
   EXPECT_FALSE(share_watermark::stampOnce(w.hub, w.rt->files(), "finalHit.igo"));  // no such capture
+  // A post the stand-in refuses reaches the share as a refusal.
+  EXPECT_FALSE(w.hub.FWAddINS->postToInstagram(std::string(), std::string("caption")).ok);
+  EXPECT_TRUE(w.hub.FWAddINS->postToInstagram(std::string("finalHit.igo"), std::string("caption")).ok);
 }
 
 TEST(ShareRow, TextsAndTheLinkReachTheDialogsAsData) {

@@ -1,8 +1,9 @@
-// Stand-in pictures of the screens between fights: the stage screen's header bar, FIGHT and
-// QUICK EQUIP, the ladder's trail (drawn through the ladder's own slot places), slot panels,
-// ring and arrow, the quick-equip alert's check box, and the championship screen's text panel
-// and buttons. Pressed twins ("On", "Click") are darker and marked "ON". Names and sizes come
-// from the game's own table; each is drawn at its size in points with an "@2x" twin.
+// Stand-in pictures of the screens between fights: the stage screen's header bar and QUICK
+// EQUIP, the ladder's trail (drawn through the ladder's own slot places), slot panels, ring
+// and arrow, the quick-equip alert's check box, and the championship screen's text panel,
+// CONTINUE and play-next-belt buttons (FIGHT and SHARE are the share pictures' family's).
+// Pressed twins ("On") are darker and marked "ON". Names and sizes come from the game's own
+// table; each is drawn at its size in points with an "@2x" twin.
 #include <cairo.h>
 
 #include <cmath>
@@ -129,8 +130,7 @@ void creditPanel(cairo_t* cr, Colour c) {
 
 static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Context& ctx) {
   const fs::path& out = ctx.out;
-  const Colour red{0.85, 0.15, 0.12}, green{0.2, 0.62, 0.25}, blue{0.2, 0.45, 0.85}, gold{0.95, 0.7, 0.12},
-      silver{0.7, 0.72, 0.78};
+  const Colour green{0.2, 0.62, 0.25}, blue{0.2, 0.45, 0.85}, gold{0.95, 0.7, 0.12}, silver{0.7, 0.72, 0.78};
 
   // ---- Stage screen ----
   write(out, sp::kHeaderBar, [](cairo_t* cr) {
@@ -146,7 +146,6 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
     setColour(cr, {0.85, 0.65, 0.15});
     cairo_fill(cr);
   });
-  pair(out, sp::kFight, sp::kFightClick, red, "FIGHT!");
   // QUICK EQUIP: the caption on the upper half; the screen writes the price on the lower one.
   write(out, sp::kQuickEquip, [&](cairo_t* cr) {
     const double w = sp::kQuickEquip.w, h = sp::kQuickEquip.h;
@@ -208,7 +207,6 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
     cairo_stroke(cr);
   });
   pair(out, sp::kContinue, sp::kContinueOn, green, "CONTINUE");
-  pair(out, sp::kShare, sp::kShareOn, blue, "SHARE");
   const char* captions[] = {"PLAY SILVER BELT", "PLAY GOLD BELT", "PLAY GOLD AGAIN"};
   const Colour colours[] = {silver, gold, gold};
   for (size_t i = 0; i < sp::kPlayNextBelt.size(); ++i) {

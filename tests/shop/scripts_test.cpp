@@ -1,0 +1,126 @@
+// The shop reached as a player reaches it: the headless binary playing an input script from
+// a saved record, and the saved file and the analytics log it leaves.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FW_Modules/FW_Globals.h"
+#include "FW_Modules/FW_SaveGame.h"
+#include "FW_Modules/FW_Startup.h"
+#include "engine/app/runtime.h"
+#include "engine/system/settings.h"
+#include "effects/weapon_data.h"
+#include "fighter/character_data.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path script(const std::string& name) { return testsupport::sourceRoot() / "tests" / "input_scripts" / (name + ".input"); }
+
+RosterFacts roster() {
+  RosterFacts r;
+  r.characterIDS = character_data::characterIDS();
+  r.CHARACTER_SELECT_LIST = character_data::CHARACTER_SELECT_LIST();
+  r.currentCharacter = "VOLKARD";
+  r.weaponCount = int(weapon_data::WEAPONS().size());
+  return r;
+}
+
+void writeRecord(const fs::path& docs, const SavedRecord& r) {
+  std::ofstream(docs / "themainstate.json", std::ios::binary) << scramble::encode(toJsonText(r));
+}
+
+SavedRecord readRecord(const fs::path& docs) {
+  std::ifstream in(docs / "themainstate.json", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  SavedRecord r;
+  auto text = scramble::decode(s.str());
+  EXPECT_TRUE(text && mergeJsonText(r, *text));
+  return r;
+}
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the headless game; answers its output.
+std::string play(const fs::path& docs, const std::string& input, int frames) {
+  const std::string cmd = "STARPUNCH_API_URL= " + testsupport::gameBinary().string() + " --headless --frames " +
+                          std::to_string(frames) + " --documents " + docs.string() + " --input " + script(input).string() +
+                          " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  EXPECT_TRUE(p);
+  if (!p) return out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0) << out;
+  return out;
+}
+
+}  // namespace
+
+TEST(ShopScripts, FromTheMenuABatBoughtAndAVideosCreditsAreSavedAndTheBuyLogged) {
+  const fs::path docs = testsupport::freshDir();
+  SavedRecord r = buildDefaultRecord(roster());
+  r.lastChar = "VOLKARD";
+  r.lastTutorialIndex = 2;  // the shop is open
+  r.coins = 30000;
+  writeRecord(docs, r);
+  const std::string out = play(docs, "menu_shop", 600);
+  EXPECT_NE(out.find("scene_menu: opened the equipment screen of VOLKARD"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene_menu: closed the equipment screen"), std::string::npos) << out;
+  const SavedRecord saved = readRecord(docs);
+  EXPECT_EQ(saved.coins, 30000 - 20000 + 25) << "the bat's price taken, the video's 25 given";
+  EXPECT_EQ(saved.weaponCount(2), 1) << "one more bat";
+  const std::string events = slurp(docs / "analytics.jsonl");
+  EXPECT_NE(events.find("\"event_id\":\"PurchaseWeapon:Bat\""), std::string::npos) << events;
+  EXPECT_NE(events.find("\"area\":\"Equipment\""), std::string::npos) << events;
+}
+
+TEST(ShopScripts, ANewPlayersEquipShowsTheShopLockedNoticeAndBuysNothing) {
+  const fs::path docs = testsupport::freshDir();
+  SavedRecord r = buildDefaultRecord(roster());
+  r.lastChar = "VOLKARD";
+  r.coins = 30000;
+  writeRecord(docs, r);
+  const std::string out = play(docs, "menu_shop", 600);
+  EXPECT_EQ(out.find("opened the equipment screen"), std::string::npos) << out;
+  const SavedRecord saved = readRecord(docs);
+  EXPECT_EQ(saved.coins, 30000);
+  EXPECT_EQ(saved.weaponCount(2), 0);
+}
+
+TEST(ShopScripts, ThePurchaseAndTheCreditsAreInTheFileBeforeTheGameEnds) {
+  const fs::path docs = testsupport::freshDir();
+  SavedRecord r = buildDefaultRecord(roster());
+  r.lastChar = "VOLKARD";
+  r.lastTutorialIndex = 2;
+  r.coins = 30000;
+  writeRecord(docs, r);
+  engine::app::LaunchOptions o;
+  o.headless = true;
+  o.documents = docs.string();
+  o.resources = testsupport::resources().string();
+  engine::app::Runtime rt(o, true);
+  rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+  FW_Globals* hub = FW_Startup::launch(rt);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(rt.loadInputScript(script("menu_shop").string()));
+  // Right after the bat's tap, and right after the credits' alert: the file already has them.
+  while (rt.clock().nowMs() < 3600) rt.tick();
+  EXPECT_EQ(readRecord(docs).coins, 10000);
+  EXPECT_EQ(readRecord(docs).weaponCount(2), 1);
+  while (rt.clock().nowMs() < 12500) rt.tick();
+  EXPECT_EQ(readRecord(docs).coins, 10025);
+  EXPECT_TRUE(rt.running()) << "no exit has written it";
+}
