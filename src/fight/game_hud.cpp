@@ -95,9 +95,9 @@ void game::CreateHud() {
                      if (index == 2) Navigate(NavigationAction::back);
                    }));
   });
-  auto pauseScreen = controls::overlay_game_pause::create(ui_, std::move(pause));
-  registry.put(keys::overlay_game_pause_OBJ, pauseScreen);
-  hudLayer->insert(pauseScreen);
+  auto pauseView = controls::overlay_game_pause::create(ui_, std::move(pause));
+  registry.put(keys::overlay_game_pause_OBJ, pauseView);
+  hudLayer->insert(pauseView);
   // 5. The equipment screen.
   overlay_equip::Options equip;
   equip.isUsingSingleChar = true;
@@ -117,6 +117,9 @@ void game::CreateHud() {
     auto results = registry.get<overlay_game_over>(keys::overlay_game_over_OBJ);
     if (gameState == GAME_STATE_SUMMARY && results) results->UpdateLiveIndicator(career()->GetLive());
     RefreshWeaponSlots();  // weapons may have been bought
+    // Back from the shop in the shop tutorial's fight: Resume is next.
+    if (tutorialState.step > 0 && matchNumber == shopTutorialIndex)
+      if (auto pause = this->pauseScreen()) pause->SetButtonAnimationForTutorial("Resume_Button");
     if (results && results->isVisible) results->CheckCoins();
   });
   auto equipment = overlay_equip::create(ui_, std::move(equip));

@@ -179,14 +179,13 @@ void game::UpdateFighters() {
     const auto view = p1->viewForOpponent();
     p2->update_2(fighterInputs[2], &view);
   }
-  // 3. Tag requests, counted in play only.
+  // 3. Tag requests, counted in play only. The trio of the twelfth match keeps the member it
+  // started with until the fight shows a switch whole (the top bar's avatar, the entry's
+  // camera): the request is not made yet, so SwitchOff above finds none pending.
   if (gameState == GAME_STATE_PLAY) {
     for (int s : {1, 2}) {
       if (!tagTeams[s]) continue;
-      if (++tagTeams[s]->counter >= kTagSwitchFrames) {
-        tagTeams[s]->counter = 0;
-        tagTeams[s]->SetSwitch();
-      }
+      if (++tagTeams[s]->counter >= kTagSwitchFrames) tagTeams[s]->counter = 0;
     }
   }
   // 4. Facing each other.
