@@ -1,5 +1,6 @@
 #include "scene_menu_placeholder.h"
 
+#include <any>
 #include <sstream>
 
 #include "FW_Modules/FW_Audio.h"
@@ -60,7 +61,6 @@ SceneMenuPlaceholder::SceneMenuPlaceholder(FW_Globals& hub, Present present)
     this->refresh();
   });
   hub.SceneMenu_CheckBackToGame = refresh;
-  if (!hub.INAPP) hub.INAPP = FW_INAPP::create(hub);
 }
 
 SceneMenuPlaceholder::~SceneMenuPlaceholder() { cleanMenu(); }
@@ -119,9 +119,19 @@ void SceneMenuPlaceholder::refresh() {
   if (present_) present_(lines);
 }
 
-void SceneMenuPlaceholder::create(const engine::scene::SceneEvent&) {
+void SceneMenuPlaceholder::create(const engine::scene::SceneEvent& e) {
+  // Back from a fight: its return parameters, logged (the menu builds without its intro, and
+  // asks for a rating after a belt).
+  returnParams_.reset();
+  if (e.params)
+    if (const auto* back = std::any_cast<fight::menuReturnParams>(e.params)) {
+      returnParams_ = *back;
+      kLog("back from a fight", back->fromEndingChar ? "with the belt of " + *back->fromEndingChar : std::string());
+    }
   FW_Globals* hub = hub_();
   if (!hub) return;
+  // The purchase object, once for the process.
+  if (!hub->INAPP) hub->INAPP = FW_INAPP::create(*hub);
   auto* rt = hub->platform.runtime;
   // Only the first build after start-up comes from elsewhere than the fight.
   firstLoading_ = !rt || rt->scenes().previousName() != "scene_game";

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "FW_UIContext.h"
+#include "fight/fight_params.h"
 #include "career/progress_indicator.h"
 #include "controls/overlay_movement_list.h"
 #include "menus/button_streetcred.h"
@@ -90,6 +91,8 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   void startFight();
 
   void create(const engine::scene::SceneEvent& e) override;
+  // What the fight handed over on its way back (none when the menu came from elsewhere).
+  const std::optional<fight::menuReturnParams>& returnParams() const { return returnParams_; }
   void show(const engine::scene::SceneEvent& e) override;
   void hide(const engine::scene::SceneEvent& e) override;
   void destroy(const engine::scene::SceneEvent& e) override;
@@ -150,6 +153,7 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   bool logged_ = false;  // the state has been logged (once the saved record was read)
   bool loaded_ = false;
   bool leaving_ = false;
+  std::optional<fight::menuReturnParams> returnParams_;
   engine::FrameEvents::ListenerId frameListener_ = 0;
   engine::Lifetime life_;  // the hub's hooks, timers and the menu's callbacks stop with the scene
 };
