@@ -24,7 +24,9 @@
 #include "menus/overlay_character_select_slider.h"
 #include "online/FW_MultiPlayer.h"
 #include "online/overlay_leaderboard.h"
-#include "scene_menu_placeholder.h"
+#include "menus/overlay_bio.h"
+#include "menus/overlay_setting.h"
+#include "menus/scene_menu.h"
 #include "support/api_test_server.h"
 #include "support/layout_check.h"
 #include "support/log_capture.h"
@@ -73,7 +75,7 @@ TEST(MenuTour, TheMouseReachesEveryScreenFromTheMenu) {
   FW_Globals* hub = FW_Startup::launch(rt);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(rt.loadInputScript(script("menu_tour").string()));
-  auto menu = [&] { return dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)); };
+  auto menu = [&] { return dynamic_cast<menus::scene_menu*>(rt.scenes().find(menus::scene_menu::kName)); };
   const auto dir = testsupport::pictureDir();
   // Pictures on the way: [time, name], each once the screen has settled.
   const std::vector<std::pair<int64_t, std::string>> shots = {
