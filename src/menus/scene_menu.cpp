@@ -1,6 +1,7 @@
 #include "menus/scene_menu.h"
 
 #include <any>
+#include <sstream>
 
 #include "FW_Button.h"
 #include "FW_Modules/FW_Audio.h"
@@ -66,6 +67,11 @@ class LentShowcase final : public EquipShowcase {
 };
 
 double megabytes(size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
+
+// A place of the 960 x 640 layout kept at its distance from the screen's right or bottom edge
+// (a wider or taller screen moves it with that edge).
+double fromRight(const FW_Constants::Evaluated& k, double x) { return k.ScreenRightX - (L::kContentW - x); }
+double fromBottom(const FW_Constants::Evaluated& k, double y) { return k.ScreenBottomY - (L::kContentH - y); }
 
 }  // namespace
 
@@ -166,6 +172,8 @@ void scene_menu::show(const engine::scene::SceneEvent& e) {
     hub_.saveFile.ftu_opensGame = 1;
     hub_.designEvent("ftue:opensGame", std::nullopt);
   }
+  // Back from a fight the record is read already: the standing shows before the build.
+  if (hub_.recordLoaded) logStanding();
 }
 
 void scene_menu::hide(const engine::scene::SceneEvent& e) {
@@ -237,11 +245,14 @@ void scene_menu::build() {
   black->x = k.ScreenCenterX;
   black->y = k.ScreenCenterY;
   black->setFillColor(0, 0, 0);
+  black->name = "backdrop";
   root_->insert(black);
+  backdrops_.push_back(black);
   if (auto bg = picture(ui_, pics::kMenuBackground)) {
     bg->x = k.ScreenCenterX;
     bg->y = k.ScreenCenterY;
     root_->insert(bg);
+    backdrops_.push_back(bg);
   }
   registry_.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
 
@@ -264,7 +275,7 @@ void scene_menu::build() {
   // selection runs now.
   overlay_character_select_slider::Params gp;
   gp.startingCharacter = selectedChar_;
-  gp.x = k.ScreenLeftX + L::kGridX;
+  gp.x = fromRight(k, L::kGridX);
   gp.onSelect = scope_.guard([this](const std::string& id) { onSelect(id); });
   gp.IsLockedFromMenu = scope_.guard([this] { return busy_; });
   auto grid = overlay_character_select_slider::create(ui_, gp);
@@ -326,7 +337,7 @@ void scene_menu::build() {
   if (auto l = loading()) l->clean();
   registry_.clear(keys::overlay_loading);
   kLog("the menu is built for", selectedChar_);
-  logCareer();
+  logStanding();
   kLog("MemUsage: ", megabytes(engine::Device::memoryInUse()), "MB");
   kLog("TexMem END CREATE SCENE:   ", ui_.textures ? megabytes(ui_.textures->bytes()) : 0.0, "MB");
   // A gift that arrived while the loading screen showed is granted now.
@@ -346,6 +357,7 @@ void scene_menu::buildBars() {
     bar->x = k.ScreenCenterX;
     bar->y = k.ScreenTopY + L::kTopBarH / 2;
     topBar_->insert(bar);
+    backdrops_.push_back(bar);
   }
   auto strip = progress_indicator::create(ui_);
   strip->xScale = strip->yScale = L::kStripScale;
@@ -356,13 +368,13 @@ void scene_menu::buildBars() {
   equipButton_ = pictureButton(ui_, "buttonEquip", pics::kEquip, pics::kEquipOn,
                                scope_.guard([this](const engine::input::TouchEvent&) { pressEquip(); }));
   if (equipButton_) {
-    equipButton_->x = k.ScreenLeftX + L::kEquipX;
+    equipButton_->x = fromRight(k, L::kEquipX);
     equipButton_->y = k.ScreenTopY + L::kEquipY;
     topBar_->insert(equipButton_);
   }
   auto bal = button_streetcred::create(ui_, {scope_.guard([this](button_streetcred&) { pressBalance(); })});
   if (bal) {
-    bal->x = k.ScreenLeftX + L::kBalanceX;
+    bal->x = fromRight(k, L::kBalanceX);
     bal->y = k.ScreenTopY + L::kBalanceY;
     bal->SetLabel();
     registry_.put(keys::balanceButton, bal);
@@ -383,7 +395,7 @@ void scene_menu::buildBars() {
   auto play = play_button::create(ui_, {bottomBar_, scope_.guard([this](const std::optional<std::string>& mode) {
                                           OnPlayTouch(mode);
                                         })});
-  play->SetPosition(k.ScreenLeftX + L::kPlayX, k.ScreenTopY + L::kPlayY);
+  play->SetPosition(fromRight(k, L::kPlayX), fromBottom(k, L::kPlayY));
   registry_.put(keys::playButton, play);
   if (hub_.saveFile.ftu_clickPlay == 0)
     scope_.performInSlot(kBlinkTimer, kBlinkDelayMs, [this] {
@@ -398,8 +410,10 @@ void scene_menu::buildButtons() {
     auto b = pictureButton(ui_, id, normal, pressed,
                            scope_.guard([this, fn](const engine::input::TouchEvent&) { (this->*fn)(); }));
     if (!b) return b;
-    b->x = k.ScreenLeftX + x;
-    b->y = k.ScreenTopY + y;
+    // The bottom bar's buttons keep to its corner; the others to the top left.
+    const bool bottomBar = parent == bottomBar_;
+    b->x = bottomBar ? fromRight(k, x) : k.ScreenLeftX + x;
+    b->y = bottomBar ? fromBottom(k, y) : k.ScreenTopY + y;
     parent->insert(b);
     return b;
   };
@@ -451,15 +465,37 @@ void scene_menu::buildButtons() {
   scope_.performWithDelay(800, scope_.guard(pulse), 0);
 }
 
-void scene_menu::logCareer() {
-  charProgressManager career(hub_, selectedChar_);
+std::vector<std::string> scene_menu::describe(FW_Globals& hub) {
+  std::vector<std::string> lines;
+  lines.push_back(std::string(FW_Constants::APPNAME));
+  lines.push_back("street credits " + utils::DotNumber(static_cast<long long>(hub.saveFile.coins)));
+  lines.push_back("last character " + hub.saveFile.lastChar);
+  std::ostringstream settings;
+  settings << "live version " << hub.currentLiveVersion << (hub.Hide_Stuff ? ", features hidden" : ", features shown")
+           << (hub.saveFile.hideChar ? ", server characters hidden" : ", server characters shown")
+           << (hub.isAllShareHide ? ", sharing off" : ", sharing on");
+  lines.push_back(settings.str());
+  charProgressManager career(hub, hub.saveFile.lastChar);
   auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
-  kLog(selectedChar_ + "'s career: " + count(career.GetWinTotal(), "medal") + ", " + count(career.GetEndingTotal(), "belt") +
-       ", fame " + utils::DotNumber(static_cast<long long>(career.GetFame())));
+  lines.push_back(hub.saveFile.lastChar + "'s career: " + count(career.GetWinTotal(), "medal") + ", " +
+                  count(career.GetEndingTotal(), "belt") + ", fame " +
+                  utils::DotNumber(static_cast<long long>(career.GetFame())));
   const int match = career.GetLastOpponent();
   if (auto opponent = career.GetOpponent(match))
-    kLog("next opponent " + *opponent + ", match " + std::to_string(match) + " of " +
-         std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT));
+    lines.push_back("next opponent " + *opponent + ", match " + std::to_string(match) + " of " +
+                    std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT));
+  else
+    lines.push_back("no ladder drawn yet");
+  if (hub.notifcationPrize) lines.push_back("gift waiting: " + *hub.notifcationPrize);
+  return lines;
+}
+
+void scene_menu::logStanding() {
+  auto lines = describe(hub_);
+  if (lines == logged_) return;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (i >= logged_.size() || logged_[i] != lines[i]) kLog(lines[i]);
+  logged_ = std::move(lines);
 }
 
 void scene_menu::placeName() {
@@ -497,6 +533,7 @@ void scene_menu::refreshStrip() {
 }
 
 void scene_menu::frame() {
+  logStanding();
   if (auto fx = get<effects::fight_effect>(keys::fight_effect)) fx->Update(true);
   if (state_ == FW_Constants::MENU_STATE_MAIN) {
     if (auto s = showcase()) s->Update(attackRequest_);

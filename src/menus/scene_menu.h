@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_INAPP.h"
@@ -106,6 +107,7 @@ class scene_menu : public engine::scene::Scene {
   // The menu's places on the 960 x 640 content area (one place for each; see scene_menu.cpp
   // for why each stands where it does). Scripts tap these centres.
   struct Layout {
+    static constexpr double kContentW = 960, kContentH = 640;
     static constexpr double kTopBarH = 115 * 1.2;   // the top bar picture, stretched 1.2 times
     static constexpr double kBottomBarW = 721, kBottomBarH = 102;
     static constexpr double kPlayX = 825, kPlayY = 592;
@@ -132,6 +134,9 @@ class scene_menu : public engine::scene::Scene {
   void destroy(const engine::scene::SceneEvent& e) override;
   // The hub is about to go (the game's exit): everything built on it is cleaned now.
   void releaseHub() { cleanAll(); }
+  // The lines of the log's standing: the game, the balance, the last character, the remote
+  // settings in force, its career and next match, a gift waiting.
+  static std::vector<std::string> describe(FW_Globals& hub);
 
   // ---- the hub hooks ----
   void SceneMenu_CheckBackToGame();
@@ -182,6 +187,9 @@ class scene_menu : public engine::scene::Scene {
   const std::shared_ptr<FW_Button>& previewButton() const { return previewButton_; }
   const std::shared_ptr<engine::display::Group>& previewCaption() const { return caption_; }
   const std::shared_ptr<engine::display::Image>& namePicture() const { return name_; }
+  // What is drawn across the whole screen on purpose (the backdrop, the background, the top
+  // bar's picture), wider than the content area.
+  const std::vector<engine::display::NodePtr>& backdrops() const { return backdrops_; }
   const std::shared_ptr<engine::display::Rect>& flash() const { return flash_; }
   const std::shared_ptr<engine::display::Rect>& cover() const { return cover_; }
 
@@ -210,7 +218,8 @@ class scene_menu : public engine::scene::Scene {
   void setState(int state);
   void placeBio();
   void placeName();
-  void logCareer();  // the selected fighter's standing, for whoever reads the log
+  // What the menu stands on, logged line by line as it changes (a headless player reads it).
+  void logStanding();
   void refreshStrip();
   void menuLeaves(std::function<void()> thenOpen);
   void menuReturns();
@@ -240,11 +249,13 @@ class scene_menu : public engine::scene::Scene {
   bool firstLoading_ = true;
   bool built_ = false, cleaned_ = false, goingToFight_ = false, giftWaiting_ = false;
   fight::Registry registry_;
+  std::vector<std::string> logged_;
   engine::FrameEvents::ListenerId frameListener_ = 0;
 
   std::shared_ptr<engine::display::Group> root_, charPlace_, topBar_, bottomBar_;
   std::shared_ptr<engine::display::Rect> flash_, cover_;
   std::shared_ptr<engine::display::Image> name_;
+  std::vector<engine::display::NodePtr> backdrops_;
   std::shared_ptr<FW_Button> equipButton_, bioButton_, leaderboardsButton_, settingsButton_, moveListButton_,
       previewButton_;
   std::shared_ptr<engine::display::Group> caption_;
