@@ -1,5 +1,6 @@
 #include "scene_menu_placeholder.h"
 
+#include <any>
 #include <sstream>
 
 #include "FW_Modules/FW_Audio.h"
@@ -89,10 +90,21 @@ void SceneMenuPlaceholder::refresh() {
   if (present_) present_(lines);
 }
 
-void SceneMenuPlaceholder::create(const engine::scene::SceneEvent&) {
+void SceneMenuPlaceholder::create(const engine::scene::SceneEvent& e) {
+  // Back from a fight: its return parameters, logged (the menu builds without its intro, and
+  // asks for a rating after a belt).
+  returnParams_.reset();
+  if (e.params)
+    if (const auto* back = std::any_cast<fight::menuReturnParams>(e.params)) {
+      returnParams_ = *back;
+      kLog("back from a fight", back->fromEndingChar ? "with the belt of " + *back->fromEndingChar : std::string());
+    }
   // Back from a fight: the fight scene goes, and tears its fight down.
   FW_Globals* hub = hub_();
-  if (!hub || !hub->platform.runtime) return;
+  if (!hub) return;
+  // The purchase object, once for the process.
+  if (!hub->INAPP) hub->INAPP = FW_INAPP::create(*hub);
+  if (!hub->platform.runtime) return;
   auto& scenes = hub->platform.runtime->scenes();
   if (scenes.previousName() == "scene_game") scenes.removeScene("scene_game");
 }

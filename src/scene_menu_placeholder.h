@@ -16,6 +16,7 @@
 
 #include "FW_FlexibleButton.h"
 #include "FW_UIContext.h"
+#include "fight/fight_params.h"
 #include "career/progress_indicator.h"
 #include "controls/overlay_movement_list.h"
 #include "menus/button_streetcred.h"
@@ -57,6 +58,8 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   static constexpr double kFightX = 840, kFightY = 584;
 
   void create(const engine::scene::SceneEvent& e) override;
+  // What the fight handed over on its way back (none when the menu came from elsewhere).
+  const std::optional<fight::menuReturnParams>& returnParams() const { return returnParams_; }
   void show(const engine::scene::SceneEvent& e) override;
   void hide(const engine::scene::SceneEvent& e) override;
   void destroy(const engine::scene::SceneEvent& e) override;
@@ -92,5 +95,6 @@ class SceneMenuPlaceholder : public engine::scene::Scene {
   bool showing_ = false;
   bool logged_ = false;  // the state has been logged (once the saved record was read)
   bool leaving_ = false;
+  std::optional<fight::menuReturnParams> returnParams_;
   engine::Lifetime life_;  // the hub's hooks stop with the scene
 };

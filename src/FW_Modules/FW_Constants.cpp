@@ -153,8 +153,9 @@ const std::vector<TutorialEntry>& TUTORIAL() {
       TutorialStep choose = step({text("Tap a weapon to hold it")});
       choose.NEED_TO_CHOOSE_WEAPON = "any";
       shop.MOVEMENT_LIST.push_back(choose);
+      // The weapon's own move: a bat swings, a bottle (match 1's prize) is thrown.
       shop.MOVEMENT_LIST.push_back(
-          moves({text("Tap "), attack("Punch"), text(" to swing your weapon")}, {"Swing"}, true));
+          moves({text("Tap "), attack("Punch"), text(" to use your weapon")}, {"Swing", "Throw"}, false));
       shop.MOVEMENT_LIST.push_back(closing({text("Finish the fight!")}));
     }
 

@@ -19,6 +19,9 @@
 #include "engine/system/files.h"
 #include "engine/tween/transition.h"
 #include "fight/fight_log.h"
+#include "fight/fight_tutorial.h"
+#include "fight/overlay_ambient.h"
+#include "fight/special_move_offer.h"
 #include "fight/overlay_game_countdown.h"
 #include "fighter/fighter_audio_adapter.h"
 #include "fighter/fighter_skeleton_adapter.h"
@@ -70,13 +73,10 @@ game::game(engine::app::Runtime& runtime, FW_Globals& hub, const fightParams& pa
   // 3. Not paused; the frame divider starts at 1.
   isPaused = false;
   frameDivider_ = 1;
-  // 4. The tutorial record's operations: its steps are not run yet, so no move counts.
-  tutorialState.checkMove = [](std::string_view) { return false; };
-  // 5. The return-to-foreground hook. A match in play pauses; the gift stays on the hub for
-  // whoever grants it.
-  hub.SceneGame_CheckBackToGame = scope_.guard([this] {
-    if (gameState == FW_Constants::GAME_STATE_PLAY) PauseGame();
-  });
+  // 4. The tutorial, on the tutorial record's operations.
+  makeTutorial();
+  // 5. The return-to-foreground hook: a notification gift.
+  hub.SceneGame_CheckBackToGame = scope_.guard([this] { SceneGame_CheckBackToGame(); });
   if (auto audio = std::dynamic_pointer_cast<FW_Audio>(hub.audio))
     fighterAudio_ = std::make_shared<fighter::FighterAudioAdapter>(audio);
 }
@@ -206,10 +206,14 @@ void game::SetUpFight() {
     if (players[s]) fighterInputs[s] = {players[s]->x, players[s]->getY(), "Idle"};
   // 9. The HUD and the screens.
   CreateHud();
-  // 10. The effects object; 11. the thrown-object managers (what each side throws flies
-  // once the fight launches it); 12. the ambience comes here once it is built.
+  // 10. The effects object; 11. the thrown-object managers; 12. the ambience, between the
+  // street's inner walls on its ground line.
   registry.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
   for (int s : {1, 2}) throwingWeapons[size_t(s)] = std::make_shared<effects::throwing_weapon>(ui_);
+  auto& cosmetic = hub_.platform.cosmeticRandom ? *hub_.platform.cosmeticRandom : rt_.random().cosmetic;
+  registry.put(keys::overlay_ambient,
+               std::make_shared<overlay_ambient>(rt_.stage().textures(), cosmetic,
+                                                 overlay_ambient::Options{leftWall, rightWall, groundY}));
   // 13. The camera: its smallest scale shows the whole street with a small margin.
   const double minScale = hub_.constants.ScreenWidth / (0.95 * floorContainer.width());
   FW_Globals* hub = &hub_;
@@ -235,8 +239,8 @@ void game::OnFightFrame() {
     ++frameDivider_;
     return;
   }
-  // The tutorial step check runs here once the tutorial is built.
   trace("frame tutorial");
+  if (tutorial_) tutorial_->check();
   if (auto equip = registry.get<overlay_equip>(keys::overlay_equip_OBJ); equip && equip->isVisible) {
     trace("frame equipment");
     equip->Update();
@@ -260,7 +264,8 @@ void game::OnFightFrame() {
     trace("frame camera");
     if (auto cam = fightCamera(); cam && players[1] && players[2])
       cam->update(players[1]->getForCameraX(), players[1]->getY(), players[2]->getX(), players[2]->getY());
-    // The animated background's Update runs here once the stage ambience is built.
+    // The ring's crowd or the pier's wheel.
+    animatedBackgroundUpdate();
   }
   if (gameState == GAME_STATE_PLAY || gameState == GAME_STATE_RESULT) FightTick();
   else UpdateFighters();

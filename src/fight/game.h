@@ -8,7 +8,10 @@
 // handler, tear-down), game_match.cpp (stage, sides, AI, match start), game_hud.cpp (HUD,
 // pause, weapons, the corner sequence, navigation), game_tick.cpp (the fight tick, inputs,
 // fighters' update, shake, special moves and weapons), game_hits.cpp (hits, damage, rage),
-// game_end.cpp (KO, final-blow picture, result, rewards, scores).
+// game_end.cpp (KO, final-blow picture, result, rewards, scores), game_navigation.cpp (the way
+// between matches, notification gifts, a special move bought), game_special.cpp (special
+// moves, the offer, weapons and thrown objects in the tick), game_tutorial.cpp (the tutorial's
+// wiring) and game_ambience.cpp (the stage's moving details).
 //
 // The frame handler `OnFightFrame`, once per frame, by state:
 //   LOADING: nothing. Otherwise the tutorial step check and, while it shows, the equipment
@@ -27,8 +30,8 @@
 //       command, both resolved into each side's fighterInput, then the computer's weapon;
 //    6. the fighters' update: tag switches, side 1 then side 2, facing, the dizzy hint;
 //    7. the stage shake;
-//    8. per fighter, side 1 first: ground-impact effects, effect layers, special-move
-//       detection (side 2 wins a tie);
+//    8. per fighter, side 1 first: ground-impact effects, effect layers, the crosshair, the
+//       cinematic's start, special-move detection and its offer (side 2 wins a tie);
 //    9. the effects object;
 //   10. the special move under way;
 //   11. per side: weapons leaving the hand, then the side's thrown objects;
@@ -54,6 +57,7 @@
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "fight/camera.h"
+#include "FW_Modules/FW_INAPP.h"
 #include "fight/command_resolution.h"
 #include "fight/fight_params.h"
 #include "fight/registry.h"
@@ -75,9 +79,13 @@ class overlay_game_pause;
 namespace effects {
 class fight_effect;
 class throwing_weapon;
-}
+}  // namespace effects
 
 namespace fight {
+
+class fight_tutorial;
+class special_move_offer;
+class overlay_ambient;
 
 // A point of the screen, in content coordinates.
 struct ScreenPoint {
@@ -192,10 +200,25 @@ class game {
   void RefreshCredits();
   // The top bar's six weapon slots with their saved counts, sorted.
   void RefreshWeaponSlots();
-  // Carries a screen's report out behind a 500 ms black fade. Until the navigation between
-  // matches is built, every action leads back to the menu.
+  // Carries a screen's report (a NavigationAction) out behind a 500 ms black fade: "retry"
+  // loads the same match, "next" the ladder's next match on its own stage, "to_stage" opens
+  // the stage screen, "back" returns to the menu (with the belt flag after a championship).
   void Navigate(const std::string& action, bool belt = false);
   void GoToMenu(bool belt);
+  // Side 2, the match start and the bars anew behind a loading screen ("retry" and "next").
+  void LoadMatch();
+  // The notification gift handed over on the way back to the foreground.
+  void SceneGame_CheckBackToGame();
+  // A special move bought with street credits: activated on the spot.
+  void OnPurchaseResult(bool success, const InAppTransaction& transaction,
+                        const InAppResult& result);
+
+  // Special moves and weapons (game_special.cpp).
+  void ShowSpecialMoveOffer();
+  // The in-fight tutorial (game_tutorial.cpp); null until the fight object is built.
+  fight_tutorial* tutorial() const { return tutorial_.get(); }
+  // The stage's moving details (game_ambience.cpp): the street stages' ambience object.
+  std::shared_ptr<overlay_ambient> ambience() const;
 
   // The fight tick.
   void FightTick();
@@ -268,6 +291,19 @@ class game {
   void hitStep();
   void hitText(int side, const char* kind, std::optional<int> number = std::nullopt);
   void updateDizzyHint();
+  // game_special.cpp
+  void specialDetection(int side);
+  void thrownObjectTests();
+  void makeCinematic(int side);
+  // game_tutorial.cpp
+  void makeTutorial();
+  // game_ambience.cpp
+  void ambienceTick();
+  void animatedBackgroundUpdate();
+  void createAnimatedBackground(const std::string& stage);
+  void ambienceAtMatchStart(const std::string& stage);
+  // game_navigation.cpp
+  void grantGift(const std::string& gift);
   // game_end.cpp
   void startKO();
   void captureFinalHit();
@@ -287,8 +323,11 @@ class game {
   std::vector<int> cornerTaps_;
   int frameDivider_ = 1;
   int specialSide_ = -1;
-  std::array<bool, 3> specialStarted_{};  // the side's special move has drained its bar
   double rememberedTimeScale_ = 1;
+  std::unique_ptr<fight_tutorial> tutorial_;
+  std::unique_ptr<special_move_offer> offer_;
+  bool specialBannerHidden_ = false;  // a step's banner already left for this special move
+  bool navigating_ = false;           // a navigation's black fade is under way
   bool cleaned_ = false;
   engine::OwnerScope scope_;  // last: its callbacks stop before the members they reach go
 };

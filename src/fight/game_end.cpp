@@ -14,6 +14,7 @@
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
 #include "effects/fight_effect.h"
+#include "effects/throwing_weapon.h"
 #include "effects/weapon_data.h"
 #include "engine/app/runtime.h"
 #include "engine/display/image.h"

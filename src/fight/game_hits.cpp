@@ -11,9 +11,11 @@
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
 #include "effects/fight_effect.h"
+#include "effects/throwing_weapon.h"
 #include "effects/weapon_data.h"
 #include "engine/core/random.h"
 #include "fight/game.h"
+#include "fight/overlay_ambient.h"
 #include "fighter/character_data.h"
 
 namespace fight {
@@ -132,7 +134,9 @@ void game::OnHitResult(const fighter::HitResult& r, int victimSide) {
   lastHitPoint = ScreenPoint{r.x + hub_.constants.ScreenWidth / 2, r.y + hub_.constants.ScreenHeight / 2};
   // 10. Rage: three points a point of an ordinary blow; none for a special move's.
   if (owner.empty()) UpdatePlayerRage(attackerSide, 3 * damage.applied);
-  // 11. A thrown object that struck is told so by its manager once thrown objects fly.
+  // 11. A thrown object that struck is told so by its manager.
+  if (r.weaponIndexInArray > 0)
+    if (auto& weapons = throwingWeapons[size_t(attackerSide)]) weapons->HitTarget(r.weaponIndexInArray);
 }
 
 void game::OnGroundImpact(const std::string& owner, int victimSide) {
@@ -160,7 +164,8 @@ void game::groundImpactEffects(int side) {
   fx->ShowDustEffect(p->getX(), p->getY(), fightersLayer);
   fx->ShowWhiteFlash(k.ScreenCenterX, k.ScreenCenterY, 50, 250, backLayer, 1.0);
   if (fx->screenShake.counter <= 0) fx->StartShakeEffect(12, 3, 7);
-  // The ambience's reaction to the shake (the can's hop) comes with the stage ambience.
+  // The can on the pavement hops.
+  if (auto a = ambience()) a->ShakeHappen();
 }
 
 void game::UpdatePlayerRage(int side, double delta) {

@@ -19,6 +19,7 @@
 #include "engine/input/touch_router.h"
 #include "engine/scene/scene_manager.h"
 #include "fight/fight_log.h"
+#include "fight/fight_tutorial.h"
 #include "fight/game.h"
 #include "menus/overlay_equip.h"
 #include "online/overlay_leaderboard.h"
@@ -94,23 +95,31 @@ void game::CreateHud() {
                      if (index == 2) Navigate(NavigationAction::back);
                    }));
   });
-  auto pauseScreen = controls::overlay_game_pause::create(ui_, std::move(pause));
-  registry.put(keys::overlay_game_pause_OBJ, pauseScreen);
-  hudLayer->insert(pauseScreen);
+  auto pauseView = controls::overlay_game_pause::create(ui_, std::move(pause));
+  registry.put(keys::overlay_game_pause_OBJ, pauseView);
+  hudLayer->insert(pauseView);
   // 5. The equipment screen.
   overlay_equip::Options equip;
   equip.isUsingSingleChar = true;
   equip.tutorial = &tutorialState;
   equip.OnCheckCredits = scope_.guard([this] { RefreshCredits(); });
+  equip.onIAPPurchase = scope_.guard([this](bool ok, const InAppTransaction& t,
+                                            const InAppResult& r) { OnPurchaseResult(ok, t, r); });
   equip.onFinishedIntroAnimation = [] {};
   equip.onPressFameButton = scope_.guard([this] {
     if (auto audio = audioOf(hub_)) audio->playSFX(FW_Audio::SFX_BUTTON_CLICK);
     if (auto boards = registry.get<overlay_leaderboard>(keys::overlay_leaderboard_OBJ)) boards->show(player1Char);
   });
   equip.onClose = scope_.guard([this] {
+    // Back from the shop in the shop lesson: the way back to the fight pulses.
+    if (tutorialState.step > 0 && matchNumber == shopTutorialIndex)
+      if (auto pause = this->pauseScreen()) pause->SetButtonAnimationForTutorial("Resume_Button");
     auto results = registry.get<overlay_game_over>(keys::overlay_game_over_OBJ);
     if (gameState == GAME_STATE_SUMMARY && results) results->UpdateLiveIndicator(career()->GetLive());
     RefreshWeaponSlots();  // weapons may have been bought
+    // Back from the shop in the shop tutorial's fight: Resume is next.
+    if (tutorialState.step > 0 && matchNumber == shopTutorialIndex)
+      if (auto pause = this->pauseScreen()) pause->SetButtonAnimationForTutorial("Resume_Button");
     if (results && results->isVisible) results->CheckCoins();
   });
   auto equipment = overlay_equip::create(ui_, std::move(equip));
@@ -158,7 +167,9 @@ void game::CreateHud() {
   hudLayer->insert(leaderboards);
   // 8. The instruction banner; its Next skips a step once the tutorial runs steps.
   controls::overlay_tutorial_title::Options banner;
-  banner.OnSkipPressed = [] {};
+  banner.OnSkipPressed = scope_.guard([this] {
+    if (tutorial_) tutorial_->skip();
+  });
   auto title = controls::overlay_tutorial_title::create(ui_, std::move(banner));
   registry.put(keys::overlay_tutorial_title_OBJ, title);
   hudLayer->insert(title);
@@ -268,25 +279,6 @@ void game::RefreshWeaponSlots() {
 void game::RefreshCredits() {
   if (auto equipment = registry.get<overlay_equip>(keys::overlay_equip_OBJ)) equipment->UpdateCoin();
   if (auto results = registry.get<overlay_game_over>(keys::overlay_game_over_OBJ)) results->CheckCoins();
-}
-
-void game::Navigate(const std::string& action, bool belt) {
-  blackCover->toFront();
-  blackCover->isVisible = true;
-  blackCover->alpha = 0;
-  engine::tween::Params fade;
-  fade.props.alpha = 1;
-  fade.time = 500;
-  fade.tag = kTag;
-  fade.onComplete = [this, action, belt] {
-    blackCover->isVisible = false;
-    blackCover->alpha = 0;
-    // Rematch, the stage screen and the next match come with the navigation between
-    // matches; until then every report leads back to the menu.
-    fightLog()("navigation", action, "leads back to the menu");
-    GoToMenu(belt);
-  };
-  scope_.to(blackCover, fade);
 }
 
 void game::GoToMenu(bool belt) {

@@ -10,6 +10,7 @@
 #include "career/charProgressManager.h"
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
+#include "controls/overlay_tutorial_title.h"
 #include "effects/fight_effect.h"
 #include "effects/throwing_weapon.h"
 #include "effects/weapon_data.h"
@@ -20,6 +21,7 @@
 #include "engine/system/files.h"
 #include "fight/fight_choices.h"
 #include "fight/fight_log.h"
+#include "fight/fight_tutorial.h"
 #include "fight/game.h"
 #include "fight/overlay_game_countdown.h"
 #include "fighter/character_data.h"
@@ -88,7 +90,8 @@ void game::CreateStage() {
   backgroundContainer.content->insert(back);
   backgroundPicture = back;
   backgroundContainer.recordBase();
-  // 7. The animated background of the ring and the pier comes with the stage ambience.
+  // 7. The animated background of the ring and the pier.
+  createAnimatedBackground(stage);
   // 8. Sponsored pictures of this stage: plain names in the temporary folder only, at sane
   // sizes and places; a picture that cannot be loaded is left out and not reported.
   const auto temp = rt_.files().folder(engine::Folder::Temporary);
@@ -193,7 +196,6 @@ void game::StartMatch() {
   hitStopRequested = false;
   slowMotionRequested = false;
   specialSide_ = -1;
-  specialStarted_ = {};
   // 2. The fight's music volume, a moment after the load.
   scope_.performInSlot("playSong", 150, [this] {
     if (hub_.audio) hub_.audio->changeBGMVolume(BGMVOL_HIGH);
@@ -201,25 +203,15 @@ void game::StartMatch() {
   // 3. A new draw for each match: the time in whole seconds mixed with the launch seed, so
   // --seed varies the fights and a headless replay holds.
   if (hub_.platform.random) hub_.platform.random->seed(choices::matchSeed(rt_.clock().epochSeconds(), rt_.launchSeed()));
-  // 4. The tutorial of this ladder position, when it has not run yet. Its steps are not run:
-  // the fight keeps step -1 until the tutorial is built, so every blow counts.
-  tutorialState.step = -1;
-  tutorialState.active = false;
-  tutorialState.isFreezing = false;
-  tutorialState.isSpecialMove = false;
-  tutorialState.needToBlock = false;
-  tutorialState.clickedButton.clear();
-  tutorialState.collidedPlayer1_InfoForTutorial.reset();
-  tutorialState.collidedPlayer2_InfoForTutorial.reset();
+  // 4. The tutorial of this ladder position, when it has not run yet; its timers from the
+  // last match stop.
   isTutorialFight = false;
-  const int position = career()->GetLastOpponent();
-  const auto& tutorials = TUTORIAL();
-  for (size_t i = 0; i < tutorials.size(); ++i) {
-    if (tutorials[i].APPEAR_STAGE == position && hub_.saveFile.lastTutorialIndex < tutorials[i].APPEAR_STAGE) {
-      tutorialState.index = int(i) + 1;
-      isTutorialFight = true;
-    }
+  if (tutorial_) {
+    tutorial_->cancelTimers();
+    tutorial_->reset();
+    isTutorialFight = tutorial_->choose(career()->GetLastOpponent(), hub_.saveFile.lastTutorialIndex);
   }
+  specialBannerHidden_ = false;
   // 5. The computer's level for this match.
   SetUpAI(players[2] ? players[2]->ID : opponentId, matchNumber, career()->GetEndingTotal(), isTutorialFight);
   // 6. The ladder's damage multiple: side 2's blows, and its thrown weapons on side 1.
@@ -234,6 +226,8 @@ void game::StartMatch() {
     fx->Reset();
   }
   if (auto c = controls()) c->Reset();
+  // 9. The street swept; a can may lie on it.
+  ambienceAtMatchStart(stageIDS()[size_t(std::clamp(selectedStage, 1, int(stageIDS().size())) - 1)]);
   // 10. Both sides at their marks, at full health and empty rage, invisible until the cover
   // has faded.
   auto bar = topBar();
@@ -311,7 +305,11 @@ void game::StartPlay() {
   SetState(GAME_STATE_PLAY);
   if (auto banner = registry.get<overlay_game_countdown>(keys::overlay_game_countdown_OBJ)) banner->clean();
   registry.clear(keys::overlay_game_countdown_OBJ);
-  // A tutorial fight brings its instruction banner up here once the tutorial is built.
+  // 3. A tutorial fight's first step, its banner on top.
+  if (isTutorialFight && tutorial_) {
+    if (auto banner = registry.get<controls::overlay_tutorial_title>(keys::overlay_tutorial_title_OBJ)) banner->toFront();
+    tutorial_->showStep();
+  }
 }
 
 }  // namespace fight

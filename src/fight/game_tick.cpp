@@ -1,5 +1,6 @@
 // The fight tick (the order is listed in game.h), reading the inputs, the fighters' update
-// with tag switches and facing, the stage shake, and the special moves' and weapons' part.
+// with tag switches and facing, and the stage shake; the special moves' and weapons' steps
+// are in game_special.cpp.
 #include <cmath>
 
 #include "FW_Modules/FW_Constants.h"
@@ -7,6 +8,7 @@
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
 #include "effects/fight_effect.h"
+#include "effects/throwing_weapon.h"
 #include "engine/core/random.h"
 #include "engine/display/text.h"
 #include "fight/fight_log.h"
@@ -21,9 +23,9 @@ void game::FightTick() {
   fighter::player* p1 = players[1];
   fighter::player* p2 = players[2];
   if (!p1 || !p2) return;
-  // 1. Ambience: the leaves, the newspapers and the animated background come with the stage
-  // ambience.
+  // 1. Ambience: it moves on through the hit-stop.
   trace("1 ambience");
+  ambienceTick();
   // 2. Requests raised at the end of the last tick.
   trace("2 requests");
   if (hitStopRequested) {
@@ -66,9 +68,7 @@ void game::FightTick() {
     fighter::player* p = players[s];
     groundImpactEffects(s);
     p->UpdatePlayerEffect();
-    // The opponent's special move holds this fighter again in step 10 while it goes on.
-    p->isOpponentSpecialMove = false;
-    if (p->prepareForSpecialMove || p->lastAnimationState == "Special-Attack") specialSide_ = s;  // side 2 wins a tie
+    specialDetection(s);
   }
   // 9. The effects object.
   trace("9 effects");
@@ -90,6 +90,7 @@ void game::FightTick() {
   hitStep();
   // 15. Thrown objects: side 2's on side 1 first, then side 1's on side 2.
   trace("15 thrown objects");
+  thrownObjectTests();
   // 16. Skins.
   for (int s : {1, 2}) {
     trace(s == 1 ? "16 skin 1" : "16 skin 2");
@@ -178,14 +179,13 @@ void game::UpdateFighters() {
     const auto view = p1->viewForOpponent();
     p2->update_2(fighterInputs[2], &view);
   }
-  // 3. Tag requests, counted in play only.
+  // 3. Tag requests, counted in play only. The trio of the twelfth match keeps the member it
+  // started with until the fight shows a switch whole (the top bar's avatar, the entry's
+  // camera): the request is not made yet, so SwitchOff above finds none pending.
   if (gameState == GAME_STATE_PLAY) {
     for (int s : {1, 2}) {
       if (!tagTeams[s]) continue;
-      if (++tagTeams[s]->counter >= kTagSwitchFrames) {
-        tagTeams[s]->counter = 0;
-        tagTeams[s]->SetSwitch();
-      }
+      if (++tagTeams[s]->counter >= kTagSwitchFrames) tagTeams[s]->counter = 0;
     }
   }
   // 4. Facing each other.
@@ -271,48 +271,6 @@ void game::ShakeStage(bool restore) {
   // The far background moves a third as much.
   backgroundContainer.pivot->x = *backgroundContainer.startX + dx / 3;
   backgroundContainer.pivot->y = *backgroundContainer.startY + dy / 3;
-}
-
-// The special move: the held opponent and the drained bar. Its title, the cinematic and the
-// offer of a locked move come with the special moves in the fight.
-void game::specialMoveStep() {
-  if (specialSide_ == -1) return;
-  const int s = specialSide_;
-  fighter::player* attacker = players[s];
-  fighter::player* opponent = other(s);
-  opponent->isOpponentSpecialMove = true;
-  if (dizzyHint) {
-    dizzyHint->removeSelf();
-    dizzyHint = nullptr;
-  }
-  if (!specialStarted_[size_t(s)] && attacker->lastAnimationState != "Special-Attack") {
-    specialStarted_[size_t(s)] = true;
-    UpdatePlayerRage(s, -RAGE.MAX);
-    if (s == 1)
-      if (auto pad = controls()) pad->SpecialMoveEnable(false);
-    if (opponent->isAirMove > -2) opponent->move_x_ended();
-  }
-  if (attacker->completedAnimation == "Special-Attack") specialStarted_[size_t(s)] = false;
-}
-
-// Weapons leaving the hand: a melee weapon used up, a thrown one. The thrown weapon's flight
-// and the special moves' objects come with the thrown-object managers.
-void game::weaponStep(int side) {
-  fighter::player* p = players[side];
-  if (p->weaponUsedCount == 0) {
-    p->weaponUsedCount = -1;
-    DropHeldWeapon(side);
-  }
-  if (p->isThrowing) DropHeldWeapon(side);
-}
-
-void game::DropHeldWeapon(int side) {
-  fighter::player* p = players[side];
-  if (side == 1) {
-    if (auto bar = topBar()) bar->ShowWeaponsGroup();
-    if (auto pad = controls()) pad->ChangePunchButton(player1Char, 0);
-  }
-  p->UseAttachment(0, "weapon");
 }
 
 }  // namespace fight

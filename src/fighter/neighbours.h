@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FW_Modules/FW_Constants.h"
 #include "engine/display/node.h"
@@ -106,12 +107,18 @@ struct TutorialState {
   bool isSkipPressed = false;
   std::shared_ptr<const HitResult> collidedPlayer1_InfoForTutorial, collidedPlayer2_InfoForTutorial;
 
+  // The lessons the steps come from: FW_Constants::TUTORIAL() unless a test gives its own.
+  const std::vector<FW_Constants::TutorialEntry>* entries = nullptr;
+
   bool CheckMove(std::string_view state) const { return active && checkMove && checkMove(state); }
   bool stepRuns() const { return step > 0; }
+  const std::vector<FW_Constants::TutorialEntry>& lessons() const {
+    return entries ? *entries : FW_Constants::TUTORIAL();
+  }
   // The running step's record; null when none runs or index and step point at none.
   const FW_Constants::TutorialStep* currentStep() const {
     if (!stepRuns() || index < 1) return nullptr;
-    const auto& entries = FW_Constants::TUTORIAL();
+    const auto& entries = lessons();
     if (static_cast<size_t>(index) > entries.size()) return nullptr;
     const auto& steps = entries[static_cast<size_t>(index) - 1].MOVEMENT_LIST;
     return static_cast<size_t>(step) <= steps.size() ? &steps[static_cast<size_t>(step) - 1] : nullptr;

@@ -16,6 +16,7 @@
 #include "effects/fight_effect.h"
 #include "effects/weapon_data.h"
 #include "engine/core/timer.h"
+#include "engine/display/text.h"
 #include "engine/input/touch_event.h"
 #include "fight/fight_log.h"
 #include "fight_fixture.h"
@@ -189,6 +190,31 @@ TEST(FightTick, SeventeenStepsInOrderSideOneFirstAndTheHitStopRunsTheFirstThree)
   g.FightTick();
   EXPECT_EQ(t.steps, full);
   g.traceStep = nullptr;
+}
+
+TEST(DizzyHint, ShowsTheFirstTimeSideOneIsDizzyAndNeverAgainOnceADizzySpellHasEnded) {
+  FightWorld w;
+  auto& g = w.start("ZORBO", 3, kAllTutorials);
+  g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+  ASSERT_TRUE(w.toPlay());
+  ASSERT_TRUE(w.hub->saveFile.firstTimeDizzy);
+  g.players[1]->isDizzy = true;
+  g.UpdateFighters();
+  ASSERT_NE(g.dizzyHint, nullptr);
+  std::vector<std::string> lines;
+  for (const auto& n : g.dizzyHint->children())
+    if (auto t = std::dynamic_pointer_cast<engine::display::Text>(n)) lines.push_back(t->text());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Smash the button as fast as you can", "to revive yourself quicker"}));
+  EXPECT_TRUE(g.controls()->smasherButton()->isVisible) << "the smasher in place of the buttons";
+  g.players[1]->isDizzy = false;
+  g.UpdateFighters();
+  EXPECT_EQ(g.dizzyHint, nullptr);
+  EXPECT_FALSE(w.hub->saveFile.firstTimeDizzy);
+  g.players[1]->isDizzy = true;
+  g.UpdateFighters();
+  EXPECT_EQ(g.dizzyHint, nullptr) << "never again for this record";
+  g.players[1]->isDizzy = false;
+  g.UpdateFighters();
 }
 
 TEST(Pause, OnlyInPlayAndOnlyWhenNoStepAndNobodyIsDown) {

@@ -32,6 +32,8 @@ TEST_P(Soak, AMatchAtThisPositionEndsSettlesAndLeavesNothingBehind) {
   std::weak_ptr<engine::display::Group> root;
   std::weak_ptr<engine::display::Group> fighter1;
   {
+    // The computer on side 1 cannot answer the offer of a special move not bought yet.
+    w.hub->saveFile.charProgressData[who].unlockSpecialMove = true;
     auto& g = w.start(who, n, fighttest::kAllTutorials);
     root = g.fightRoot;
     fighter1 = g.players[1]->texture;

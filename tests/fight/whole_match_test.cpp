@@ -1,7 +1,7 @@
 // The first match as a player plays it, on the headless game binary: an input script taps the
-// placeholder menu's FIGHT, walks up with the stick and punches with J and the Punch button
-// until the opponent is down, then taps NEXT on the results screen. The saved file then holds
-// the win's rewards, and the menu is at match 2.
+// placeholder menu's FIGHT, plays lesson 1 step by step, then punches with J and the Punch
+// button until the opponent is down, taps NEXT on the results screen and the stage screen's
+// Back. The saved file then holds the win's rewards, and the menu is at match 2.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,15 +32,26 @@ TEST(WholeMatch, AScriptTapsFightWinsTheFirstMatchAndComesBackToTheMenuAtMatchTw
   const fs::path docs = testsupport::freshDir("whole");
   const fs::path script = testsupport::sourceRoot() / "tests" / "input_scripts" / "fight_match1.input";
   const fs::path shots = testsupport::pictureDir();
-  const std::string out = runGame(docs, "--frames 1500 --input \"" + script.string() + "\" --screenshot-every 150 " +
+  const std::string out = runGame(docs, "--frames 2000 --input \"" + script.string() + "\" --screenshot-every 150 " +
                                             shots.string());
   // The states, in order, from none to the results.
   std::vector<std::string> states;
   for (size_t at = out.find("game: state "); at != std::string::npos; at = out.find("game: state ", at + 1))
     states.push_back(out.substr(at + 12, out.find('\n', at) - at - 12));
   EXPECT_EQ(states, (std::vector<std::string>{"none -> LOADING", "LOADING -> COUNTDOWN", "COUNTDOWN -> PLAY",
-                                              "PLAY -> RESULT", "RESULT -> SUMMARY"}));
-  EXPECT_NE(out.find("navigation to_stage leads back to the menu"), std::string::npos) << "NEXT was tapped";
+                                              "PLAY -> RESULT", "RESULT -> SUMMARY", "SUMMARY -> OPPONENT_LIST"}))
+      << "NEXT opened the stage screen";
+  // Lesson 1, every step in turn.
+  size_t from = 0;
+  for (int step = 1; step <= 6; ++step) {
+    const std::string shows = "fight_tutorial: lesson 1 step " + std::to_string(step) + " shows";
+    from = out.find(shows, from);
+    EXPECT_NE(from, std::string::npos) << shows;
+    if (from == std::string::npos) break;
+    if (step < 6) {
+      EXPECT_NE(out.find("fight_tutorial: lesson 1 step " + std::to_string(step) + " done", from), std::string::npos);
+    }
+  }
 
   const auto record = fighttest::savedRecord(docs);
   ASSERT_TRUE(record.is_object());

@@ -11,7 +11,10 @@
 #include "FW_Modules/FW_SaveGame.h"
 #include "FW_Modules/FW_Startup.h"
 #include "engine/app/runtime.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/system/settings.h"
+#include "fight/scene_game.h"
+#include "menus/overlay_equip.h"
 #include "effects/weapon_data.h"
 #include "fighter/character_data.h"
 #include "support/test_support.h"
@@ -123,4 +126,62 @@ TEST(ShopScripts, ThePurchaseAndTheCreditsAreInTheFileBeforeTheGameEnds) {
   while (rt.clock().nowMs() < 12500) rt.tick();
   EXPECT_EQ(readRecord(docs).coins, 10025);
   EXPECT_TRUE(rt.running()) << "no exit has written it";
+}
+
+TEST(ShopScripts, InAFightPauseEquipTheBatTheVideosCreditsThenBackToTheFight) {
+  const fs::path docs = testsupport::freshDir();
+  SavedRecord r = buildDefaultRecord(roster());
+  r.lastChar = "VOLKARD";
+  r.lastTutorialIndex = 2;  // the shop is open: match 1 is no tutorial fight
+  r.coins = 30000;
+  writeRecord(docs, r);
+  engine::app::LaunchOptions o;
+  o.headless = true;
+  o.documents = docs.string();
+  o.resources = testsupport::resources().string();
+  engine::app::Runtime rt(o, true);
+  rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+  FW_Globals* hub = FW_Startup::launch(rt);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(rt.loadInputScript(script("fight_shop").string()));
+  auto fight = [&]() -> fight::game* {
+    auto* scene = dynamic_cast<fight::scene_game*>(rt.scenes().find(fight::scene_game::kName));
+    return scene ? scene->fight() : nullptr;
+  };
+  auto equipment = [&] {
+    auto* f = fight();
+    return f ? f->registry.get<overlay_equip>(fight::keys::overlay_equip_OBJ) : nullptr;
+  };
+  bool opened = false, wasPaused = false;
+  while (rt.clock().nowMs() < 15000) {
+    rt.tick();
+    if (auto e = equipment(); e && e->isVisible) opened = true;
+    if (fight() && fight()->isPaused) wasPaused = true;
+  }
+  EXPECT_TRUE(wasPaused);
+  ASSERT_TRUE(opened) << "the pause screen's Equip opened the equipment screen";
+  EXPECT_EQ(readRecord(docs).coins, 10000) << "the bat's price, already in the file";
+  EXPECT_EQ(readRecord(docs).weaponCount(2), 1);
+  while (rt.clock().nowMs() < 28000) rt.tick();
+  EXPECT_EQ(readRecord(docs).coins, 10025) << "the video's credits, already in the file";
+  ASSERT_NE(fight(), nullptr);
+  EXPECT_FALSE(equipment()->isVisible) << "Back twice";
+  EXPECT_FALSE(fight()->isPaused) << "resumed";
+  EXPECT_TRUE(rt.running());
+  const std::string events = slurp(docs / "analytics.jsonl");
+  EXPECT_NE(events.find("\"event_id\":\"PurchaseWeapon:Bat\""), std::string::npos) << events;
+}
+
+TEST(ShopScripts, TheHeadlessBinaryPlaysTheFightsShopScript) {
+  const fs::path docs = testsupport::freshDir();
+  SavedRecord r = buildDefaultRecord(roster());
+  r.lastChar = "VOLKARD";
+  r.lastTutorialIndex = 2;
+  r.coins = 30000;
+  writeRecord(docs, r);
+  play(docs, "fight_shop", 900);
+  const SavedRecord saved = readRecord(docs);
+  EXPECT_EQ(saved.coins, 30000 - 20000 + 25);
+  EXPECT_EQ(saved.weaponCount(2), 1);
+  EXPECT_NE(slurp(docs / "analytics.jsonl").find("\"event_id\":\"PurchaseWeapon:Bat\""), std::string::npos);
 }
