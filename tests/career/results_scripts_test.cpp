@@ -84,12 +84,10 @@ size_t count(const std::string& out, const std::string& part) {
 TEST(ResultsScripts, AWonFirstMatchSharesThroughTheSystemSheetThenGoesOn) {
   testsupport::ApiTestServer server;  // its settings: the live version 1.1 and Twitter on
   const fs::path dir = testsupport::freshDir("win");
-  // The fight's own first match, with this script's taps on the results screen in place of
-  // its NEXT.
+  // The fight's own first match up to its NEXT, then this script's taps on the results screen.
   std::istringstream match(slurp(scriptFile("fight_match1")));
   std::string combined, line;
-  while (std::getline(match, line))
-    if (line.find("tap 815 565") == std::string::npos) combined += line + "\n";
+  while (std::getline(match, line) && line.find("tap 815 565") == std::string::npos) combined += line + "\n";
   combined += slurp(scriptFile("results_share_next"));
   ASSERT_TRUE(engine::Files::write(dir / "win.input", combined));
   const std::string env = "STARPUNCH_API_URL=" + server.baseUrl() + " STARPUNCH_API_PRIVATEKEY=" +
@@ -101,7 +99,7 @@ TEST(ResultsScripts, AWonFirstMatchSharesThroughTheSystemSheetThenGoesOn) {
   // the match's.
   {
     const fs::path docs = dir / "shared" / "docs";
-    const std::string out = play(docs, env, "--frames 1130" + input);
+    const std::string out = play(docs, env, "--frames 1670" + input);
     const size_t summary = find(out, "RESULT -> SUMMARY");
     ASSERT_NE(summary, std::string::npos) << out;
     EXPECT_NE(find(out, "would open share sheet", summary), std::string::npos) << out;
@@ -109,15 +107,16 @@ TEST(ResultsScripts, AWonFirstMatchSharesThroughTheSystemSheetThenGoesOn) {
     EXPECT_NE(analytics.find("\"Share:gameover:android\""), std::string::npos) << analytics;
     EXPECT_EQ(commonWeapons(readRecord(docs / "themainstate.json.bak")), 2) << "the match's bottle and the share's weapon";
   }
-  // The whole way: the share, OK, NEXT, back on the menu with both weapons kept.
+  // The whole way: the share, OK, NEXT, the stage screen's Back, on the menu with both weapons
+  // kept.
   const fs::path docs = dir / "whole" / "docs";
-  const std::string out = play(docs, env, "--frames 1500" + input + " --screenshot-every 30 " +
+  const std::string out = play(docs, env, "--frames 2000" + input + " --screenshot-every 30 " +
                                               testsupport::pictureDir().string());
   EXPECT_GE(server.count("settings/"), 1u);
   const size_t summary = find(out, "RESULT -> SUMMARY");
   ASSERT_NE(summary, std::string::npos) << out;
   const size_t share = find(out, "would open share sheet", summary);
-  const size_t next = find(out, "navigation to_stage", summary);
+  const size_t next = find(out, "state SUMMARY -> OPPONENT_LIST", summary);
   EXPECT_LT(share, next) << out;
   EXPECT_NE(next, std::string::npos) << out;
   EXPECT_GT(out.rfind("now showing scene_menu"), next) << out;
@@ -148,7 +147,8 @@ TEST(ResultsScripts, ALostMatchAsksBeforeItGoesToTheMenu) {
   {
     const std::string out = play(docsWith("no"), offline, "--frames 1270" + input);
     ASSERT_NE(find(out, "RESULT -> SUMMARY"), std::string::npos) << out;
-    EXPECT_EQ(count(out, "navigation "), 0u) << out;
+    EXPECT_EQ(find(out, "state SUMMARY ->"), std::string::npos) << out;
+    EXPECT_EQ(find(out, "removed scene_game"), std::string::npos) << out;
     EXPECT_EQ(out.rfind("now showing scene_menu"), out.find("now showing scene_menu")) << "only the first menu";
   }
   // The whole way: Menu, NO, Menu, YES, and the menu scene.
@@ -157,11 +157,10 @@ TEST(ResultsScripts, ALostMatchAsksBeforeItGoesToTheMenu) {
                                                   testsupport::pictureDir().string());
   const size_t summary = find(out, "RESULT -> SUMMARY");
   ASSERT_NE(summary, std::string::npos) << out;
-  EXPECT_EQ(count(out, "navigation "), 1u) << out;
-  const size_t back = find(out, "navigation back", summary);
+  EXPECT_EQ(count(out, "state SUMMARY ->"), 0u) << "Menu goes neither to a rematch nor the stage screen";
+  const size_t back = find(out, "removed scene_game", summary);
   ASSERT_NE(back, std::string::npos) << out;
-  EXPECT_GT(out.rfind("now showing scene_menu"), back) << out;
-  EXPECT_NE(find(out, "removed scene_game", back), std::string::npos) << out;
+  EXPECT_GT(out.rfind("now showing scene_menu"), summary) << out;
   const SavedRecord saved = readRecord(docs / "themainstate.json");
   EXPECT_EQ(saved.charProgressData.at("ZORBO").lastOpponent, 11) << "a loss keeps the ladder where it was";
 }
