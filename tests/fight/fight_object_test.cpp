@@ -19,6 +19,7 @@
 #include "engine/display/text.h"
 #include "engine/input/touch_event.h"
 #include "fight/fight_log.h"
+#include "fight/overlay_game_countdown.h"
 #include "fight_fixture.h"
 #include "support/log_capture.h"
 
@@ -309,6 +310,53 @@ TEST(CornerSequence, ThreeOneFourTwoWithinASecondEachTogglesBigHeads) {
     EXPECT_EQ(w.hub->isBigHead != before, c.toggles) << c.what;
     EXPECT_TRUE(g.cornerTaps().empty() || !c.toggles) << c.what;
     w.frames(35);  // a fresh attempt
+  }
+}
+
+TEST(CornerSequence, WhatLiesOverTheSquaresKeepsItsTouches) {
+  FightWorld w;
+  auto& g = w.start("ZORBO", 3, kAllTutorials);
+  g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+  auto tapAll = [&] {
+    for (int n : {3, 1, 4, 2}) {
+      const auto c = g.cornerSquares()[size_t(n - 1)]->localToContent({0, 0});
+      engine::input::TouchEvent e;
+      e.id = 60 + n;
+      e.x = float(c.x);
+      e.y = float(c.y);
+      e.phase = engine::input::TouchPhase::Began;
+      w.rt->queueTouch(e);
+      e.phase = engine::input::TouchPhase::Ended;
+      w.rt->queueTouch(e);
+      w.frames();
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<bool()> reach;  // brings the fight to the moment; false: not reached
+  };
+  const std::vector<Case> cases{
+      {"the countdown banner, shown",
+       [&] {
+         return w.until([&] {
+           auto banner = g.registry.get<fight::overlay_game_countdown>(fight::keys::overlay_game_countdown_OBJ);
+           return banner && banner->isVisible;
+         }, 60);
+       }},
+      {"the result title",
+       [&] {
+         if (!w.toPlay()) return false;
+         g.players[2]->health = 0;
+         g.EndOfMatchCheck();
+         return w.until([&] { return g.registry.has(fight::keys::overlay_game_result_OBJ); }, 120);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.reach()) << c.what;
+    const bool before = w.hub->isBigHead;
+    tapAll();
+    EXPECT_EQ(w.hub->isBigHead, before) << c.what << ": its shield takes the taps";
+    EXPECT_TRUE(g.cornerTaps().empty()) << c.what;
   }
 }
 
