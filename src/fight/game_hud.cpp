@@ -111,9 +111,6 @@ void game::CreateHud() {
     if (auto boards = registry.get<overlay_leaderboard>(keys::overlay_leaderboard_OBJ)) boards->show(player1Char);
   });
   equip.onClose = scope_.guard([this] {
-    // Back from the shop in the shop lesson: the way back to the fight pulses.
-    if (tutorialState.step > 0 && matchNumber == shopTutorialIndex)
-      if (auto pause = this->pauseScreen()) pause->SetButtonAnimationForTutorial("Resume_Button");
     auto results = registry.get<overlay_game_over>(keys::overlay_game_over_OBJ);
     if (gameState == GAME_STATE_SUMMARY && results) results->UpdateLiveIndicator(career()->GetLive());
     RefreshWeaponSlots();  // weapons may have been bought

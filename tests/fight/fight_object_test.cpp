@@ -12,15 +12,18 @@
 #include "career/overlay_ending.h"
 #include "career/overlay_game_over.h"
 #include "controls/overlay_game_control.h"
+#include "controls/hud_common.h"
 #include "controls/overlay_game_pause.h"
 #include "effects/fight_effect.h"
 #include "effects/weapon_data.h"
 #include "engine/core/timer.h"
 #include "engine/display/text.h"
 #include "engine/input/touch_event.h"
+#include "engine/tween/transition.h"
 #include "fight/fight_log.h"
 #include "fight/overlay_game_countdown.h"
 #include "fight_fixture.h"
+#include "menus/overlay_equip.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -270,6 +273,26 @@ TEST(Pause, OnlyInPlayAndOnlyWhenNoStepAndNobodyIsDown) {
   }
   g.tutorialState.step = -1;
   g.players[1]->health = g.players[2]->health = 500;
+}
+
+TEST(Pause, BackFromTheShopInTheShopLessonResumePulsesOnce) {
+  FightWorld w;
+  auto& g = w.start("ZORBO", FW_Constants::shopTutorialIndex(), FW_Constants::shopTutorialIndex() - 1);
+  ASSERT_TRUE(g.isTutorialFight);
+  g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+  ASSERT_TRUE(w.toPlay());
+  auto equip = g.registry.get<overlay_equip>(fight::keys::overlay_equip_OBJ);
+  ASSERT_NE(equip, nullptr);
+  ASSERT_TRUE(equip->show("ZORBO", nullptr, {}, true));
+  w.frames(60);
+  w.rt->transitions().cancel(controls::kTutorialPulseTag);
+  g.tutorialState.step = 4;  // the step that sends the player back to the fight
+  equip->hide();
+  ASSERT_TRUE(w.until([&] { return !equip->isVisible; }, 60));
+  auto resume = g.pauseScreen()->button(controls::overlay_game_pause::Resume);
+  ASSERT_NE(resume, nullptr);
+  // One pulse is a grow and the shrink chained after it.
+  EXPECT_EQ(w.rt->transitions().cancel(*resume), 2) << "one pulse on Resume, not two at once";
 }
 
 TEST(CornerSequence, ThreeOneFourTwoWithinASecondEachTogglesBigHeads) {
