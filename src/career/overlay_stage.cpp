@@ -550,8 +550,7 @@ void overlay_stage::advancePurchase() {
     c.UpdateCheckPoint(0);
     c.ResetLastOpponent();
     c.GenerateOpponentList();
-    if (auto it = hub.saveFile.charProgressData.find(character_); it != hub.saveFile.charProgressData.end())
-      it->second.firstShare = false;
+    c.SetFirstShare(false);  // the support popup may come again in the new belt run
   });
   if (!bought) return;  // refused (logged): nothing changed
   purchaseFlash();

@@ -166,6 +166,8 @@ void game::UpdateFighters() {
                       !p->isOpponentGrappleMove && p->isTagTransition == 0;
     if (free && tagTeams[s]) tagTeams[s]->SwitchOff(scope_.guard([this, s](fighter::player& incoming) {
       players[s] = &incoming;
+      // The side's avatar is the member now in.
+      if (auto bar = topBar()) bar->SetCharIcon(s, incoming.ID);
     }));
   }
   p1 = players[1];
@@ -179,13 +181,14 @@ void game::UpdateFighters() {
     const auto view = p1->viewForOpponent();
     p2->update_2(fighterInputs[2], &view);
   }
-  // 3. Tag requests, counted in play only. The trio of the twelfth match keeps the member it
-  // started with until the fight shows a switch whole (the top bar's avatar, the entry's
-  // camera): the request is not made yet, so SwitchOff above finds none pending.
+  // 3. Tag requests, counted in play only: every 300 ticks a team asks for another member.
   if (gameState == GAME_STATE_PLAY) {
     for (int s : {1, 2}) {
       if (!tagTeams[s]) continue;
-      if (++tagTeams[s]->counter >= kTagSwitchFrames) tagTeams[s]->counter = 0;
+      if (++tagTeams[s]->counter >= kTagSwitchFrames) {
+        tagTeams[s]->counter = 0;
+        tagTeams[s]->SetSwitch();
+      }
     }
   }
   // 4. Facing each other.

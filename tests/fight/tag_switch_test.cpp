@@ -50,7 +50,7 @@ struct TeamSide {
 
 }  // namespace
 
-TEST(TagTeam, ASwitchDrawsEachOtherMemberAboutAsOftenAndNeverTheActiveOne) {
+TEST(TagSwitch, ASwitchDrawsEachOtherMemberAboutAsOftenAndNeverTheActiveOne) {
   struct Case {
     int active;
     std::vector<int> others;
@@ -74,7 +74,7 @@ TEST(TagTeam, ASwitchDrawsEachOtherMemberAboutAsOftenAndNeverTheActiveOne) {
   }
 }
 
-TEST(TagTeam, AOneMemberSideNeverSwitches) {
+TEST(TagSwitch, AOneMemberSideNeverSwitches) {
   World w(3);
   tagTeamManager solo(&w.random);
   auto m = w.make("ZORBO", 1, 0);
@@ -91,7 +91,7 @@ TEST(TagTeam, AOneMemberSideNeverSwitches) {
   EXPECT_FALSE(called);
 }
 
-TEST(TagTeam, TheNextMemberTakesOverWhenTheExitEndsAndEntersWithTheSidesHealthAndRage) {
+TEST(TagSwitch, TheNextMemberTakesOverWhenTheExitEndsAndEntersWithTheSidesHealthAndRage) {
   for (uint64_t seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
     TeamSide side(seed);
@@ -144,7 +144,7 @@ TEST(TagTeam, TheNextMemberTakesOverWhenTheExitEndsAndEntersWithTheSidesHealthAn
   }
 }
 
-TEST(TagTeam, ANewRequestDuringTheEntryMayChooseTheNextMemberAndCleanDestroysEveryMember) {
+TEST(TagSwitch, ANewRequestDuringTheEntryMayChooseTheNextMemberAndCleanDestroysEveryMember) {
   TeamSide side(4);
   side.active = side.team.SwitchOn(2);
   side.team.SetSwitch();
@@ -159,4 +159,82 @@ TEST(TagTeam, ANewRequestDuringTheEntryMayChooseTheNextMemberAndCleanDestroysEve
   EXPECT_EQ(side.team.member(1), nullptr);
   ASSERT_EQ(side.w.layer->children().size(), 1u) << "the hidden members went with the active one";
   EXPECT_EQ(side.w.layer->children().front(), side.opponent->texture);
+}
+
+// ---- In the fight: match 12's team ----
+
+#include "controls/overlay_game_info.h"
+#include "effects/throwing_weapon.h"
+#include "flow_fixture.h"
+
+namespace {
+using fighttest::FightWorld;
+}  // namespace
+
+TEST(TagTeamInTheFight, TheTeamSwitchesAfter300TicksOfPlayOnlyWhenIdleWithOneHealthBar) {
+  FightWorld w;
+  auto& g = w.start("ZORBO", 12, fighttest::kAllTutorials);
+  ASSERT_EQ(g.opponentId, character_data::TEAM_ID);
+  ASSERT_EQ(g.tagTeams[2]->size(), 3u);
+  // Side 2 stands; side 1 stands and, once, throws a bottle that flies while the switch is due.
+  g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+  ASSERT_TRUE(w.toPlay());
+  fighttest::place(g, -300, 300);
+  const std::string first = g.players[2]->ID;
+  g.players[2]->health = 700;
+  // Counted in play: the request comes as the count reaches 300. Side 1 throws a bottle just
+  // before, so the request finds an opposing object flying.
+  while (g.tagTeams[2]->counter < 285) {
+    ASSERT_EQ(g.tagTeams[2]->pendingPosition(), 0) << "count " << g.tagTeams[2]->counter;
+    w.frames();
+  }
+  g.players[1]->UseAttachment(1, "weapon");
+  auto once = std::make_shared<bool>(true);
+  g.commandSources[1] = [once](fight::game&, int) {
+    auto c = fighttest::standing(1);
+    if (*once) c.command.action = FW_Constants::ATTACKS.PUNCH;
+    *once = false;
+    return c;
+  };
+  ASSERT_TRUE(w.until([&] { return g.thrownOnScreen(1) > 0; }, 14));
+  ASSERT_TRUE(w.until([&] { return g.tagTeams[2]->pendingPosition() != 0; }, 20)) << "the request is due";
+  EXPECT_GT(g.thrownOnScreen(1), 0) << "the bottle still flies";
+  while (g.thrownOnScreen(1) > 0) {
+    EXPECT_EQ(g.tagTeams[2]->leavingPosition(), 0) << "no switch while an opposing object flies";
+    w.frames();
+  }
+  ASSERT_TRUE(w.until([&] { return g.tagTeams[2]->leavingPosition() != 0; }, 30)) << "then it goes";
+  const double health = g.players[2]->health;
+  w.frames(20);
+  w.rt->screenshot((testsupport::pictureDir() / "tag_switch_exit.png").string());
+  ASSERT_TRUE(w.until([&] { return g.players[2]->ID != first; }, 200));
+  EXPECT_EQ(g.players[2], g.tagTeams[2]->active());
+  EXPECT_EQ(g.topBar()->side(2).character, g.players[2]->ID) << "the avatar of the member in";
+  EXPECT_EQ(g.players[2]->health, health) << "one health bar for the team";
+  w.frames(15);
+  w.rt->screenshot((testsupport::pictureDir() / "tag_switch_entry.png").string());
+  ASSERT_TRUE(w.until([&] { return g.players[2]->isTagTransition == 0; }, 200));
+  EXPECT_EQ(g.tagTeams[2]->counter < 300, true);
+}
+
+TEST(TagTeamInTheFight, AnAttackingMemberIsNotSwitchedUntilItStandsIdle) {
+  FightWorld w;
+  auto& g = w.start("ZORBO", 12, fighttest::kAllTutorials);
+  g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+  ASSERT_TRUE(w.toPlay());
+  fighttest::place(g, -300, 300);
+  const std::string first = g.players[2]->ID;
+  // Side 2 kicks at the air without a pause from tick 290 on.
+  auto tick = std::make_shared<int>(0);
+  g.commandSources[2] = [tick](fight::game&, int) {
+    auto c = fighttest::standing(2);
+    if ((*tick)++ >= 290) c.command.action = FW_Constants::ATTACKS.KICK;
+    return c;
+  };
+  w.frames(320);
+  ASSERT_NE(g.tagTeams[2]->pendingPosition(), 0);
+  EXPECT_EQ(g.tagTeams[2]->leavingPosition(), 0) << "busy kicking";
+  EXPECT_EQ(g.players[2]->ID, first);
+  g.commandSources[2] = fighttest::stand();
+  ASSERT_TRUE(w.until([&] { return g.players[2]->ID != first; }, 300));
 }

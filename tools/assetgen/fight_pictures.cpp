@@ -101,21 +101,10 @@ void background(cairo_t* cr, double w, double h, const std::string& stage) {
       cairo_fill(cr);
     }
   } else {
-    // The sea and a big wheel on the left.
+    // The sea (the pier's dock and its turning wheel stand in front of it, as ambience).
     setColour(cr, look.accent);
     cairo_rectangle(cr, 0, horizon - 60, w, h - horizon + 60);
     cairo_fill(cr);
-    setColour(cr, {0.95, 0.95, 0.95}, 0.9);
-    cairo_set_line_width(cr, 6);
-    const double cx = w * 0.22, cy = horizon - 230, r = 170;
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_stroke(cr);
-    for (int i = 0; i < 16; ++i) {
-      const double a = i * kPi / 8;
-      cairo_move_to(cr, cx, cy);
-      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    cairo_stroke(cr);
   }
   assetgen::draw::centredText(cr, stage, w / 2, h * 0.16, 76, w * 0.7, {1, 1, 1});
 }
