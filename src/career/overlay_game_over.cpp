@@ -15,6 +15,7 @@
 #include "engine/tween/easing.h"
 #include "fighter/character_data.h"
 #include "menus/button_streetcred.h"
+#include "menus/shop_pictures.h"
 #include "overlay_alert.h"
 #include "utils.h"
 
@@ -273,8 +274,9 @@ void overlay_game_over::build() {
   if (next_) next_->isVisible = isWin();
 
   // 12. The free-credits button, tilted under the balance, popping up with its pulse.
-  freeCredits_ = pictureButton("buttonFreeCredits", rp::kFreeCredits.file, nullptr, rp::kFreeCredits.w,
-                               rp::kFreeCredits.h, at.column, at.freeCreditsY);
+  // One face, the street-credit screen's: it pops when pressed.
+  freeCredits_ = pictureButton("buttonFreeCredits", shop_pictures::kFreeCredits.file, nullptr,
+                               shop_pictures::kFreeCredits.w, shop_pictures::kFreeCredits.h, at.column, at.freeCreditsY);
   if (freeCredits_) {
     freeCredits_->rotation = 20;
     freeCredits_->xScale = freeCredits_->yScale = 0.01;
