@@ -34,7 +34,7 @@ const engine::TaggedLog kLog(overlay_game_over::kTag, false);
 // buttons in the right column, the prize cards in its lower half.
 struct Places {
   d::Point centre, frame, badge, caption, row, card, pose;
-  double column, balanceY, freeCreditsY, menuY, lowY;
+  double column, balanceY, freeCreditsY, menuY, lowY, captionWidth;
 };
 
 Places placesFor(const FW_Constants::Evaluated& k) {
@@ -45,6 +45,7 @@ Places placesFor(const FW_Constants::Evaluated& k) {
   p.column = k.ScreenRightX - 145;
   const double frameRight = p.frame.x + rp::kFrame.w / 4, columnLeft = p.column - rp::kNext.normal.w / 2;
   p.caption = {(frameRight + columnLeft) / 2, k.ScreenBottomY - 130};
+  p.captionWidth = columnLeft - frameRight - 20;  // 10 points clear of the frame and the column
   p.row = {p.caption.x, k.ScreenBottomY - 60};
   p.card = {p.column, k.ScreenCenterY + 75};
   p.pose = {p.column - 30, k.ScreenCenterY};
@@ -235,6 +236,9 @@ void overlay_game_over::build() {
   caption_->setFillColor(1, 1, 1);
   caption_->x = at.caption.x;
   caption_->y = at.caption.y;
+  // At its size the caption is wider than the gap between the frame and the buttons: it
+  // shrinks to the gap rather than run over either.
+  if (const double w = caption_->width(); w > at.captionWidth) caption_->xScale = caption_->yScale = at.captionWidth / w;
   insert(caption_);
 
   // 10. The title.
