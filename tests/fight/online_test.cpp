@@ -43,8 +43,9 @@ TEST(FightOnline, AnUnknownPlayerIsRegisteredAndTheScoreSentAgainAfterItsAnswer)
   FightWorld w(online(server));
   w.hub->playerName = "Loopback Larry";
   w.hub->playerID = "player-7";
-  // The registration's answer is held a while: the second score must wait for it.
-  server.pushReply("users/", ApiReply::slow(2500, nlohmann::json::object()));
+  // The registration's answer is held a while: the second score must wait for it. Long enough
+  // that a loaded machine still runs the checks below inside it, short of the client's timeout.
+  server.pushReply("users/", ApiReply::slow(5000, nlohmann::json::object()));
   auto& g = w.start("ZORBO", 3, fighttest::kAllTutorials, 0, "TEDDY QUILL");
   g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
   ASSERT_TRUE(w.toPlay());
@@ -65,7 +66,7 @@ TEST(FightOnline, AnUnknownPlayerIsRegisteredAndTheScoreSentAgainAfterItsAnswer)
   // While the registration is unanswered, no second score.
   for (int i = 0; i < 10; ++i) w.frames();
   EXPECT_EQ(server.count("score/"), 1u) << "the second score waits for the registration's answer";
-  ASSERT_TRUE(waitFor(w, [&] { return server.count("score/") == 2; }, 3000));
+  ASSERT_TRUE(waitFor(w, [&] { return server.count("score/") == 2; }, 5000));
   w.frames(60);
   EXPECT_EQ(server.count("score/"), 2u) << "and no third";
   EXPECT_EQ(server.count("users/"), 1u);
