@@ -1,4 +1,4 @@
-// The menu's screens reached as a player reaches them: the placeholder menu built behind its
+// The menu's screens reached as a player reaches them: the main menu built behind its
 // loading screen, played by the mouse through an input script against the loopback web API,
 // in-process (with a picture of every screen on the way) and from the headless binary.
 #include <gtest/gtest.h>
