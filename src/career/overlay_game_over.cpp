@@ -15,6 +15,7 @@
 #include "engine/tween/easing.h"
 #include "fighter/character_data.h"
 #include "menus/button_streetcred.h"
+#include "menus/shop_pictures.h"
 #include "overlay_alert.h"
 #include "utils.h"
 
@@ -33,7 +34,7 @@ const engine::TaggedLog kLog(overlay_game_over::kTag, false);
 // buttons in the right column, the prize cards in its lower half.
 struct Places {
   d::Point centre, frame, badge, caption, row, card, pose;
-  double column, balanceY, freeCreditsY, menuY, lowY;
+  double column, balanceY, freeCreditsY, menuY, lowY, captionWidth;
 };
 
 Places placesFor(const FW_Constants::Evaluated& k) {
@@ -44,6 +45,7 @@ Places placesFor(const FW_Constants::Evaluated& k) {
   p.column = k.ScreenRightX - 145;
   const double frameRight = p.frame.x + rp::kFrame.w / 4, columnLeft = p.column - rp::kNext.normal.w / 2;
   p.caption = {(frameRight + columnLeft) / 2, k.ScreenBottomY - 130};
+  p.captionWidth = columnLeft - frameRight - 20;  // 10 points clear of the frame and the column
   p.row = {p.caption.x, k.ScreenBottomY - 60};
   p.card = {p.column, k.ScreenCenterY + 75};
   p.pose = {p.column - 30, k.ScreenCenterY};
@@ -234,6 +236,9 @@ void overlay_game_over::build() {
   caption_->setFillColor(1, 1, 1);
   caption_->x = at.caption.x;
   caption_->y = at.caption.y;
+  // At its size the caption is wider than the gap between the frame and the buttons: it
+  // shrinks to the gap rather than run over either.
+  if (const double w = caption_->width(); w > at.captionWidth) caption_->xScale = caption_->yScale = at.captionWidth / w;
   insert(caption_);
 
   // 10. The title.
@@ -273,8 +278,9 @@ void overlay_game_over::build() {
   if (next_) next_->isVisible = isWin();
 
   // 12. The free-credits button, tilted under the balance, popping up with its pulse.
-  freeCredits_ = pictureButton("buttonFreeCredits", rp::kFreeCredits.file, nullptr, rp::kFreeCredits.w,
-                               rp::kFreeCredits.h, at.column, at.freeCreditsY);
+  // One face, the street-credit screen's: it pops when pressed.
+  freeCredits_ = pictureButton("buttonFreeCredits", shop_pictures::kFreeCredits.file, nullptr,
+                               shop_pictures::kFreeCredits.w, shop_pictures::kFreeCredits.h, at.column, at.freeCreditsY);
   if (freeCredits_) {
     freeCredits_->rotation = 20;
     freeCredits_->xScale = freeCredits_->yScale = 0.01;

@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of the results screen: file names and the sizes they are drawn at, in points.
-// The stand-in generator draws exactly these files (the titles as files of their own, apart
-// from the endgame atlas's frames of the same names).
+// The stand-in generator draws exactly these files; the titles are files of their own (apart
+// from the endgame atlas's frames of the same names), drawn with the fight's pictures, whose
+// result banner shows them too.
 #include <array>
 
 namespace results_pictures {
@@ -33,8 +34,7 @@ inline constexpr ButtonPictures kNext{
 inline constexpr ButtonPictures kRematch{
     "UI_button_rematch", {"Images/Game/UI_button_rematch.png", 273, 71}, {"Images/Game/UI_button_rematchOn.png", 273, 71}};
 
-// The free-credits button has one face: it pops when pressed.
-inline constexpr Picture kFreeCredits{"Images/Menu/button_offer.png", 225, 90};
+// The free-credits button is the street-credit screen's (menus/shop_pictures.h).
 
 // The street-credit card flying into the balance.
 inline constexpr Picture kCreditCard{"Images/Game/Card_streetcredit_blank.png", 362, 234};

@@ -269,6 +269,9 @@ class game {
   // part of the frame handler ("frame camera", ...) and with each hit text ("text combo");
   // unset, it costs nothing.
   std::function<void(const char* step)> traceStep;
+  // Called with every result that landed a blow or paid a throw, the victim's side and
+  // whether a thrown object struck; unset, it costs nothing.
+  std::function<void(const fighter::HitResult& result, int victimSide, bool thrown)> traceHit;
   // Every game state entered, in order (the first is the first load's).
   std::vector<int> stateTrace;
   void SetState(int state);

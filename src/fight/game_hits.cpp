@@ -34,10 +34,12 @@ void game::hitStep() {
   // reports its own landing: it pays the throw.
   trace("13 hits 1");
   const fighter::HitResult r1 = p1->testCollision(*p2, &tutorialState);
+  if (traceHit && (r1.hit || r1.hitGround)) traceHit(r1, r1.hitGround ? 1 : 2, false);
   if (r1.hitGround) OnGroundImpact(r1.specialMoveOwner, 1);
   else OnHitResult(r1, 2);
   trace("13 hits 2");
   const fighter::HitResult r2 = p2->testCollision(*p1, &tutorialState);
+  if (traceHit && (r2.hit || r2.hitGround)) traceHit(r2, r2.hitGround ? 2 : 1, false);
   if (r2.hitGround) OnGroundImpact(r2.specialMoveOwner, 2);
   else OnHitResult(r2, 1);
   // 14. What the two results ask for.

@@ -193,11 +193,13 @@ void game::createCornerSquares() {
     square->name = "corner" + std::to_string(i + 1);
     hudLayer->insert(square);
     cornerSquares_[size_t(i)] = square;
-    // The squares lie over the stick and Block: they only watch a touch begin and let it
-    // through to the controls under them.
-    if (ui_.touch) ui_.touch->addBeganWatcher(square, scope_.guard([this, i](const engine::input::TouchEvent&) {
-                                                onCornerTap(i + 1);
-                                              }));
+    // The squares lie over the stick and Block: they note a touch beginning and let it
+    // through to the controls under them. Whatever lies over them (a banner's shield, the
+    // pause or results screen) takes its touches first, so those never count as taps.
+    if (ui_.touch) ui_.touch->addListener(square, scope_.guard([this, i](const engine::input::TouchEvent& e) {
+                                            if (e.phase == engine::input::TouchPhase::Began) onCornerTap(i + 1);
+                                            return false;
+                                          }));
   }
 }
 

@@ -225,6 +225,7 @@ void game::thrownObjectTests() {
       if (!object) continue;
       const fighter::HitResult r =
           players[victim]->playerWeaponCollision(*object, *players[thrower], thrower == 1 ? &tutorialState : nullptr);
+      if (traceHit && r.hit) traceHit(r, victim, true);
       OnHitResult(r, victim);
       finalHit = finalHit || (r.hit && r.isFinalHit);
     }

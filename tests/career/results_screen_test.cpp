@@ -255,6 +255,22 @@ TEST(ResultsScreen, WithoutAShareButtonTheCaptionAndBadgeStayHidden) {
   }
 }
 
+TEST(ResultsScreen, TheShareCaptionAndRowStandClearOfTheFrameAndTheButtons) {
+  ResultsWorld w("iPhone OS");
+  w.hub.FB_ON = w.hub.TW_ON = w.hub.IG_ON = w.hub.SNAPCHATHACK_ON = 1;
+  w.afterMatch(2, IS_WIN);
+  auto s = w.open(IS_WIN);
+  w.run(10000);
+  const d::Bounds frame = s->pictureFrame()->child(0)->contentBounds();
+  const d::Bounds next = s->nextButton()->contentBounds();
+  for (const d::Bounds part : {s->shareCaption()->contentBounds(), s->shareRow()->button("facebook")->contentBounds(),
+                               s->shareRow()->button("snapchat")->contentBounds()}) {
+    EXPECT_LT(frame.xMax, part.xMin);
+    EXPECT_LT(part.xMax, next.xMin);
+  }
+  EXPECT_GT(s->shareCaption()->xScale, 0.7);  // shrunk to fit, still large
+}
+
 TEST(ResultsScreen, AWinsShareRowPaysEachNetworkOnceOnThisScreen) {
   ResultsWorld w("iPhone OS");
   w.hub.TW_ON = w.hub.FB_ON = 1;

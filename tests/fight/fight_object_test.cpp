@@ -12,14 +12,18 @@
 #include "career/overlay_ending.h"
 #include "career/overlay_game_over.h"
 #include "controls/overlay_game_control.h"
+#include "controls/hud_common.h"
 #include "controls/overlay_game_pause.h"
 #include "effects/fight_effect.h"
 #include "effects/weapon_data.h"
 #include "engine/core/timer.h"
 #include "engine/display/text.h"
 #include "engine/input/touch_event.h"
+#include "engine/tween/transition.h"
 #include "fight/fight_log.h"
+#include "fight/overlay_game_countdown.h"
 #include "fight_fixture.h"
+#include "menus/overlay_equip.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -272,6 +276,26 @@ TEST(Pause, OnlyInPlayAndOnlyWhenNoStepAndNobodyIsDown) {
   g.players[1]->health = g.players[2]->health = 500;
 }
 
+TEST(Pause, BackFromTheShopInTheShopLessonResumePulsesOnce) {
+  FightWorld w;
+  auto& g = w.start("ZORBO", FW_Constants::shopTutorialIndex(), FW_Constants::shopTutorialIndex() - 1);
+  ASSERT_TRUE(g.isTutorialFight);
+  g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+  ASSERT_TRUE(w.toPlay());
+  auto equip = g.registry.get<overlay_equip>(fight::keys::overlay_equip_OBJ);
+  ASSERT_NE(equip, nullptr);
+  ASSERT_TRUE(equip->show("ZORBO", nullptr, {}, true));
+  w.frames(60);
+  w.rt->transitions().cancel(controls::kTutorialPulseTag);
+  g.tutorialState.step = 4;  // the step that sends the player back to the fight
+  equip->hide();
+  ASSERT_TRUE(w.until([&] { return !equip->isVisible; }, 60));
+  auto resume = g.pauseScreen()->button(controls::overlay_game_pause::Resume);
+  ASSERT_NE(resume, nullptr);
+  // One pulse is a grow and the shrink chained after it.
+  EXPECT_EQ(w.rt->transitions().cancel(*resume), 2) << "one pulse on Resume, not two at once";
+}
+
 TEST(CornerSequence, ThreeOneFourTwoWithinASecondEachTogglesBigHeads) {
   FightWorld w;
   auto& g = w.start("ZORBO", 3, kAllTutorials);
@@ -310,6 +334,53 @@ TEST(CornerSequence, ThreeOneFourTwoWithinASecondEachTogglesBigHeads) {
     EXPECT_EQ(w.hub->isBigHead != before, c.toggles) << c.what;
     EXPECT_TRUE(g.cornerTaps().empty() || !c.toggles) << c.what;
     w.frames(35);  // a fresh attempt
+  }
+}
+
+TEST(CornerSequence, WhatLiesOverTheSquaresKeepsItsTouches) {
+  FightWorld w;
+  auto& g = w.start("ZORBO", 3, kAllTutorials);
+  g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
+  auto tapAll = [&] {
+    for (int n : {3, 1, 4, 2}) {
+      const auto c = g.cornerSquares()[size_t(n - 1)]->localToContent({0, 0});
+      engine::input::TouchEvent e;
+      e.id = 60 + n;
+      e.x = float(c.x);
+      e.y = float(c.y);
+      e.phase = engine::input::TouchPhase::Began;
+      w.rt->queueTouch(e);
+      e.phase = engine::input::TouchPhase::Ended;
+      w.rt->queueTouch(e);
+      w.frames();
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<bool()> reach;  // brings the fight to the moment; false: not reached
+  };
+  const std::vector<Case> cases{
+      {"the countdown banner, shown",
+       [&] {
+         return w.until([&] {
+           auto banner = g.registry.get<fight::overlay_game_countdown>(fight::keys::overlay_game_countdown_OBJ);
+           return banner && banner->isVisible;
+         }, 60);
+       }},
+      {"the result title",
+       [&] {
+         if (!w.toPlay()) return false;
+         g.players[2]->health = 0;
+         g.EndOfMatchCheck();
+         return w.until([&] { return g.registry.has(fight::keys::overlay_game_result_OBJ); }, 120);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.reach()) << c.what;
+    const bool before = w.hub->isBigHead;
+    tapAll();
+    EXPECT_EQ(w.hub->isBigHead, before) << c.what << ": its shield takes the taps";
+    EXPECT_TRUE(g.cornerTaps().empty()) << c.what;
   }
 }
 

@@ -386,7 +386,11 @@ TEST(SaveSoak, KilledWritesKeepTheLastRecordAndLeaveNothingBehind) {
   int cutOff = 0;        // kills that left a write's temporary behind
   int64_t cycleUs = 0;   // one save's time, measured in the first round
   constexpr int kKills = 100;
-  for (int round = 0; round < kKills; ++round) {
+  // A loaded machine can make every kill of a short run miss the writes; go on until one
+  // lands inside, so the check below tests the sweep rather than the machine's load.
+  constexpr int kMaxKills = 1000;
+  int round = 0;
+  for (; round < kMaxKills && (round < kKills || cutOff == 0); ++round) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     const pid_t child = ::fork();
@@ -433,7 +437,7 @@ TEST(SaveSoak, KilledWritesKeepTheLastRecordAndLeaveNothingBehind) {
   EXPECT_GT(cutOff, 0) << "no kill landed inside a write";
   engine::Files::removeStaleWrites(dir);  // the next start
   EXPECT_TRUE(strayTemporaries(dir).empty()) << testing::PrintToString(strayTemporaries(dir));
-  std::cout << "[ soak     ] " << kKills << " kills, " << cutOff << " inside a write\n";
+  std::cout << "[ soak     ] " << round << " kills, " << cutOff << " inside a write\n";
 }
 
 // A stored list keeps only the entries the record can hold, whichever form it is stored in;

@@ -1,6 +1,6 @@
 // Stand-in pictures of the results screen, the share row and the support popup: the frame of
-// the final blow, the weapon badge, the WIN, DRAW and LOSE titles as files, the Menu, Next,
-// Rematch, free-credits, system-share, Snapchat and FIGHT buttons (each pressed twin darker,
+// the final blow, the weapon badge, the Menu, Next, Rematch, system-share, Snapchat and FIGHT
+// buttons (each pressed twin darker,
 // sunk and marked "ON"). Names and sizes come from the game's own tables; each is drawn at
 // its size in points with an "@2x" twin, and says what it stands for.
 #include <cairo.h>
@@ -66,23 +66,6 @@ void filePair(const fs::path& root, const sp::Picture& normal, const sp::Picture
   write(root, pressed.file, pressed.w, pressed.h, [&](cairo_t* cr) { face(cr, pressed.w, pressed.h, c, label, true); });
 }
 
-// A result title: a chiselled slab with the word cut into it.
-void title(cairo_t* cr, double w, double h, Colour c, const std::string& word) {
-  roundRect(cr, 6, h * 0.12, w - 12, h * 0.76, 18);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  const Colour top = lift(c), bottom = shade(c, 0.55);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  cairo_set_line_width(cr, 6);
-  setColour(cr, shade(c, 0.25));
-  cairo_stroke(cr);
-  text(cr, word, w / 2 + 3, h / 2 + 4, h * 0.55, w * 0.86, shade(c, 0.2));
-  text(cr, word, w / 2, h / 2, h * 0.55, w * 0.86, {1, 1, 0.92});
-}
-
 // A speech-bubble ghost for the Snapchat button.
 void ghost(cairo_t* cr, double w, double h, bool pressed) {
   const Colour yellow{1, 0.93, 0.1};
@@ -112,8 +95,7 @@ void ghost(cairo_t* cr, double w, double h, bool pressed) {
 
 static assetgen::Family resultsPictures("results_pictures", [](const assetgen::Context& ctx) {
   const fs::path& out = ctx.out;
-  const Colour green{0.2, 0.65, 0.25}, red{0.85, 0.2, 0.15}, blue{0.2, 0.45, 0.85}, grey{0.5, 0.5, 0.55},
-      orange{0.95, 0.55, 0.1}, gold{0.93, 0.68, 0.12}, purple{0.55, 0.3, 0.8};
+  const Colour green{0.2, 0.65, 0.25}, red{0.85, 0.2, 0.15}, blue{0.2, 0.45, 0.85}, orange{0.95, 0.55, 0.1};
 
   // The frame: a dark border round a clear window 60 points smaller each way, so the final
   // blow shows through it.
@@ -142,22 +124,9 @@ static assetgen::Family resultsPictures("results_pictures", [](const assetgen::C
     text(cr, "WEAPON", w / 2, h * 0.68, 20, w * 0.8, {1, 0.9, 0.3});
   });
 
-  write(out, rp::kTitleWin.file, rp::kTitleWin.w, rp::kTitleWin.h,
-        [&](cairo_t* cr) { title(cr, rp::kTitleWin.w, rp::kTitleWin.h, gold, "WIN!"); });
-  write(out, rp::kTitleDraw.file, rp::kTitleDraw.w, rp::kTitleDraw.h,
-        [&](cairo_t* cr) { title(cr, rp::kTitleDraw.w, rp::kTitleDraw.h, grey, "DRAW"); });
-  write(out, rp::kTitleLose.file, rp::kTitleLose.w, rp::kTitleLose.h,
-        [&](cairo_t* cr) { title(cr, rp::kTitleLose.w, rp::kTitleLose.h, red, "LOSE"); });
-
   buttonPair(out, rp::kMenu, blue, "MENU");
   buttonPair(out, rp::kNext, green, "NEXT");
   buttonPair(out, rp::kRematch, orange, "REMATCH");
-  write(out, rp::kFreeCredits.file, rp::kFreeCredits.w, rp::kFreeCredits.h, [&](cairo_t* cr) {
-    const double w = rp::kFreeCredits.w, h = rp::kFreeCredits.h;
-    face(cr, w, h, purple, "", false);
-    text(cr, "FREE CREDITS", w / 2, h * 0.36, 26, w * 0.84, {1, 1, 1});
-    text(cr, "WATCH A VIDEO", w / 2, h * 0.7, 16, w * 0.7, {1, 0.9, 0.4});
-  });
 
   const auto& share = sp::kButtons[0];
   filePair(out, share.normal, share.pressed, blue, "SHARE");
