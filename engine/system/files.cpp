@@ -185,6 +185,18 @@ std::optional<std::string> Files::read(const fs::path& file) {
   return buf.str();
 }
 
+std::optional<std::string> Files::readPrefix(const fs::path& file, size_t n) {
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string head(n, '\0');
+  in.read(head.data(), std::streamsize(n));
+  if (in.bad()) return std::nullopt;
+  head.resize(size_t(in.gcount()));
+  return head;
+}
+
 bool Files::write(const fs::path& file, const std::string& data) {
   if (file.empty() || file.filename().empty()) return false;
   const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
@@ -323,13 +335,27 @@ bool Files::settleTemporary() {
   // Last resort: a fresh folder of the game's own; never the refused one.
   std::error_code ec;
   std::string tmpl = (fs::temp_directory_path(ec) / "starpunch-XXXXXX").string();
-  if (!ec && ::mkdtemp(tmpl.data()) && mark(tmpl)) {
-    paths_.temporary = tmpl;
-    log("running on with a fresh temporary folder", tmpl);
-  } else {
-    log("no temporary folder could be made; the refused one is used but never emptied");
+  if (!ec && ::mkdtemp(tmpl.data())) {
+    // Nobody would find it again: it goes at the end of the run (RunFolder).
+    auto made = std::make_shared<RunFolder>();
+    made->path = tmpl;
+    if (mark(tmpl)) {
+      runFolder_ = std::move(made);
+      paths_.temporary = tmpl;
+      log("running on with a fresh temporary folder", tmpl, "(removed when the game ends)");
+      return false;
+    }
   }
+  log("no temporary folder could be made; the refused one is used but never emptied");
   return false;
+}
+
+Files::RunFolder::~RunFolder() {
+  std::error_code ec;
+  // Only the folder made here: a link put in its place is removed, never followed.
+  if (fs::is_symlink(fs::symlink_status(path, ec))) fs::remove(path, ec);
+  else fs::remove_all(path, ec);
+  if (ec) log("could not remove the run's temporary folder", path.string(), ec.message());
 }
 
 bool Files::emptyTemporary() const {

@@ -17,6 +17,7 @@
 // are refused, so names that come from outside cannot leave the folder.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class Files {
   // unreadable. write replaces the file atomically: a temporary file in the same folder,
   // flushed with fsync, then renamed over the old one; on failure the old file stays.
   static std::optional<std::string> read(const std::filesystem::path& file);
+  // At most the first n bytes of a regular file (a type check by signature); nullopt as read.
+  static std::optional<std::string> readPrefix(const std::filesystem::path& file, size_t n);
   static bool write(const std::filesystem::path& file, const std::string& data);
   static bool remove(const std::filesystem::path& file);
   static bool exists(const std::filesystem::path& file);
@@ -75,6 +78,8 @@ class Files {
   // the game's (see below), else the default one, else a fresh folder made in the system's
   // temporary folder. A folder that is empty but unmarked is marked and taken. False when
   // the asked folder was refused (a log line says why and which folder is used instead).
+  // A fresh folder is this run's alone: it is removed when these Files go, so runs that
+  // keep falling back leave nothing behind in the system's temporary folder.
   bool settleTemporary();
   // Removes everything inside the temporary folder but its marker, without following links.
   // Refuses (false, with a log line) unless the folder, its links resolved, is marked as the
@@ -92,7 +97,15 @@ class Files {
   static constexpr const char* kTemporaryMarker = ".starpunch-temporary-folder";
 
  private:
+  // A folder made for this run only; removed with its contents (links not followed) when
+  // the last copy of these Files goes.
+  struct RunFolder {
+    std::filesystem::path path;
+    ~RunFolder();
+  };
+
   FolderPaths paths_;
+  std::shared_ptr<RunFolder> runFolder_;
 };
 
 }  // namespace engine

@@ -99,7 +99,7 @@ TEST(ResultsScripts, AWonFirstMatchSharesThroughTheSystemSheetThenGoesOn) {
   // the match's.
   {
     const fs::path docs = dir / "shared" / "docs";
-    const std::string out = play(docs, env, "--frames 1670" + input);
+    const std::string out = play(docs, env, "--frames 1736" + input);
     const size_t summary = find(out, "RESULT -> SUMMARY");
     ASSERT_NE(summary, std::string::npos) << out;
     EXPECT_NE(find(out, "would open share sheet", summary), std::string::npos) << out;
@@ -110,7 +110,7 @@ TEST(ResultsScripts, AWonFirstMatchSharesThroughTheSystemSheetThenGoesOn) {
   // The whole way: the share, OK, NEXT, the stage screen's Back, on the menu with both weapons
   // kept.
   const fs::path docs = dir / "whole" / "docs";
-  const std::string out = play(docs, env, "--frames 2000" + input + " --screenshot-every 30 " +
+  const std::string out = play(docs, env, "--frames 2066" + input + " --screenshot-every 30 " +
                                               testsupport::pictureDir().string());
   EXPECT_GE(server.count("settings/"), 1u);
   const size_t summary = find(out, "RESULT -> SUMMARY");
@@ -145,7 +145,7 @@ TEST(ResultsScripts, ALostMatchAsksBeforeItGoesToTheMenu) {
 
   // Stopped after Menu and NO: still in the fight scene, nothing navigated.
   {
-    const std::string out = play(docsWith("no"), offline, "--frames 1270" + input);
+    const std::string out = play(docsWith("no"), offline, "--frames 1336" + input);
     ASSERT_NE(find(out, "RESULT -> SUMMARY"), std::string::npos) << out;
     EXPECT_EQ(find(out, "state SUMMARY ->"), std::string::npos) << out;
     EXPECT_EQ(find(out, "removed scene_game"), std::string::npos) << out;
@@ -153,7 +153,7 @@ TEST(ResultsScripts, ALostMatchAsksBeforeItGoesToTheMenu) {
   }
   // The whole way: Menu, NO, Menu, YES, and the menu scene.
   const fs::path docs = docsWith("yes");
-  const std::string out = play(docs, offline, "--frames 1500" + input + " --screenshot-every 30 " +
+  const std::string out = play(docs, offline, "--frames 1566" + input + " --screenshot-every 30 " +
                                                   testsupport::pictureDir().string());
   const size_t summary = find(out, "RESULT -> SUMMARY");
   ASSERT_NE(summary, std::string::npos) << out;

@@ -224,20 +224,25 @@ TEST(Files, SettlingTheTemporaryFolderFallsBackInsteadOfEmptyingForeignFolders) 
     SCOPED_TRACE(c.what);
     FolderPaths paths{dir / "docs", dir / "res", c.asked};
     paths.defaultTemporary = c.fallback;
-    Files files(paths);
-    EXPECT_EQ(files.settleTemporary(), c.askedUsed);
-    const fs::path used = files.folder(Folder::Temporary);
-    if (c.expectUsed.empty()) {
-      EXPECT_EQ(used.parent_path(), fs::temp_directory_path());
-      EXPECT_EQ(used.filename().string().rfind("starpunch-", 0), 0u) << used;
-    } else {
-      EXPECT_EQ(used, c.expectUsed);
+    fs::path used;
+    {
+      Files files(paths);
+      EXPECT_EQ(files.settleTemporary(), c.askedUsed);
+      used = files.folder(Folder::Temporary);
+      if (c.expectUsed.empty()) {
+        EXPECT_EQ(used.parent_path(), fs::temp_directory_path());
+        EXPECT_EQ(used.filename().string().rfind("starpunch-", 0), 0u) << used;
+      } else {
+        EXPECT_EQ(used, c.expectUsed);
+      }
+      EXPECT_EQ(Files::list(used), std::vector<std::string>{Files::kTemporaryMarker}) << "marked and empty";
+      if (!c.mustSurvive.empty()) {
+        EXPECT_TRUE(fs::exists(c.mustSurvive));
+      }
+      touchFile(used / "downloaded.png");
     }
-    EXPECT_EQ(Files::list(used), std::vector<std::string>{Files::kTemporaryMarker}) << "marked and empty";
-    if (!c.mustSurvive.empty()) {
-      EXPECT_TRUE(fs::exists(c.mustSurvive));
-    }
-    if (c.expectUsed.empty()) fs::remove_all(used);
+    // A fresh folder served this run alone; the others are found again by the next run.
+    EXPECT_EQ(fs::exists(used), !c.expectUsed.empty()) << used;
   }
   EXPECT_TRUE(fs::exists(dir / "docs" / "themainstate.json"));
   EXPECT_EQ(Files::list(dir / "home"), std::vector<std::string>{"notes.txt"}) << "a refused folder is never marked";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/system/files.h"
 #include "support/test_support.h"
@@ -112,6 +113,34 @@ TEST(FirstMinutes, AnUnusableDocumentsFolderIsNamedOnceAtTheStart) {
   EXPECT_EQ(count(r.output, line), 1u) << r.output;
   EXPECT_LT(r.output.find(line), r.output.find("applicationStart")) << "said before the game starts";
   EXPECT_FALSE(has(r, "the previous file stays")) << "there was none: " << r.output;
+}
+
+// When neither the asked nor the default temporary folder can serve, the run works in a
+// fresh folder of the system's temporary folder and removes it at the end: runs that keep
+// falling back must not pile folders up there.
+TEST(FirstMinutes, AFolderMadeForOneRunGoesWithIt) {
+  const fs::path dir = testsupport::freshDir();
+  ASSERT_TRUE(engine::Files::write(dir / "notafolder", "x"));
+  fs::create_directories(dir / "home");
+  ASSERT_TRUE(engine::Files::write(dir / "home" / "notes.txt", "mine"));
+  const struct {
+    const char* what;
+    std::string temp;  // the --temp flag, or none
+  } cases[] = {
+      {"documents unusable, no --temp", ""},
+      {"documents unusable, a home folder as --temp", " --temp " + (dir / "home").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path sysTmp = dir / "systmp";
+    fs::create_directories(sysTmp);
+    auto r = start("--headless --frames 20 --documents " + (dir / "notafolder").string() + c.temp,
+                   "TMPDIR=" + sysTmp.string() + " " + kOffline);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(has(r, "running on with a fresh temporary folder " + (sysTmp / "starpunch-").string())) << r.output;
+    EXPECT_EQ(engine::Files::list(sysTmp), std::vector<std::string>{}) << r.output;
+    EXPECT_EQ(engine::Files::list(dir / "home"), std::vector<std::string>{"notes.txt"});
+  }
 }
 
 TEST(FirstMinutes, NoDisplayThatShowsAnythingMeansHeadless) {

@@ -11,7 +11,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "atlas/leaderboard_frames.h"
 #include "atlas/packer.h"
+#include "roster_drawing.h"
 #include "src/image_sheets/atlas_catalogue.h"
 #include "src/image_sheets/frame_table.h"
 
@@ -132,10 +134,87 @@ bool drawNineSlicePiece(cairo_t* cr, const Pic& pic, double x, double y, double 
   return true;
 }
 
+// The three share-network buttons of the results atlas wear their network's colour and mark
+// (an "f", a bird, a camera), so a person tells them apart at their small size.
+bool drawShareButton(cairo_t* cr, const Pic& pic, double x, double y, double w, double h) {
+  const bool pressed = isPressedFace(pic.name);
+  const std::string base = pressed ? pic.name.substr(0, pic.name.size() - 2) : pic.name;
+  double r, g, b;
+  if (base == "UI_ButtonFacebook") r = 0.23, g = 0.35, b = 0.6;
+  else if (base == "UI_ButtonTwitter") r = 0.11, g = 0.63, b = 0.95;
+  else if (base == "UI_ButtonInstagram") r = 0.76, g = 0.21, b = 0.52;
+  else return false;
+  const double k = pressed ? 0.6 : 1, rad = std::min(w, h) * 0.22;
+  cairo_new_path(cr);
+  cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - rad, y + h - rad, rad, 0, M_PI / 2);
+  cairo_arc(cr, x + rad, y + h - rad, rad, M_PI / 2, M_PI);
+  cairo_arc(cr, x + rad, y + rad, rad, M_PI, 1.5 * M_PI);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, r * k, g * k, b * k);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+  cairo_set_line_width(cr, std::max(1.0, std::min(w, h) * 0.04));
+  cairo_stroke(cr);
+  const double cx = x + w / 2 + (pressed ? 1 : 0), cy = y + h / 2 + (pressed ? 1 : 0), u = std::min(w, h);
+  cairo_set_source_rgb(cr, k, k, k);
+  if (base == "UI_ButtonFacebook") {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    centredText(cr, "f", cx + u * 0.04, cy + u * 0.04, u * 0.72);
+  } else if (base == "UI_ButtonTwitter") {
+    // A round body, a head, a wing and a beak.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx - u * 0.04, cy + u * 0.06, u * 0.2, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_arc(cr, cx + u * 0.16, cy - u * 0.1, u * 0.1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx + u * 0.24, cy - u * 0.14);
+    cairo_line_to(cr, cx + u * 0.36, cy - u * 0.1);
+    cairo_line_to(cr, cx + u * 0.24, cy - u * 0.05);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - u * 0.1, cy + u * 0.02);
+    cairo_curve_to(cr, cx - u * 0.3, cy - u * 0.2, cx - u * 0.36, cy - u * 0.1, cx - u * 0.34, cy + u * 0.04);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, r * k * 0.7 + 0.3 * k, g * k * 0.7 + 0.3 * k, b * k * 0.7 + 0.3 * k);
+    cairo_fill(cr);
+  } else {
+    // A camera: a rounded outline, its lens and the flash.
+    const double s = u * 0.56, cr0 = s * 0.28;
+    cairo_set_line_width(cr, u * 0.07);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx + s / 2 - cr0, cy - s / 2 + cr0, cr0, -M_PI / 2, 0);
+    cairo_arc(cr, cx + s / 2 - cr0, cy + s / 2 - cr0, cr0, 0, M_PI / 2);
+    cairo_arc(cr, cx - s / 2 + cr0, cy + s / 2 - cr0, cr0, M_PI / 2, M_PI);
+    cairo_arc(cr, cx - s / 2 + cr0, cy - s / 2 + cr0, cr0, M_PI, 1.5 * M_PI);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, s * 0.22, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx + s * 0.28, cy - s * 0.28, u * 0.04, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  if (pressed) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_source_rgb(cr, 1, 1, 0.6);
+    centredText(cr, "ON", x + w - u * 0.2, y + u * 0.14, u * 0.14);
+  }
+  return true;
+}
+
 void drawPicture(cairo_t* cr, const Placement& p) {
   const Pic& pic = *p.pic;
   const double x = p.sx, y = p.sy, w = p.w, h = p.h;
   if (drawNineSlicePiece(cr, pic, x, y, w, h)) return;
+  if (drawLeaderboardFrame(cr, pic, x, y, w, h)) return;
+  // The atlases' avatars look like the roster's own avatar pictures.
+  if (const std::string avatar = "UI_AvatarChara"; pic.name.rfind(avatar, 0) == 0 && pic.name.size() > avatar.size() &&
+      std::all_of(pic.name.begin() + long(avatar.size()), pic.name.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+      drawAvatarAt(cr, x, y, w, h, std::stoi(pic.name.substr(avatar.size()))))
+    return;
+  if (drawShareButton(cr, pic, x, y, w, h)) return;
   double r, g, b;
   familyColour(pic.name, r, g, b);
   if (isPressedFace(pic.name)) r *= 0.6, g *= 0.6, b *= 0.6;
