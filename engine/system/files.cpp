@@ -185,6 +185,18 @@ std::optional<std::string> Files::read(const fs::path& file) {
   return buf.str();
 }
 
+std::optional<std::string> Files::readPrefix(const fs::path& file, size_t n) {
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string head(n, '\0');
+  in.read(head.data(), std::streamsize(n));
+  if (in.bad()) return std::nullopt;
+  head.resize(size_t(in.gcount()));
+  return head;
+}
+
 bool Files::write(const fs::path& file, const std::string& data) {
   if (file.empty() || file.filename().empty()) return false;
   const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();

@@ -55,6 +55,8 @@ class Files {
   // unreadable. write replaces the file atomically: a temporary file in the same folder,
   // flushed with fsync, then renamed over the old one; on failure the old file stays.
   static std::optional<std::string> read(const std::filesystem::path& file);
+  // At most the first n bytes of a regular file (a type check by signature); nullopt as read.
+  static std::optional<std::string> readPrefix(const std::filesystem::path& file, size_t n);
   static bool write(const std::filesystem::path& file, const std::string& data);
   static bool remove(const std::filesystem::path& file);
   static bool exists(const std::filesystem::path& file);

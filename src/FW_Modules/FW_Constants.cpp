@@ -333,6 +333,8 @@ std::vector<std::pair<std::string, std::string BuildSettings::*>> buildSettingKe
       {"MAT_ConversionKey", &BuildSettings::MAT_ConversionKey},
       {"SSA_APP_KEY_IOS", &BuildSettings::SSA_APP_KEY_IOS},
       {"SSA_APP_KEY", &BuildSettings::SSA_APP_KEY_OTHER},
+      {"STORE_PAGE_VOLKARD", &BuildSettings::STORE_PAGE_VOLKARD},
+      {"STORE_PAGE_TINWYRE_LADS", &BuildSettings::STORE_PAGE_TINWYRE_LADS},
   };
 }
 

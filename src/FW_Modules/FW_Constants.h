@@ -359,6 +359,8 @@ struct BuildSettings {
   std::string MAT_ConversionKey;
   std::string SSA_APP_KEY_IOS;
   std::string SSA_APP_KEY_OTHER;
+  std::string STORE_PAGE_VOLKARD;       // the settings panel's store pages of the two performers
+  std::string STORE_PAGE_TINWYRE_LADS;
 };
 
 struct Evaluated {

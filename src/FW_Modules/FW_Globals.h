@@ -102,6 +102,7 @@ class FW_Globals {
   std::string playerName;
   bool isAuthed = false;
   std::string pushToken;
+  bool gameCentreSignInOpen = false;  // one sign-in at a time, across every game-centre bridge
 
   // ---- remote settings (start values until the first answer) ----
   double currentLiveVersion = 0.5;

@@ -320,6 +320,9 @@ void followHubOnMenu(engine::app::Runtime& rt, FW_Globals& hub) {
 void endWithExit(engine::app::Runtime& rt, std::shared_ptr<std::unique_ptr<Game>> holder) {
   rt.lifecycle().add([holder, &rt](engine::LifecycleEvent e) {
     if (e != engine::LifecycleEvent::Exit) return;
+    // The scenes go down after the hub: what they built on it goes first.
+    if (auto* menu = dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)))
+      menu->releaseHub();
     if (auto* fight = dynamic_cast<fight::scene_game*>(rt.scenes().find(fight::scene_game::kName))) fight->tearDown();
     holder->reset();
   });

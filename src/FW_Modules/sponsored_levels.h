@@ -1,11 +1,17 @@
 #pragma once
 // The sponsored images: once per launch, the web API's ads list is fetched into the hub's
-// ADS and each picture is downloaded into the temporary folder.
+// ADS and each picture is downloaded into the temporary folder. The screens that show them
+// (the loading screen, the fight's stage) take each record through placeable(), so the
+// fetch and every reader follow one rule for the server's names, files and numbers.
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class FW_Globals;
+struct SponsoredImage;
 namespace engine {
 class Files;
 namespace net {
@@ -24,5 +30,27 @@ struct Options {
 // API address). The answer and the downloads arrive later on the event thread.
 void start(FW_Globals& hub, engine::net::HttpClient* http, engine::Files& files, const std::string& apiUrl,
            Options options = {});
+
+// A picture name the server may give: 1 to 64 of [A-Za-z0-9._-], ending in ".png", ".jpg" or
+// ".jpeg" (any case), and not "." or "..". Nothing else is downloaded, looked up or shown.
+bool isPictureName(std::string_view name);
+inline constexpr size_t kMaxPictureName = 64;  // far above any real name; keeps log lines short
+
+// Where a reader may put a picture: the largest size and the range of its centre, in the
+// reader's coordinates (the loading screen: offsets from the screen's centre).
+struct PlacementLimits {
+  double maxWidth = 960, maxHeight = 640;
+  double minX = -480, maxX = 480, minY = -320, maxY = 320;
+};
+struct Placement {
+  std::filesystem::path file;
+  double width = 0, height = 0, x = 0, y = 0;
+};
+// The record as a reader shows it: its file in the temporary folder when the name passes the
+// rule, the file is there and its first bytes are a PNG's or a JPEG's; the size clamped to
+// 1..max and the place into the limits (a number that is not finite reads as 0). nullopt,
+// with one log line saying why, when it is not to be shown (nor reported).
+std::optional<Placement> placeable(const SponsoredImage& image, const engine::Files& files,
+                                   const PlacementLimits& limits);
 
 }  // namespace sponsored_levels

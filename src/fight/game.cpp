@@ -152,11 +152,11 @@ std::shared_ptr<effects::fight_effect> game::effect() const {
 }
 
 void game::ShowLoading(std::function<void()> onLoad) {
-  overlay_loading::Options o;
+  menus::overlay_loading::Params o;
   o.onLoad = scope_.guard(std::move(onLoad));
   o.scene = "gameplay";
   o.char_ = player1Char;
-  auto loading = overlay_loading::create(ui_, std::move(o));
+  auto loading = menus::overlay_loading::create(ui_, std::move(o));
   registry.put(keys::overlay_loading_OBJ, loading);
   fightRoot->insert(loading);
   loading->show();
@@ -223,7 +223,7 @@ void game::SetUpFight() {
   // 14. The match.
   StartMatch();
   // 15. The loading screen has done its work.
-  if (auto loading = registry.get<overlay_loading>(keys::overlay_loading_OBJ)) loading->clean();
+  if (auto loading = registry.get<menus::overlay_loading>(keys::overlay_loading_OBJ)) loading->clean();
   registry.clear(keys::overlay_loading_OBJ);
   // 16. One frame handler for the whole visit.
   frameListener_ = rt_.frameEvents().add(scope_.guard([this] { OnFightFrame(); }));

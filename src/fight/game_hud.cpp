@@ -108,7 +108,7 @@ void game::CreateHud() {
   equip.onFinishedIntroAnimation = [] {};
   equip.onPressFameButton = scope_.guard([this] {
     if (auto audio = audioOf(hub_)) audio->playSFX(FW_Audio::SFX_BUTTON_CLICK);
-    if (auto boards = registry.get<overlay_leaderboard>(keys::overlay_leaderboard_OBJ)) boards->show(player1Char);
+    if (auto boards = registry.get<online::overlay_leaderboard>(keys::overlay_leaderboard_OBJ)) boards->show(player1Char);
   });
   equip.onClose = scope_.guard([this] {
     auto results = registry.get<overlay_game_over>(keys::overlay_game_over_OBJ);
@@ -156,10 +156,12 @@ void game::CreateHud() {
   registry.put(keys::overlay_stage_OBJ, stageScreen);
   hudLayer->insert(stageScreen);
   // 7. The leaderboards screen.
-  overlay_leaderboard::Options boards;
+  online::overlay_leaderboard::Params boards;
+  boards.char_ = player1Char;
   boards.onClose = [] {};
   boards.onAnimationFinish = [] {};
-  auto leaderboards = overlay_leaderboard::create(ui_, std::move(boards));
+  boards.onCloseAnimationFinish = [] {};
+  auto leaderboards = online::overlay_leaderboard::create(ui_, std::move(boards));
   registry.put(keys::overlay_leaderboard_OBJ, leaderboards);
   hudLayer->insert(leaderboards);
   // 8. The instruction banner; its Next skips a step once the tutorial runs steps.

@@ -106,7 +106,7 @@ void game::LoadMatch() {
           bar->SetRageBar(s, players[s]->rage, false);
         }
     // 6. The loading screen has done its work.
-    if (auto loading = registry.get<overlay_loading>(keys::overlay_loading_OBJ)) loading->clean();
+    if (auto loading = registry.get<menus::overlay_loading>(keys::overlay_loading_OBJ)) loading->clean();
     registry.clear(keys::overlay_loading_OBJ);
   });
 }

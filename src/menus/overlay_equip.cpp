@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "fighter/character_data.h"
 #include "menus/buttonBuySpecialMoveStreetCredit.h"
+#include "menus/character_display.h"
 #include "menus/shop_pictures.h"
 #include "overlay_alert.h"
 #include "overlay_alertWithCharPose.h"
@@ -45,62 +46,46 @@ constexpr double kSlideInMs = 200, kSettleMs = 100, kDipMs = 50, kLeaveMs = 100,
 
 constexpr size_t tabIndex(overlay_equip::Tab t) { return t == overlay_equip::Tab::special ? 0 : 1; }
 
-// The still pose of the fighter, feet on the origin, until the live showcase exists.
-class PoseShowcase final : public EquipShowcase {
+// The live showcase as the special tab drives it; a lent one is cleaned by its owner only.
+class LiveShowcase final : public EquipShowcase {
  public:
-  PoseShowcase(const FW_UIContext& ui, const std::string& character, double x, double y) : ui_(ui) {
-    group_ = d::Group::create();
-    group_->name = "character_display";
-    group_->x = x;
-    group_->y = y;
-    SelectChar(character);
-  }
-  d::NodePtr node() override { return group_; }
+  explicit LiveShowcase(std::shared_ptr<menus::character_display> c) : c_(std::move(c)) {}
+  d::NodePtr node() override { return c_; }
   void SelectChar(const std::string& character) override {
-    if (pose_) pose_->removeSelf();
-    pose_ = FW_posePicture(ui_, character);
-    if (!pose_) return;
-    // Feet on the origin, no taller than the tab's room.
-    const double fit = std::min(1.0, kHeight / std::max(1.0, pose_->height()));
-    pose_->anchorX = 0.5;
-    pose_->anchorY = 1;
-    pose_->xScale = pose_->yScale = fit * size_;
-    group_->insert(pose_);
+    c_->SelectChar(character);
+    c_->Update();  // one idle step: a fighter just built stands on its feet before it is drawn
   }
-  void Update(int) override {}
-  void SetCounterAnimation() override {}
-  void SetSize(double scale) override {
-    size_ = scale;
-    if (pose_) {
-      const double fit = std::min(1.0, kHeight / std::max(1.0, pose_->height()));
-      pose_->xScale = pose_->yScale = fit * size_;
-    }
-  }
-  void SetPosition(double x, double y) override {
-    group_->x = x;
-    group_->y = y;
-  }
-  void show() override {
-    group_->isVisible = true;
-    group_->alpha = 1;
-  }
-  void hide() override { group_->isVisible = false; }
-  void clean() override { group_->removeSelf(); }
+  void Update(int attack) override { c_->Update(attack); }
+  void SetCounterAnimation() override { c_->SetCounterAnimation(); }
+  void SetSize(double scale) override { c_->SetSize(scale); }
+  void SetPosition(double x, double y) override { c_->SetPosition(x, y); }
+  void show() override { c_->show(false); }
+  void hide() override { c_->hide(false); }
+  void clean() override { c_->clean(); }
+  menus::character_display* display() const override { return c_.get(); }
 
  private:
-  static constexpr double kHeight = 360;
-  FW_UIContext ui_;
-  std::shared_ptr<d::Group> group_;
-  std::shared_ptr<d::Image> pose_;
-  double size_ = 1;
+  std::shared_ptr<menus::character_display> c_;
 };
 
 }  // namespace
 
 EquipShowcaseFactory equipShowcase() {
   return [](const FW_UIContext& ui, const std::string& character, double x, double y) -> std::shared_ptr<EquipShowcase> {
-    return std::make_shared<PoseShowcase>(ui, character, x, y);
+    // One fighter at a time, built afresh at each selection, its name never drawn.
+    menus::character_display::Params p;
+    p.x = x;
+    p.y = y;
+    p.selected = character;
+    p.isLoadAll = false;
+    p.isHideName = true;
+    return std::make_shared<LiveShowcase>(menus::character_display::create(ui, std::move(p)));
   };
+}
+
+std::shared_ptr<EquipShowcase> lentShowcase(std::shared_ptr<menus::character_display> showcase) {
+  if (!showcase) return nullptr;
+  return std::make_shared<LiveShowcase>(std::move(showcase));
 }
 
 std::shared_ptr<overlay_equip> overlay_equip::create(const FW_UIContext& ui, Options options) {

@@ -41,6 +41,10 @@
 #include "menus/overlay_equip_slider.h"
 #include "online/overlay_coin_store.h"
 
+namespace menus {
+class character_display;
+}
+
 // The fighter showcase as the special tab uses it (the menus' character_display).
 class EquipShowcase {
  public:
@@ -54,12 +58,15 @@ class EquipShowcase {
   virtual void show() = 0;
   virtual void hide() = 0;
   virtual void clean() = 0;
+  virtual menus::character_display* display() const { return nullptr; }  // the live one behind it
 };
 // Builds a showcase of `character` standing at (x, y), its name hidden.
 using EquipShowcaseFactory =
     std::function<std::shared_ptr<EquipShowcase>(const FW_UIContext&, const std::string& character, double x, double y)>;
-// The screen's own showcase until the live one exists: the fighter's still pose at its feet.
+// The screen's own showcase: a live character_display of one fighter at a time.
 EquipShowcaseFactory equipShowcase();
+// An owner's live showcase lent to the screen (the menu's); the screen never cleans it.
+std::shared_ptr<EquipShowcase> lentShowcase(std::shared_ptr<menus::character_display> showcase);
 
 class overlay_equip : public engine::display::Group {
  public:

@@ -58,6 +58,32 @@ const json* dataObject(const ApiAnswer& answer) {
 
 }  // namespace
 
+std::string serverText(std::string_view text, size_t maxChars) {
+  std::string out;
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size() && chars < maxChars;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool ok = len > 0 && i + len <= text.size();
+    for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
+    if (!ok) {  // a stray byte
+      ++i;
+      continue;
+    }
+    uint32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    const bool invalid = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
+    if (!control && !overlong && !invalid) {
+      out.append(text.substr(i, len));
+      ++chars;
+    }
+    i += len;
+  }
+  return out;
+}
+
 LeadersAnswer readLeaders(const ApiAnswer& answer) {
   LeadersAnswer out;
   const json* data = dataObject(answer);
@@ -65,7 +91,8 @@ LeadersAnswer readLeaders(const ApiAnswer& answer) {
   if (auto rows = data->find("leaders"); rows != data->end() && rows->is_array()) {
     for (const auto& row : *rows) {
       if (!row.is_object()) continue;
-      out.leaders.push_back({wholeField(row, "rank"), textField(row, "username"), textField(row, "user_id"),
+      out.leaders.push_back({wholeField(row, "rank"), serverText(textField(row, "username"), kMaxServerName),
+                             serverText(textField(row, "user_id"), kMaxServerId),
                              wholeField(row, "score"), wholeField(row, "belts"), wholeField(row, "medals")});
     }
   }
@@ -84,7 +111,8 @@ std::vector<WorldwideEntry> readLeaderboards(const ApiAnswer& answer) {
   if (rows == data->end() || !rows->is_array()) return out;
   for (const auto& row : *rows) {
     if (!row.is_object()) continue;
-    out.push_back({textField(row, "name"), wholeField(row, "fame"), wholeField(row, "player_count")});
+    out.push_back({serverText(textField(row, "name"), kMaxServerName), wholeField(row, "fame"),
+                   wholeField(row, "player_count")});
   }
   return out;
 }

@@ -1,15 +1,25 @@
 #pragma once
 // The answer fields the callers read, taken out of a decoded answer with every field checked:
-// a missing or mistyped field reads as its empty value instead of failing the caller.
+// a missing or mistyped field reads as its empty value instead of failing the caller. Names
+// and ids from the server are text to show or compare, nothing more: control characters are
+// dropped and the length is capped, so a board can neither run off its row nor carry a
+// terminal escape into a log line.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "online/api_types.h"
 
 namespace online {
+
+inline constexpr size_t kMaxServerName = 32;  // characters: far above a player alias, fits a board row
+inline constexpr size_t kMaxServerId = 64;    // characters: room for any game-centre or analytics id
+// Text from the server made safe to show: control characters (C0, DEL, C1) dropped, invalid
+// UTF-8 bytes dropped, at most `maxChars` characters kept.
+std::string serverText(std::string_view text, size_t maxChars);
 
 // get_leaders: the board's leading rows in order and the asking player's own standing.
 struct LeaderEntry {

@@ -134,6 +134,7 @@ TEST(CareerGallery, PlaceholderMenuShowsTheCareerLineAndStrip) {
   career.winTotal = 16;
   career.fame = 48250;
   w.hub.recordLoaded = true;  // as start-up leaves it once the stored record is read
+  w.hub.platform.runtime = w.rt.get();  // the menu's showcase steps on the platform's frame
   w.rt->scenes().registerScene(SceneMenuPlaceholder::kName, [&] {
     auto menu = std::make_unique<SceneMenuPlaceholder>(w.hub, nullptr);
     menu->setWidgets(w.ui);
@@ -150,7 +151,7 @@ TEST(CareerGallery, PlaceholderMenuShowsTheCareerLineAndStrip) {
   menu->refreshIfChanged();
   EXPECT_TRUE(shown(*menu->strip()->slots()[1].fraction)) << "fighting for silver";
   EXPECT_EQ(menu->strip()->slots()[1].won->text(), "4");
-  w.frames();
+  w.run(600);  // the menu built behind its loading screen has settled: the showcase stands in place
   EXPECT_TRUE(testsupport::layoutFits(*w.root));
   EXPECT_TRUE(std::filesystem::exists(w.shoot("career_placeholder_menu")));
 }

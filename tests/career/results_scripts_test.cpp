@@ -99,7 +99,7 @@ TEST(ResultsScripts, AWonFirstMatchSharesThroughTheSystemSheetThenGoesOn) {
   // the match's.
   {
     const fs::path docs = dir / "shared" / "docs";
-    const std::string out = play(docs, env, "--frames 1670" + input);
+    const std::string out = play(docs, env, "--frames 1736" + input);
     const size_t summary = find(out, "RESULT -> SUMMARY");
     ASSERT_NE(summary, std::string::npos) << out;
     EXPECT_NE(find(out, "would open share sheet", summary), std::string::npos) << out;
@@ -110,7 +110,7 @@ TEST(ResultsScripts, AWonFirstMatchSharesThroughTheSystemSheetThenGoesOn) {
   // The whole way: the share, OK, NEXT, the stage screen's Back, on the menu with both weapons
   // kept.
   const fs::path docs = dir / "whole" / "docs";
-  const std::string out = play(docs, env, "--frames 2000" + input + " --screenshot-every 30 " +
+  const std::string out = play(docs, env, "--frames 2066" + input + " --screenshot-every 30 " +
                                               testsupport::pictureDir().string());
   EXPECT_GE(server.count("settings/"), 1u);
   const size_t summary = find(out, "RESULT -> SUMMARY");
@@ -143,17 +143,20 @@ TEST(ResultsScripts, ALostMatchAsksBeforeItGoesToTheMenu) {
     return docs;
   };
 
-  // Stopped after Menu and NO: still in the fight scene, nothing navigated.
+  // Stopped after Menu and NO: still in the fight scene, nothing navigated; the video's
+  // credits were written when they landed (the write before the exit's, kept as the backup).
   {
-    const std::string out = play(docsWith("no"), offline, "--frames 1270" + input);
+    const fs::path docs = docsWith("no");
+    const std::string out = play(docs, offline, "--frames 1516" + input);
     ASSERT_NE(find(out, "RESULT -> SUMMARY"), std::string::npos) << out;
     EXPECT_EQ(find(out, "state SUMMARY ->"), std::string::npos) << out;
     EXPECT_EQ(find(out, "removed scene_game"), std::string::npos) << out;
     EXPECT_EQ(out.rfind("now showing scene_menu"), out.find("now showing scene_menu")) << "only the first menu";
+    EXPECT_EQ(readRecord(docs / "themainstate.json.bak").coins, r.coins + 25) << out;
   }
-  // The whole way: Menu, NO, Menu, YES, and the menu scene.
+  // The whole way: the video's credits, Menu, NO, Menu, YES, and the menu scene.
   const fs::path docs = docsWith("yes");
-  const std::string out = play(docs, offline, "--frames 1500" + input + " --screenshot-every 30 " +
+  const std::string out = play(docs, offline, "--frames 1766" + input + " --screenshot-every 30 " +
                                                   testsupport::pictureDir().string());
   const size_t summary = find(out, "RESULT -> SUMMARY");
   ASSERT_NE(summary, std::string::npos) << out;
@@ -163,4 +166,5 @@ TEST(ResultsScripts, ALostMatchAsksBeforeItGoesToTheMenu) {
   EXPECT_GT(out.rfind("now showing scene_menu"), summary) << out;
   const SavedRecord saved = readRecord(docs / "themainstate.json");
   EXPECT_EQ(saved.charProgressData.at("ZORBO").lastOpponent, 11) << "a loss keeps the ladder where it was";
+  EXPECT_EQ(saved.coins, r.coins + 25) << "a loss pays nothing; the video paid 25";
 }

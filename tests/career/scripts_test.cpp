@@ -82,7 +82,7 @@ TEST(StageScripts, MatchTwelveWonTheChampionshipLeadsToTheMenuWithOneMoreBelt) {
   const fs::path docs = testsupport::freshDir("championship");
   writeRecord(docs, who, 12);
   const int64_t coins = savedRecord(docs)["coins"];
-  const std::string out = runGame(docs, "--frames 2800 --input \"" + script("championship_match12").string() +
+  const std::string out = runGame(docs, "--frames 2866 --input \"" + script("championship_match12").string() +
                                             "\" --screenshot-every 300 " + testsupport::pictureDir().string());
   EXPECT_EQ(states(out), (std::vector<std::string>{"none -> LOADING", "LOADING -> COUNTDOWN", "COUNTDOWN -> PLAY",
                                                    "PLAY -> RESULT", "RESULT -> ENDING"}));
@@ -120,7 +120,7 @@ std::vector<int> ownWeapons(const std::string& id) {
 TEST(StageScripts, MatchOneWonQuickEquipBoughtOnTheStageScreenThenMatchTwo) {
   const fs::path docs = testsupport::freshDir("quickequip");
   writeRecord(docs, kWho, 1, kCoins);
-  const std::string out = runGame(docs, "--frames 2100 --input \"" + script("stage_quickequip").string() +
+  const std::string out = runGame(docs, "--frames 2166 --input \"" + script("stage_quickequip").string() +
                                             "\" --screenshot-every 30 " + testsupport::pictureDir().string());
   EXPECT_EQ(states(out), (std::vector<std::string>{"none -> LOADING", "LOADING -> COUNTDOWN", "COUNTDOWN -> PLAY",
                                                    "PLAY -> RESULT", "RESULT -> SUMMARY", "SUMMARY -> OPPONENT_LIST",
@@ -154,7 +154,7 @@ TEST(StageScripts, TheQuickEquipPurchaseIsInTheFileBeforeTheGameEnds) {
     return s ? s->fight() : nullptr;
   };
   // Until the stage screen's FIGHT: the purchase is written, no exit has run.
-  while (rt.clock().nowMs() < 54000) rt.tick();
+  while (rt.clock().nowMs() < 56210) rt.tick();
   ASSERT_TRUE(rt.running());
   ASSERT_TRUE(fight());
   EXPECT_EQ(fight()->gameState, FW_Constants::GAME_STATE_OPPONENT_LIST);
@@ -162,7 +162,7 @@ TEST(StageScripts, TheQuickEquipPurchaseIsInTheFileBeforeTheGameEnds) {
   EXPECT_EQ(file["coins"].get<int64_t>(), kCoins + FW_Constants::opponentBonus(1).STREET_CRED - 120000);
   for (int id : ownWeapons(kWho)) EXPECT_EQ(file["weapondata"][id - 1], 1) << "weapon " << id;
   // FIGHT: the next match in the same scene.
-  while (rt.clock().nowMs() < 62000) rt.tick();
+  while (rt.clock().nowMs() < 65000) rt.tick();
   ASSERT_TRUE(fight());
   EXPECT_EQ(fight()->gameState, FW_Constants::GAME_STATE_PLAY);
   EXPECT_EQ(charProgressManager(*hub, kWho).GetLastOpponent(), 2);

@@ -176,9 +176,9 @@ TEST(PauseScreen, SettingsStopsTheMusicAndBringsItBack) {
   ASSERT_TRUE(panel);
   EXPECT_EQ(music->calls, (std::vector<std::string>{"stop 300"}));
   EXPECT_EQ(panel->parent(), w.rt->stage().root().get()) << "over everything";
-  EXPECT_LT(panel->alpha, 1);
+  EXPECT_LT(panel->veil()->alpha, 0.8);
   w.run(260);
-  EXPECT_EQ(panel->alpha, 1) << "its veil fades in over 250 ms";
+  EXPECT_DOUBLE_EQ(panel->veil()->alpha, 0.8) << "its veil fades in over 250 ms";
   tapOn(w, panel->closeButton());
   w.run(260);
   EXPECT_EQ(music->calls, (std::vector<std::string>{"stop 300", "volume 0.4", "play"}));

@@ -59,12 +59,13 @@ TEST(HeadlessRun, StartScreenOnScreen) {
   ASSERT_TRUE(px) << "no screenshot";
   ASSERT_EQ(px->width, 960);
   ASSERT_EQ(px->height, 640);
-  // The game's first screen: a dark panel with the title in gold.
-  expectNear(*px, 20, 20, {20, 20, 36}, "panel");
-  expectNear(*px, 940, 620, {20, 20, 36}, "panel");
+  // The game's first screen: the menu on a dark panel (seen between the showcase and the grid,
+  // and under the grid's list), with the title in gold in its left column.
+  expectNear(*px, 420, 625, {20, 20, 36}, "panel");
+  expectNear(*px, 940, 632, {20, 20, 36}, "panel");
   int yellow = 0;  // the title's letters
-  for (int y = 170; y < 230; ++y)
-    for (int x = 200; x < 760; ++x) {
+  for (int y = 428; y < 458; ++y)
+    for (int x = 10; x < 240; ++x) {
       Rgb c = at(*px, x, y);
       yellow += c.r > 200 && c.g > 170 && c.b < 120;
     }
@@ -84,7 +85,7 @@ TEST(HeadlessRun, ScriptedRunWritesTheSeries) {
   ASSERT_EQ(r.status, 0) << r.output;
   auto px = engine::display::loadPixels(shot);
   ASSERT_TRUE(px);
-  expectNear(*px, 20, 20, {20, 20, 36}, "panel");
+  expectNear(*px, 420, 625, {20, 20, 36}, "panel");
   EXPECT_EQ(engine::Files::list(dir / "series"), (std::vector<std::string>{"frame_000005.png", "frame_000010.png"}));
 }
 
@@ -107,7 +108,7 @@ TEST(HeadlessRun, ScreenshotsAreTheSameBytesRunToRun) {
     ASSERT_EQ(px->width, 1136);
     expectNear(*px, 40, 320, {0, 0, 0}, "left strip");
     expectNear(*px, 1100, 320, {0, 0, 0}, "right strip");
-    expectNear(*px, 88 + 20, 20, {20, 20, 36}, "panel");
+    expectNear(*px, 88 + 420, 625, {20, 20, 36}, "panel");
   }
 }
 

@@ -53,7 +53,8 @@ TEST(FightObject, FromTheFirstLoadingScreenToPlay) {
   EXPECT_FALSE(g.frameHandlerRegistered());
   EXPECT_TRUE(g.registry.has(fight::keys::overlay_loading_OBJ));
   EXPECT_EQ(w.rt->scenes().isCreated("scene_menu"), false) << "the menu went";
-  ASSERT_TRUE(w.until([&] { return g.gameState == GAME_STATE_COUNTDOWN; }, 60));
+  // The loading screen hands over about 2.5 s after it shows (76 frames).
+  ASSERT_TRUE(w.until([&] { return g.gameState == GAME_STATE_COUNTDOWN; }, 120));
   EXPECT_TRUE(g.frameHandlerRegistered());
   EXPECT_FALSE(g.registry.has(fight::keys::overlay_loading_OBJ));
   for (const char* key : {fight::keys::charProgressManager, fight::keys::fight_effect, fight::keys::camera,

@@ -11,6 +11,7 @@
 
 #include "FW_Modules/FW_Constants.h"
 #include "engine/display/renderer.h"
+#include "engine/net/replay_http.h"
 #include "engine/system/files.h"
 #include "fight_fixture.h"
 #include "support/api_test_server.h"
@@ -63,8 +64,14 @@ TEST(FightOnline, AnUnknownPlayerIsRegisteredAndTheScoreSentAgainAfterItsAnswer)
   const auto registration = server.requests("users/").front();
   EXPECT_EQ(registration.json["username"], "Loopback Larry");
   EXPECT_EQ(registration.json["celeb"], "ZORBO");
-  // While the registration is unanswered, no second score.
-  for (int i = 0; i < 10; ++i) w.frames();
+  // While the registration is unanswered, no second score. A headless run hands each answer
+  // over a fixed virtual time after asking: the frames here stay short of it, and real time
+  // passes for a score sent too early to reach the server.
+  const int unanswered = int(engine::net::kHeadlessNetworkDelayMs * 30 / 1000) - 1;
+  for (int i = 0; i < unanswered; ++i) {
+    w.frames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_EQ(server.count("score/"), 1u) << "the second score waits for the registration's answer";
   ASSERT_TRUE(waitFor(w, [&] { return server.count("score/") == 2; }, 5000));
   w.frames(60);

@@ -262,15 +262,17 @@ TEST(HeadlessRun, DocumentsFilesAreOwnerOnly) {
 // after its request: one script with one seed gives the same frames and the same saved file
 // against the same server, however quickly that server answers this time.
 TEST(HeadlessRun, RunsAgainstAServerReplayExactly) {
-  testsupport::ApiTestServer server;
   const fs::path dir = testsupport::freshDir();
   std::ofstream(dir / "script.input") << "300 key J\n+500 tap 480 320\n";
-  const std::string env = "STARPUNCH_API_URL=" + server.baseUrl() + " STARPUNCH_API_PRIVATEKEY=" +
-                          testsupport::ApiTestServer::kTestKey;
   for (int frames : {150, 300}) {
     SCOPED_TRACE(frames);
     std::vector<std::string> saves, shots;
     for (int run = 0; run < 3; ++run) {
+      // Every run meets the server as new: the players an earlier run registered, and their
+      // call numbers, would answer this one differently.
+      testsupport::ApiTestServer server;
+      const std::string env = "STARPUNCH_API_URL=" + server.baseUrl() + " STARPUNCH_API_PRIVATEKEY=" +
+                              testsupport::ApiTestServer::kTestKey;
       // The last run's server takes its time over the settings, in real time.
       if (run == 2) server.pushReply("settings/", testsupport::ApiReply::slow(400, testsupport::ApiTestServer::defaultSettings()));
       const fs::path docs = dir / (std::to_string(frames) + "_" + std::to_string(run));

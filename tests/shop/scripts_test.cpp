@@ -153,7 +153,7 @@ TEST(ShopScripts, InAFightPauseEquipTheBatTheVideosCreditsThenBackToTheFight) {
     return f ? f->registry.get<overlay_equip>(fight::keys::overlay_equip_OBJ) : nullptr;
   };
   bool opened = false, wasPaused = false;
-  while (rt.clock().nowMs() < 15000) {
+  while (rt.clock().nowMs() < 17210) {
     rt.tick();
     if (auto e = equipment(); e && e->isVisible) opened = true;
     if (fight() && fight()->isPaused) wasPaused = true;
@@ -162,7 +162,7 @@ TEST(ShopScripts, InAFightPauseEquipTheBatTheVideosCreditsThenBackToTheFight) {
   ASSERT_TRUE(opened) << "the pause screen's Equip opened the equipment screen";
   EXPECT_EQ(readRecord(docs).coins, 10000) << "the bat's price, already in the file";
   EXPECT_EQ(readRecord(docs).weaponCount(2), 1);
-  while (rt.clock().nowMs() < 28000) rt.tick();
+  while (rt.clock().nowMs() < 30210) rt.tick();
   EXPECT_EQ(readRecord(docs).coins, 10025) << "the video's credits, already in the file";
   ASSERT_NE(fight(), nullptr);
   EXPECT_FALSE(equipment()->isVisible) << "Back twice";
@@ -179,7 +179,7 @@ TEST(ShopScripts, TheHeadlessBinaryPlaysTheFightsShopScript) {
   r.lastTutorialIndex = 2;
   r.coins = 30000;
   writeRecord(docs, r);
-  play(docs, "fight_shop", 900);
+  play(docs, "fight_shop", 966);
   const SavedRecord saved = readRecord(docs);
   EXPECT_EQ(saved.coins, 30000 - 20000 + 25);
   EXPECT_EQ(saved.weaponCount(2), 1);

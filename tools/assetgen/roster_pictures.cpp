@@ -11,6 +11,8 @@
 #include "atlas/builder.h"
 #include "draw.h"
 #include "family.h"
+#include "roster_drawing.h"
+#include "menus/menu_pictures.h"
 #include "src/fighter/character_data_rows.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +108,23 @@ void avatar(const fs::path& path, int size, const rows::AssetRow& r) {
 
 }  // namespace
 
+bool assetgen::drawAvatarAt(cairo_t* cr, double x, double y, double w, double h, int assetIndex) {
+  for (const auto& r : rows::ASSETS) {
+    if (r.index != assetIndex) continue;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    backdrop(cr, w, h, r.index);
+    face(cr, w / 2, h * 0.42, w * 0.3, r.index);
+    label(cr, std::string(r.shortName), w / 2, h * 0.86, h * 0.14, w * 0.92);
+    cairo_restore(cr);
+    return true;
+  }
+  return false;
+}
+
 static assetgen::Family rosterPictures("roster_pictures", [](const assetgen::Context& ctx) {
   const fs::path out = ctx.out / "Images";
   for (const auto& r : rows::ASSETS) {
@@ -120,8 +139,9 @@ static assetgen::Family rosterPictures("roster_pictures", [](const assetgen::Con
       // On the chest: alerts lay their buttons and the rewards picture over the lower half.
       label(cr, name, w / 2, h * 0.3, w * 0.12, w * 0.9);
     });
-    // Biography photos fill most of the 573 x 238 board they sit on.
-    writePicture(out / "Char_Bio" / ("photo_char" + n + ".jpg"), 540, 210, [&](cairo_t* cr, double w, double h) {
+    // Biography photos sit on the 573 x 238 board, inside its frame.
+    writePicture(out / "Char_Bio" / ("photo_char" + n + ".jpg"), int(menu_pictures::kBioPhotoW),
+                 int(menu_pictures::kBioPhotoH), [&](cairo_t* cr, double w, double h) {
       backdrop(cr, w, h, r.index);
       figure(cr, w * 0.05, h * 0.08, h * 0.5, h * 0.9, r.index);
       label(cr, name, w * 0.62, h / 2, h * 0.16, w * 0.6);

@@ -11,7 +11,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "atlas/leaderboard_frames.h"
 #include "atlas/packer.h"
+#include "roster_drawing.h"
 #include "src/image_sheets/atlas_catalogue.h"
 #include "src/image_sheets/frame_table.h"
 
@@ -206,6 +208,12 @@ void drawPicture(cairo_t* cr, const Placement& p) {
   const Pic& pic = *p.pic;
   const double x = p.sx, y = p.sy, w = p.w, h = p.h;
   if (drawNineSlicePiece(cr, pic, x, y, w, h)) return;
+  if (drawLeaderboardFrame(cr, pic, x, y, w, h)) return;
+  // The atlases' avatars look like the roster's own avatar pictures.
+  if (const std::string avatar = "UI_AvatarChara"; pic.name.rfind(avatar, 0) == 0 && pic.name.size() > avatar.size() &&
+      std::all_of(pic.name.begin() + long(avatar.size()), pic.name.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+      drawAvatarAt(cr, x, y, w, h, std::stoi(pic.name.substr(avatar.size()))))
+    return;
   if (drawShareButton(cr, pic, x, y, w, h)) return;
   double r, g, b;
   familyColour(pic.name, r, g, b);
