@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "fighter/character_data.h"
 #include "menus/buttonBuySpecialMoveStreetCredit.h"
+#include "menus/character_display.h"
 #include "menus/shop_pictures.h"
 #include "overlay_alert.h"
 #include "overlay_alertWithCharPose.h"
@@ -45,62 +46,51 @@ constexpr double kSlideInMs = 200, kSettleMs = 100, kDipMs = 50, kLeaveMs = 100,
 
 constexpr size_t tabIndex(overlay_equip::Tab t) { return t == overlay_equip::Tab::special ? 0 : 1; }
 
-// The still pose of the fighter, feet on the origin, until the live showcase exists.
-class PoseShowcase final : public EquipShowcase {
+// The live showcase behind the screen's interface. The size asked for holds for each fighter
+// it shows: a one-at-a-time showcase builds every selection afresh at its own scale. A hidden
+// showcase skips its frame.
+class LiveShowcase final : public EquipShowcase {
  public:
-  PoseShowcase(const FW_UIContext& ui, const std::string& character, double x, double y) : ui_(ui) {
-    group_ = d::Group::create();
-    group_->name = "character_display";
-    group_->x = x;
-    group_->y = y;
-    SelectChar(character);
-  }
-  d::NodePtr node() override { return group_; }
+  explicit LiveShowcase(std::shared_ptr<menus::character_display> display) : display_(std::move(display)) {}
+  d::NodePtr node() override { return display_; }
   void SelectChar(const std::string& character) override {
-    if (pose_) pose_->removeSelf();
-    pose_ = FW_posePicture(ui_, character);
-    if (!pose_) return;
-    // Feet on the origin, no taller than the tab's room.
-    const double fit = std::min(1.0, kHeight / std::max(1.0, pose_->height()));
-    pose_->anchorX = 0.5;
-    pose_->anchorY = 1;
-    pose_->xScale = pose_->yScale = fit * size_;
-    group_->insert(pose_);
+    display_->SelectChar(character);
+    if (size_) display_->SetSize(*size_);
   }
-  void Update(int) override {}
-  void SetCounterAnimation() override {}
+  void Update(int attack) override {
+    if (display_->isVisible) display_->Update(attack);
+  }
+  void SetCounterAnimation() override { display_->SetCounterAnimation(); }
   void SetSize(double scale) override {
     size_ = scale;
-    if (pose_) {
-      const double fit = std::min(1.0, kHeight / std::max(1.0, pose_->height()));
-      pose_->xScale = pose_->yScale = fit * size_;
-    }
+    display_->SetSize(scale);
   }
-  void SetPosition(double x, double y) override {
-    group_->x = x;
-    group_->y = y;
-  }
-  void show() override {
-    group_->isVisible = true;
-    group_->alpha = 1;
-  }
-  void hide() override { group_->isVisible = false; }
-  void clean() override { group_->removeSelf(); }
+  void SetPosition(double x, double y) override { display_->SetPosition(x, y); }
+  void show() override { display_->show(false); }
+  void hide() override { display_->hide(false); }
+  void clean() override { display_->clean(); }
 
  private:
-  static constexpr double kHeight = 360;
-  FW_UIContext ui_;
-  std::shared_ptr<d::Group> group_;
-  std::shared_ptr<d::Image> pose_;
-  double size_ = 1;
+  std::shared_ptr<menus::character_display> display_;
+  std::optional<double> size_;
 };
 
 }  // namespace
 
 EquipShowcaseFactory equipShowcase() {
   return [](const FW_UIContext& ui, const std::string& character, double x, double y) -> std::shared_ptr<EquipShowcase> {
-    return std::make_shared<PoseShowcase>(ui, character, x, y);
+    menus::character_display::Params p;
+    p.x = x;
+    p.y = y;
+    p.selected = character;
+    p.isHideName = true;
+    return std::make_shared<LiveShowcase>(menus::character_display::create(ui, std::move(p)));
   };
+}
+
+std::shared_ptr<EquipShowcase> lendShowcase(std::shared_ptr<menus::character_display> showcase) {
+  if (!showcase) return nullptr;
+  return std::make_shared<LiveShowcase>(std::move(showcase));
 }
 
 std::shared_ptr<overlay_equip> overlay_equip::create(const FW_UIContext& ui, Options options) {

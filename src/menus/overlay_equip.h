@@ -41,7 +41,12 @@
 #include "menus/overlay_equip_slider.h"
 #include "online/overlay_coin_store.h"
 
-// The fighter showcase as the special tab uses it (the menus' character_display).
+namespace menus {
+class character_display;
+}
+
+// The fighter showcase as the special tab uses it: a menus::character_display, the screen's
+// own or its owner's.
 class EquipShowcase {
  public:
   virtual ~EquipShowcase() = default;
@@ -58,8 +63,11 @@ class EquipShowcase {
 // Builds a showcase of `character` standing at (x, y), its name hidden.
 using EquipShowcaseFactory =
     std::function<std::shared_ptr<EquipShowcase>(const FW_UIContext&, const std::string& character, double x, double y)>;
-// The screen's own showcase until the live one exists: the fighter's still pose at its feet.
+// The screen's own showcase: a one-at-a-time character_display.
 EquipShowcaseFactory equipShowcase();
+// An owner's showcase (the menu's load-all one) as the screen takes it; none for none. The
+// screen never cleans a lent showcase: its owner takes it back after onClose.
+std::shared_ptr<EquipShowcase> lendShowcase(std::shared_ptr<menus::character_display> showcase);
 
 class overlay_equip : public engine::display::Group {
  public:
