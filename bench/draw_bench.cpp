@@ -27,6 +27,7 @@
 #include "engine/display/stage.h"
 #include "engine/system/files.h"
 #include "engine/system/settings.h"
+#include "fight/fight_choices.h"
 #include "scene_menu_placeholder.h"
 #include "spine-data/Code/FighterSkeleton.h"
 
@@ -149,7 +150,10 @@ class BareLoop {
     for (const auto& px : rec.pictures) {
       SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height,
                                                           32, px.width * 4, SDL_PIXELFORMAT_ARGB8888);
-      textures_.push_back(SDL_CreateTextureFromSurface(ren_, s));
+      SDL_Texture* t = SDL_CreateTextureFromSurface(ren_, s);
+      // Filtered as the engine's textures are, so a scaled picture costs both sides alike.
+      if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      textures_.push_back(t);
       SDL_FreeSurface(s);
     }
   }
@@ -308,34 +312,23 @@ std::shared_ptr<void> sprites(Stage& stage, bool turned) {
   return nullptr;
 }
 
-// A full-screen street at dusk, made here: the stage backdrops are not generated yet.
-PixelBuffer backdrop() {
-  PixelBuffer px;
-  px.width = kWidth;
-  px.height = kHeight;
-  px.argb.resize(size_t(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const double t = double(y) / kHeight;
-      int r = int(60 + 150 * t), g = int(40 + 60 * t), b = int(120 - 50 * t);
-      const int block = x / 80, roof = 260 + (block * 97) % 140;
-      if (y > roof) {  // a skyline of blocks with lit windows
-        r = g = 28 + block % 3 * 6;
-        b = 40;
-        if ((x % 80) % 20 > 8 && (y - roof) % 30 > 14 && (block + y / 30) % 3 != 0) r = 220, g = 190, b = 90;
-      }
-      if (y > 540) r = 70 + (x / 40 % 2) * 10, g = 62, b = 58;  // the pavement
-      px.argb[size_t(y) * kWidth + size_t(x)] = 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-    }
-  return px;
-}
-
-// Two generated fighters squaring up on the backdrop, one mid-punch.
+// Two generated fighters squaring up on the first stage, one mid-punch: its background
+// picture filling the screen's height, its street along the bottom, both wider than the
+// screen as in a fight.
 std::shared_ptr<void> fighters(Stage& stage) {
-  static const PixelBuffer street = backdrop();
-  auto back = Image::fromPixels(stage.renderer(), street, kWidth, kHeight);
+  const std::string where = "Images/Game/GameBG/" + FW_Constants::stageIDS().front();
+  const double backW = FW_Constants::Background_Width * double(kHeight) / 760.0;  // the fight draws it 760 high
+  auto back = Image::create(stage.textures(), where + ".jpg", backW, kHeight);
   back->anchorX = back->anchorY = 0;
+  back->x = (kWidth - backW) / 2;
   stage.root()->insert(back);
+  auto street = Image::create(stage.textures(), where + " Street.png", FW_Constants::FloorBackground_Width,
+                              fight::choices::kDefaultStreetHeight);
+  street->anchorX = 0;
+  street->anchorY = 1;
+  street->x = (kWidth - FW_Constants::FloorBackground_Width) / 2.0;
+  street->y = kHeight;
+  stage.root()->insert(street);
   auto kept = std::make_shared<std::vector<std::unique_ptr<FighterSkeleton>>>();
   FighterSkeleton::Env env{STARPUNCH_BENCH_RESOURCES, &stage.textures(), nullptr};
   const char* ids[] = {"ZORBO", "TEDDY QUILL"};

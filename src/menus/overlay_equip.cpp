@@ -46,32 +46,33 @@ constexpr double kSlideInMs = 200, kSettleMs = 100, kDipMs = 50, kLeaveMs = 100,
 
 constexpr size_t tabIndex(overlay_equip::Tab t) { return t == overlay_equip::Tab::special ? 0 : 1; }
 
-// The live showcase behind the screen's interface. The size asked for holds for each fighter
-// it shows: a one-at-a-time showcase builds every selection afresh at its own scale. A hidden
-// showcase skips its frame.
+// The live showcase as the special tab drives it; a lent one is cleaned by its owner only.
+// The size asked for holds for each fighter it shows (a one-at-a-time showcase builds every
+// selection afresh at its own scale); a hidden showcase skips its frame.
 class LiveShowcase final : public EquipShowcase {
  public:
-  explicit LiveShowcase(std::shared_ptr<menus::character_display> display) : display_(std::move(display)) {}
-  d::NodePtr node() override { return display_; }
+  explicit LiveShowcase(std::shared_ptr<menus::character_display> c) : c_(std::move(c)) {}
+  d::NodePtr node() override { return c_; }
   void SelectChar(const std::string& character) override {
-    display_->SelectChar(character);
-    if (size_) display_->SetSize(*size_);
+    c_->SelectChar(character);  // a fighter just built stands on its feet before it is drawn
+    if (size_) c_->SetSize(*size_);
   }
   void Update(int attack) override {
-    if (display_->isVisible) display_->Update(attack);
+    if (c_->isVisible) c_->Update(attack);
   }
-  void SetCounterAnimation() override { display_->SetCounterAnimation(); }
+  void SetCounterAnimation() override { c_->SetCounterAnimation(); }
   void SetSize(double scale) override {
     size_ = scale;
-    display_->SetSize(scale);
+    c_->SetSize(scale);
   }
-  void SetPosition(double x, double y) override { display_->SetPosition(x, y); }
-  void show() override { display_->show(false); }
-  void hide() override { display_->hide(false); }
-  void clean() override { display_->clean(); }
+  void SetPosition(double x, double y) override { c_->SetPosition(x, y); }
+  void show() override { c_->show(false); }
+  void hide() override { c_->hide(false); }
+  void clean() override { c_->clean(); }
+  menus::character_display* display() const override { return c_.get(); }
 
  private:
-  std::shared_ptr<menus::character_display> display_;
+  std::shared_ptr<menus::character_display> c_;
   std::optional<double> size_;
 };
 
@@ -79,16 +80,18 @@ class LiveShowcase final : public EquipShowcase {
 
 EquipShowcaseFactory equipShowcase() {
   return [](const FW_UIContext& ui, const std::string& character, double x, double y) -> std::shared_ptr<EquipShowcase> {
+    // One fighter at a time, built afresh at each selection, its name never drawn.
     menus::character_display::Params p;
     p.x = x;
     p.y = y;
     p.selected = character;
+    p.isLoadAll = false;
     p.isHideName = true;
     return std::make_shared<LiveShowcase>(menus::character_display::create(ui, std::move(p)));
   };
 }
 
-std::shared_ptr<EquipShowcase> lendShowcase(std::shared_ptr<menus::character_display> showcase) {
+std::shared_ptr<EquipShowcase> lentShowcase(std::shared_ptr<menus::character_display> showcase) {
   if (!showcase) return nullptr;
   return std::make_shared<LiveShowcase>(std::move(showcase));
 }

@@ -45,8 +45,7 @@ namespace menus {
 class character_display;
 }
 
-// The fighter showcase as the special tab uses it: a menus::character_display, the screen's
-// own or its owner's.
+// The fighter showcase as the special tab uses it (the menus' character_display).
 class EquipShowcase {
  public:
   virtual ~EquipShowcase() = default;
@@ -59,15 +58,15 @@ class EquipShowcase {
   virtual void show() = 0;
   virtual void hide() = 0;
   virtual void clean() = 0;
+  virtual menus::character_display* display() const { return nullptr; }  // the live one behind it
 };
 // Builds a showcase of `character` standing at (x, y), its name hidden.
 using EquipShowcaseFactory =
     std::function<std::shared_ptr<EquipShowcase>(const FW_UIContext&, const std::string& character, double x, double y)>;
-// The screen's own showcase: a one-at-a-time character_display.
+// The screen's own showcase: a live character_display of one fighter at a time.
 EquipShowcaseFactory equipShowcase();
-// An owner's showcase (the menu's load-all one) as the screen takes it; none for none. The
-// screen never cleans a lent showcase: its owner takes it back after onClose.
-std::shared_ptr<EquipShowcase> lendShowcase(std::shared_ptr<menus::character_display> showcase);
+// An owner's live showcase lent to the screen (the menu's); the screen never cleans it.
+std::shared_ptr<EquipShowcase> lentShowcase(std::shared_ptr<menus::character_display> showcase);
 
 class overlay_equip : public engine::display::Group {
  public:

@@ -143,17 +143,20 @@ TEST(ResultsScripts, ALostMatchAsksBeforeItGoesToTheMenu) {
     return docs;
   };
 
-  // Stopped after Menu and NO: still in the fight scene, nothing navigated.
+  // Stopped after Menu and NO: still in the fight scene, nothing navigated; the video's
+  // credits were written when they landed (the write before the exit's, kept as the backup).
   {
-    const std::string out = play(docsWith("no"), offline, "--frames 1336" + input);
+    const fs::path docs = docsWith("no");
+    const std::string out = play(docs, offline, "--frames 1516" + input);
     ASSERT_NE(find(out, "RESULT -> SUMMARY"), std::string::npos) << out;
     EXPECT_EQ(find(out, "state SUMMARY ->"), std::string::npos) << out;
     EXPECT_EQ(find(out, "removed scene_game"), std::string::npos) << out;
     EXPECT_EQ(out.rfind("now showing scene_menu"), out.find("now showing scene_menu")) << "only the first menu";
+    EXPECT_EQ(readRecord(docs / "themainstate.json.bak").coins, r.coins + 25) << out;
   }
-  // The whole way: Menu, NO, Menu, YES, and the menu scene.
+  // The whole way: the video's credits, Menu, NO, Menu, YES, and the menu scene.
   const fs::path docs = docsWith("yes");
-  const std::string out = play(docs, offline, "--frames 1566" + input + " --screenshot-every 30 " +
+  const std::string out = play(docs, offline, "--frames 1766" + input + " --screenshot-every 30 " +
                                                   testsupport::pictureDir().string());
   const size_t summary = find(out, "RESULT -> SUMMARY");
   ASSERT_NE(summary, std::string::npos) << out;
@@ -163,4 +166,5 @@ TEST(ResultsScripts, ALostMatchAsksBeforeItGoesToTheMenu) {
   EXPECT_GT(out.rfind("now showing scene_menu"), summary) << out;
   const SavedRecord saved = readRecord(docs / "themainstate.json");
   EXPECT_EQ(saved.charProgressData.at("ZORBO").lastOpponent, 11) << "a loss keeps the ladder where it was";
+  EXPECT_EQ(saved.coins, r.coins + 25) << "a loss pays nothing; the video paid 25";
 }

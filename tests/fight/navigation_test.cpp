@@ -8,6 +8,9 @@
 #include "controls/overlay_game_pause.h"
 #include "effects/weapon_data.h"
 #include "flow_fixture.h"
+#include "menus/character_display.h"
+#include "menus/overlay_equip.h"
+#include "online/overlay_coin_store.h"
 #include "overlay_alert_freecredit.h"
 #include "scene_menu_placeholder.h"
 
@@ -108,6 +111,78 @@ TEST(Navigation, TheWaysBackReachTheMenuWithTheirReturnParameters) {
     ASSERT_TRUE(menu(w)->returnParams());
     EXPECT_TRUE(menu(w)->returnParams()->fromGameplay);
     EXPECT_EQ(menu(w)->returnParams()->fromEndingChar, k.belt ? std::optional<std::string>("ZORBO") : std::nullopt);
+  }
+}
+
+TEST(Navigation, TheFightsWaysIntoTheShopOpenTheRealScreens) {
+  // The results screen's balance and the stage screen's way on when credits are short open the
+  // street-credit shop over a hidden equipment screen; the pause screen's Equip opens the
+  // equipment screen itself, with the live fighter in its special tab.
+  enum class Way { resultsBalance, stageShortOfCredits, pauseEquip };
+  struct Case {
+    const char* name;
+    Way way;
+    const char* who;
+    int fightState;  // where the fight stays meanwhile
+  } cases[] = {
+      {"the results screen's balance", Way::resultsBalance, "ZORBO", GAME_STATE_SUMMARY},
+      {"the stage screen, short of credits for QUICK EQUIP", Way::stageShortOfCredits, "ZORBO",
+       GAME_STATE_OPPONENT_LIST},
+      {"the pause screen's Equip", Way::pauseEquip, "SANTA", GAME_STATE_PLAY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FightWorld w;
+    auto& g = w.start(c.who, 3, kAllTutorials);
+    auto equipment = g.registry.get<overlay_equip>(fight::keys::overlay_equip_OBJ);
+    ASSERT_TRUE(equipment);
+    if (c.way == Way::pauseEquip) {
+      ASSERT_TRUE(w.toPlay());
+      g.PauseGame();
+      w.frames(2);
+      auto pause = g.pauseScreen();
+      ASSERT_TRUE(pause && pause->isVisible);
+      flowtest::tap(w, *pause->button(controls::overlay_game_pause::Equipment)->normalImage());
+      ASSERT_TRUE(w.until([&] { return equipment->isVisible; }, 30));
+      w.frames(15);
+      ASSERT_TRUE(equipment->showcase());
+      auto* live = equipment->showcase()->display();
+      ASSERT_TRUE(live) << "the live showcase, not a picture";
+      ASSERT_TRUE(live->currentFighter());
+      EXPECT_EQ(live->currentFighter()->ID, "SANTA");
+      EXPECT_EQ(equipment->tabAt(1), overlay_equip::Tab::special) << "SANTA's move is still to buy";
+      EXPECT_FALSE(equipment->store() && equipment->store()->isVisible);
+    } else {
+      ASSERT_TRUE(finish(w, g, 1));
+      ASSERT_EQ(g.gameState, GAME_STATE_SUMMARY);
+      if (c.way == Way::resultsBalance) {
+        auto results = g.registry.get<overlay_game_over>(fight::keys::overlay_game_over_OBJ);
+        ASSERT_TRUE(results && results->balance());
+        w.frames(330);  // the reveal has shown the buttons
+        flowtest::tap(w, *results->balance()->button()->normalImage());
+      } else {
+        w.hub->saveFile.coins = overlay_stage::kQuickEquipPrice - 1;
+        w.hub->saveFile.showQuickEquipAlert = false;
+        g.Navigate(fight::NavigationAction::to_stage);
+        ASSERT_TRUE(w.until([&] { return g.gameState == GAME_STATE_OPPONENT_LIST; }, 60));
+        auto stage = g.registry.get<overlay_stage>(fight::keys::overlay_stage_OBJ);
+        w.frames(40);
+        flowtest::tap(w, *stage->quickEquipButton()->child(0));
+        ASSERT_TRUE(w.until([&] { return !stage->openAlerts().empty(); }, 30));
+        w.frames(15);  // popped in
+        auto alert = stage->openAlerts().back();
+        std::shared_ptr<FW_Button> buy;
+        for (const auto& b : alert->buttons())
+          if (b->labelText() && b->labelText()->text() == "BUY STREET CRED") buy = b;
+        ASSERT_TRUE(buy);
+        flowtest::tap(w, *buy->normalImage());
+      }
+      ASSERT_TRUE(w.until([&] { return equipment->store() && equipment->store()->isVisible; }, 60))
+          << "the street-credit shop opened";
+      EXPECT_FALSE(equipment->screen()->isVisible) << "under the shop the equipment screen stays hidden";
+    }
+    EXPECT_EQ(g.gameState, c.fightState);
+    EXPECT_EQ(w.rt->scenes().currentName(), fight::scene_game::kName);
   }
 }
 

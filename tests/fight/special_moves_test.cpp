@@ -1,10 +1,14 @@
 // Special moves in the fight: the offer of a move not bought yet, its purchase and the free
 // use a video earns, the move itself with its title, drain and hold, BRICK TALLOWAY's
-// cinematic; who never sees the offer.
+// cinematic; a move bought on the pause's equipment screen; who never sees the offer.
 #include <gtest/gtest.h>
 
 #include "FW_Modules/FW_INAPP.h"
 #include "controls/overlay_game_control.h"
+#include "controls/overlay_game_info.h"
+#include "controls/overlay_game_pause.h"
+#include "menus/overlay_equip.h"
+#include "menus/button_streetcred.h"
 #include "effects/overlay_btalloway_special_move.h"
 #include "effects/overlay_special_move_name.h"
 #include "flow_fixture.h"
@@ -163,6 +167,34 @@ TEST(SpecialMoves, AWatchedVideosFreeUsePlaysAtOnceAndIsSpentByItsEnd) {
   EXPECT_FALSE(g.isPaused);
   ASSERT_TRUE(w.until([&] { return w.hub->saveFile.freeSpecialMove == 0; }, 400)) << "its end spends it";
   EXPECT_EQ(w.hub->saveFile.freeSpecialMoveCounter, 0);
+}
+
+TEST(SpecialMoves, BoughtOnThePausesEquipmentScreenTheMoveIsActivatedThereAndThePauseHolds) {
+  FightWorld w;
+  Asker asker;
+  auto& g = startLocked(w, "BIG ROLO", asker);
+  w.hub->saveFile.coins = 500000;
+  flowtest::tap(w, *g.topBar()->pauseButton());
+  w.frames(20);
+  ASSERT_TRUE(g.isPaused);
+  flowtest::tap(w, *g.pauseScreen()->button(controls::overlay_game_pause::Equipment));
+  auto equipment = g.registry.get<overlay_equip>(fight::keys::overlay_equip_OBJ);
+  ASSERT_TRUE(equipment);
+  ASSERT_TRUE(w.until([&] { return equipment->isVisible && equipment->buyButton() && equipment->buyButton()->isVisible; }, 120));
+  w.frames(30);
+  flowtest::tap(w, *equipment->buyButton()->normalImage());
+  // The purchase reaches the fight: the screen shows the move as owned and the news comes.
+  ASSERT_TRUE(w.until([&] { return w.career("BIG ROLO").IsActivatedSpecialMove(); }, 60));
+  w.frames(20);
+  EXPECT_EQ(w.hub->saveFile.coins, 0);
+  EXPECT_FALSE(equipment->buyButton()->isVisible) << "the screen shows the move as owned";
+  EXPECT_EQ(equipment->balance()->balanceText()->text(), "0");
+  auto news = topAlert(w);
+  ASSERT_TRUE(news);
+  EXPECT_TRUE(news->findText("Special Move Activated"));
+  ASSERT_TRUE(pressAlert(w, 1));
+  EXPECT_TRUE(g.isPaused) << "GREAT leaves the pause to its own screens";
+  EXPECT_TRUE(fighttest::savedRecord(w.docs)["charProgressData"]["BIG ROLO"]["unlockSpecialMove"].get<bool>());
 }
 
 TEST(SpecialMoves, NoOfferForAMoveThatIsAlwaysActiveNorInATutorialFight) {

@@ -2,9 +2,11 @@
 // headless game from saved records: BIG ROLO's move not bought, the offer, GET MOVE with
 // 500000 street credits (the flash, the aura, "Special Move Activated", GREAT resumes) and the
 // move itself (its title, the bar drained, the opponent held, damage that earns no rage);
-// MADDOXA after three refusals, the video's free use played at once and spent.
+// MADDOXA after three refusals, the video's free use played at once and spent; BRICK
+// TALLOWAY's cinematic met at match 12, deaf to the keys pressed while it plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "FW_Modules/FW_RosterFacts.h"
 #include "career/career_fixture.h"
 #include "effects/overlay_special_move_name.h"
+#include "fighter/damage_mapping.h"
 #include "fight_fixture.h"
 #include "overlay_alert.h"
 
@@ -23,7 +26,7 @@ using namespace FW_Constants;
 
 // A record whose fighter stands at match 1 of a sound ladder, the tutorials done, its move not
 // bought.
-void writeRecord(const fs::path& docs, const std::string& who, int64_t coins, int refusals) {
+void writeRecord(const fs::path& docs, const std::string& who, int64_t coins, int refusals, int match = 1) {
   engine::Random draw(1);
   auto record = buildDefaultRecord(loadRosterFacts(draw));
   record.lastChar = who;
@@ -32,7 +35,8 @@ void writeRecord(const fs::path& docs, const std::string& who, int64_t coins, in
   record.lastTutorialIndex = int(TUTORIAL().size());
   auto& career = record.charProgressData[who];
   career.opponentList = someLadder(who);
-  career.lastOpponent = 1;
+  career.lastOpponent = match;
+  career.winTotal = match - 1;
   career.unlockSpecialMove = false;
   std::ofstream(docs / "themainstate.json", std::ios::binary) << scramble::encode(toJsonText(record));
 }
@@ -43,20 +47,21 @@ struct ScriptedGame {
   engine::app::Runtime rt;
   FW_Globals* hub = nullptr;
 
-  static engine::app::LaunchOptions options(const fs::path& docs) {
+  static engine::app::LaunchOptions options(const fs::path& docs, uint64_t seed) {
     engine::app::LaunchOptions o;
     o.headless = true;
     o.documents = docs.string();
     o.resources = testsupport::resources().string();
-    o.seed = 7;
+    o.seed = seed;
     return o;
   }
-  explicit ScriptedGame(const fs::path& d) : docs(d), rt(options(d), true) {
+  explicit ScriptedGame(const fs::path& d, const std::string& name = "fight_special_offer", uint64_t seed = 7)
+      : docs(d), rt(options(d, seed), true) {
     rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
     rt.settings->set("API_URL", "");
     rt.settings->set("API_PRIVATEKEY", "");
     hub = FW_Startup::launch(rt);
-    const fs::path script = testsupport::sourceRoot() / "tests" / "input_scripts" / "fight_special_offer.input";
+    const fs::path script = testsupport::sourceRoot() / "tests" / "input_scripts" / (name + ".input");
     EXPECT_TRUE(rt.loadInputScript(script.string()));
   }
   ~ScriptedGame() {
@@ -170,4 +175,40 @@ TEST(SpecialMoveScripts, AfterThreeRefusalsMaddoxaWatchesAVideoAndItsFreeUsePlay
   // The spent use is written with the rest of the record at the match's end.
   ASSERT_TRUE(s.until([&] { return g.gameState == GAME_STATE_SUMMARY; }, 3000));
   EXPECT_EQ(fighttest::savedRecord(docs)["freeSpecialMove"].get<int>(), 0);
+}
+
+TEST(SpecialMoveScripts, BrickTallowaysCinematicReadsNoInputAndLandsItsDamage) {
+  // Match 12 against the team: the first launch seed on which BRICK TALLOWAY is in with a full
+  // bar while side 1 still stands.
+  for (uint64_t seed = 1; seed <= 24; ++seed) {
+    const fs::path docs = testsupport::freshDir("special_cinematic");
+    writeRecord(docs, "ZORBO", 1000, 0, 12);
+    ScriptedGame s(docs, "fight_cinematic", seed);
+    ASSERT_TRUE(s.until([&] { return s.fight() && s.fight()->gameState == GAME_STATE_PLAY; }, 600));
+    fight::game& g = *s.fight();
+    if (!s.until([&] { return g.registry.has(fight::keys::cinematic) || g.koStarted; }, 3000) || g.koStarted) continue;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_EQ(g.players[2]->ID, "BRICK TALLOWAY");
+    const double health = g.players[1]->health;
+    const std::string pose = g.players[1]->lastAnimationState;
+    const double x = g.players[1]->getX();
+    const int64_t from = s.rt.clock().nowMs();
+    int frames = 0;
+    ASSERT_TRUE(s.until(
+        [&] {
+          if (++frames == 180) s.rt.screenshot((testsupport::pictureDir() / "cinematic.png").string());
+          if (g.players[1]->health == health) {  // until its blow lands, side 1 stands as it was
+            EXPECT_EQ(g.players[1]->lastAnimationState, pose) << "the script's keys are not read";
+            EXPECT_EQ(g.players[1]->getX(), x);
+          }
+          return !g.registry.has(fight::keys::cinematic);
+        },
+        1500));
+    EXPECT_GT(s.rt.clock().nowMs() - from, 2000) << "the script pressed keys while it played";
+    EXPECT_EQ(health - g.players[1]->health,
+              std::min(health, damage_mapping().specialAttack("BRICK TALLOWAY")))
+        << "its damage lands";
+    return;
+  }
+  FAIL() << "no seed brought BRICK TALLOWAY's cinematic";
 }

@@ -94,7 +94,7 @@ TEST(MenuTour, TheMouseReachesEveryScreenFromTheMenu) {
   const auto dir = testsupport::pictureDir();
   // Pictures on the way: [time, name], each once the screen has settled.
   const std::vector<std::pair<int64_t, std::string>> shots = {
-      {1400, "menu"},          {2300, "menu_teddy_party_on"}, {4200, "bio"},        {6500, "settings_music_off"},
+      {1400, "menu"},          {3200, "menu_teddy_party_on"}, {4200, "bio"},        {6500, "settings_music_off"},
       {7800, "credits"},       {10800, "leaderboards_worldwide"}, {12300, "leaderboards_sienna"}, {14200, "menu_back"}};
   size_t next = 0;
   bool busyTaps = false;

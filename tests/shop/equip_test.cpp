@@ -360,7 +360,7 @@ TEST(EquipmentScreen, TheSpecialTabShowsALiveShowcaseItsOwnKeptAndALentOneNeverC
   auto menus = menus::character_display::create(w.ui, p);
   w.rt->stage().root()->insert(menus);
   menus->SelectChar("SANTA");
-  ASSERT_TRUE(w.equip->show("SANTA", lendShowcase(menus)));
+  ASSERT_TRUE(w.equip->show("SANTA", lentShowcase(menus)));
   w.run(400);
   EXPECT_TRUE(menus->isInside(*w.equip));
   EXPECT_DOUBLE_EQ(menus->currentFighter()->texture->xScale, 1);
