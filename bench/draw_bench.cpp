@@ -24,10 +24,11 @@
 #include "engine/app/runtime.h"
 #include "engine/display/image.h"
 #include "engine/display/quad.h"
+#include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/system/files.h"
 #include "engine/system/settings.h"
-#include "scene_menu_placeholder.h"
+#include "fight/fight_choices.h"
 #include "spine-data/Code/FighterSkeleton.h"
 
 using namespace engine::display;
@@ -149,7 +150,10 @@ class BareLoop {
     for (const auto& px : rec.pictures) {
       SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height,
                                                           32, px.width * 4, SDL_PIXELFORMAT_ARGB8888);
-      textures_.push_back(SDL_CreateTextureFromSurface(ren_, s));
+      SDL_Texture* t = SDL_CreateTextureFromSurface(ren_, s);
+      // Filtered as the engine's textures are, so a scaled picture costs both sides alike.
+      if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      textures_.push_back(t);
       SDL_FreeSurface(s);
     }
   }
@@ -265,23 +269,40 @@ void runPair(benchmark::State& state, const Build& build, bool withScreenshot = 
 
 // ---- the frames
 
-// The placeholder menu as the game shows it: a panel and the hub's lines.
-struct Menu {
-  FW_Globals hub;
-  std::unique_ptr<SceneMenuPlaceholder> scene;
-};
-
+// A plain text page: a full-screen panel and four lines of text (the lightest frame a screen
+// draws).
 std::shared_ptr<void> menu(Stage& stage) {
-  auto m = std::make_shared<Menu>();
   for (auto name : {FW_Constants::DEFAULT_FONT, FW_Constants::FONT_AGENCY_BOLD, FW_Constants::FONT_HEADER})
     stage.fonts()->alias(std::string(name), FontLibrary::kBold);
   for (auto name : {FW_Constants::FONT_AGENCY_REG, FW_Constants::FONT_TEXT})
     stage.fonts()->alias(std::string(name), FontLibrary::kRegular);
-  m->scene = std::make_unique<SceneMenuPlaceholder>(m->hub, SceneMenuPlaceholder::Present{});
-  m->scene->view = Group::create();
-  stage.root()->insert(m->scene->view);
-  m->scene->drawLines(stage.fonts(), SceneMenuPlaceholder::describe(m->hub));
-  return m;
+  auto page = Group::create();
+  stage.root()->insert(page);
+  auto back = Rect::create(960, 640);
+  back->x = 480;
+  back->y = 320;
+  back->setFillColor(0.08, 0.08, 0.14);
+  page->insert(back);
+  const char* lines[] = {"Starpunch Alley", "street credits 5,000", "last character VOLKARD",
+                         "live version 0.5, features shown, server characters hidden, sharing on"};
+  double y = 40;
+  for (int i = 0; i < 4; ++i) {
+    TextOptions o;
+    o.text = lines[i];
+    o.font = std::string(i == 0 ? FW_Constants::FONT_HEADER : FW_Constants::FONT_TEXT);
+    o.fontSize = i == 0 ? 22 : 13;
+    o.width = 420;
+    o.align = TextAlign::Left;
+    auto t = Text::create(stage.fonts(), o);
+    t->anchorX = 0;
+    t->anchorY = 0;
+    t->x = 20;
+    t->y = y;
+    t->setFillColor(1, 1, 1);
+    page->insert(t);
+    y += t->height() + 4;
+  }
+  return page;
 }
 
 // 2,000 frames of the demo sheet, a tenth of them nested, every seventh additive; `turned`
@@ -308,34 +329,23 @@ std::shared_ptr<void> sprites(Stage& stage, bool turned) {
   return nullptr;
 }
 
-// A full-screen street at dusk, made here: the stage backdrops are not generated yet.
-PixelBuffer backdrop() {
-  PixelBuffer px;
-  px.width = kWidth;
-  px.height = kHeight;
-  px.argb.resize(size_t(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const double t = double(y) / kHeight;
-      int r = int(60 + 150 * t), g = int(40 + 60 * t), b = int(120 - 50 * t);
-      const int block = x / 80, roof = 260 + (block * 97) % 140;
-      if (y > roof) {  // a skyline of blocks with lit windows
-        r = g = 28 + block % 3 * 6;
-        b = 40;
-        if ((x % 80) % 20 > 8 && (y - roof) % 30 > 14 && (block + y / 30) % 3 != 0) r = 220, g = 190, b = 90;
-      }
-      if (y > 540) r = 70 + (x / 40 % 2) * 10, g = 62, b = 58;  // the pavement
-      px.argb[size_t(y) * kWidth + size_t(x)] = 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-    }
-  return px;
-}
-
-// Two generated fighters squaring up on the backdrop, one mid-punch.
+// Two generated fighters squaring up on the first stage, one mid-punch: its background
+// picture filling the screen's height, its street along the bottom, both wider than the
+// screen as in a fight.
 std::shared_ptr<void> fighters(Stage& stage) {
-  static const PixelBuffer street = backdrop();
-  auto back = Image::fromPixels(stage.renderer(), street, kWidth, kHeight);
+  const std::string where = "Images/Game/GameBG/" + FW_Constants::stageIDS().front();
+  const double backW = FW_Constants::Background_Width * double(kHeight) / 760.0;  // the fight draws it 760 high
+  auto back = Image::create(stage.textures(), where + ".jpg", backW, kHeight);
   back->anchorX = back->anchorY = 0;
+  back->x = (kWidth - backW) / 2;
   stage.root()->insert(back);
+  auto street = Image::create(stage.textures(), where + " Street.png", FW_Constants::FloorBackground_Width,
+                              fight::choices::kDefaultStreetHeight);
+  street->anchorX = 0;
+  street->anchorY = 1;
+  street->x = (kWidth - FW_Constants::FloorBackground_Width) / 2.0;
+  street->y = kHeight;
+  stage.root()->insert(street);
   auto kept = std::make_shared<std::vector<std::unique_ptr<FighterSkeleton>>>();
   FighterSkeleton::Env env{STARPUNCH_BENCH_RESOURCES, &stage.textures(), nullptr};
   const char* ids[] = {"ZORBO", "TEDDY QUILL"};

@@ -8,88 +8,28 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "FW_Modules/FW_RosterFacts.h"
-#include "career/career_fixture.h"
 #include "effects/overlay_special_move_name.h"
 #include "fighter/damage_mapping.h"
-#include "fight_fixture.h"
-#include "overlay_alert.h"
+#include "scripted_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using namespace FW_Constants;
+using fighttest::ScriptedGame;
 
-// A record whose fighter stands at match 1 of a sound ladder, the tutorials done, its move not
-// bought.
+// A record whose fighter stands at `match` with `coins` and `refusals` of the offer, its move
+// not bought.
 void writeRecord(const fs::path& docs, const std::string& who, int64_t coins, int refusals, int match = 1) {
-  engine::Random draw(1);
-  auto record = buildDefaultRecord(loadRosterFacts(draw));
-  record.lastChar = who;
-  record.coins = coins;
-  record.freeSpecialMoveCounter = refusals;
-  record.lastTutorialIndex = int(TUTORIAL().size());
-  auto& career = record.charProgressData[who];
-  career.opponentList = someLadder(who);
-  career.lastOpponent = match;
-  career.winTotal = match - 1;
-  career.unlockSpecialMove = false;
-  std::ofstream(docs / "themainstate.json", std::ios::binary) << scramble::encode(toJsonText(record));
+  fighttest::writeRecord(docs, who, match, [&](SavedRecord& r) {
+    r.coins = coins;
+    r.freeSpecialMoveCounter = refusals;
+    r.charProgressData[who].unlockSpecialMove = false;
+  });
 }
-
-// The game launched on `docs` with the script loaded, one frame a tick.
-struct ScriptedGame {
-  fs::path docs;
-  engine::app::Runtime rt;
-  FW_Globals* hub = nullptr;
-
-  static engine::app::LaunchOptions options(const fs::path& docs, uint64_t seed) {
-    engine::app::LaunchOptions o;
-    o.headless = true;
-    o.documents = docs.string();
-    o.resources = testsupport::resources().string();
-    o.seed = seed;
-    return o;
-  }
-  explicit ScriptedGame(const fs::path& d, const std::string& name = "fight_special_offer", uint64_t seed = 7)
-      : docs(d), rt(options(d, seed), true) {
-    rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
-    rt.settings->set("API_URL", "");
-    rt.settings->set("API_PRIVATEKEY", "");
-    hub = FW_Startup::launch(rt);
-    const fs::path script = testsupport::sourceRoot() / "tests" / "input_scripts" / (name + ".input");
-    EXPECT_TRUE(rt.loadInputScript(script.string()));
-  }
-  ~ScriptedGame() {
-    rt.requestExit();
-    rt.tick();
-  }
-  fight::game* fight() {
-    auto* s = dynamic_cast<fight::scene_game*>(rt.scenes().find(fight::scene_game::kName));
-    return s ? s->fight() : nullptr;
-  }
-  // The newest alert showing `text`, or null.
-  std::shared_ptr<AlertSkeleton> alertWith(const std::string& text) {
-    const auto& kids = rt.stage().root()->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (auto a = std::dynamic_pointer_cast<AlertSkeleton>(*it); a && !a->cleaned() && a->isVisible && a->findText(text))
-        return a;
-    return nullptr;
-  }
-  // Frames until `done` holds, at most `limit`.
-  bool until(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      rt.tick();
-    }
-    return done();
-  }
-};
-
 
 // The bar fills by play and the script's Special has been taken: the offer shows, or (a move
 // already owned, or a free use pending) the move starts.
@@ -118,8 +58,8 @@ TEST(SpecialMoveScripts, BigRoloBuysHisMoveFromTheOfferAndItPlays) {
   const std::string offerText = "Support BIG ROLO and Kick Ass At the Same Time!";
   const fs::path docs = testsupport::freshDir("special_offer");
   writeRecord(docs, "BIG ROLO", 500000, 0);
-  ScriptedGame s(docs);
-  ASSERT_TRUE(s.until([&] { return s.fight() && s.fight()->gameState == GAME_STATE_PLAY; }, 600));
+  ScriptedGame s(docs, "fight_special_offer");
+  ASSERT_TRUE(s.toPlay());
   fight::game& g = *s.fight();
   ASSERT_TRUE(untilAsked(s, g, offerText));
   auto offer = s.alertWith(offerText);
@@ -147,8 +87,8 @@ TEST(SpecialMoveScripts, AfterThreeRefusalsMaddoxaWatchesAVideoAndItsFreeUsePlay
   const std::string offerText = "Support MADDOXA and Kick Ass At the Same Time!";
   const fs::path docs = testsupport::freshDir("special_video");
   writeRecord(docs, "MADDOXA", 1000, 3);
-  ScriptedGame s(docs);
-  ASSERT_TRUE(s.until([&] { return s.fight() && s.fight()->gameState == GAME_STATE_PLAY; }, 600));
+  ScriptedGame s(docs, "fight_special_offer");
+  ASSERT_TRUE(s.toPlay());
   fight::game& g = *s.fight();
   ASSERT_TRUE(untilAsked(s, g, offerText));
   auto offer = s.alertWith(offerText);
@@ -184,7 +124,7 @@ TEST(SpecialMoveScripts, BrickTallowaysCinematicReadsNoInputAndLandsItsDamage) {
     const fs::path docs = testsupport::freshDir("special_cinematic");
     writeRecord(docs, "ZORBO", 1000, 0, 12);
     ScriptedGame s(docs, "fight_cinematic", seed);
-    ASSERT_TRUE(s.until([&] { return s.fight() && s.fight()->gameState == GAME_STATE_PLAY; }, 600));
+    ASSERT_TRUE(s.toPlay());
     fight::game& g = *s.fight();
     if (!s.until([&] { return g.registry.has(fight::keys::cinematic) || g.koStarted; }, 3000) || g.koStarted) continue;
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -1,8 +1,13 @@
 // Weapons in the fight by touches: a weapon slot puts the weapon in hand, Punch throws or
 // swings it. A thrown weapon leaves from the hand and the slots come back at once; a weapon
 // of three swings empties the hand after the third; VOLKARD's hat leaves his head with his
-// special move and comes back to it.
+// special move and comes back to it. The same by input scripts of keys and touches on the
+// game from saved records: ZORBO owning one thrown weapon and one of three swings takes each
+// from the top bar's first place and uses it, each spent from the file at once; VOLKARD fills
+// his bar by punches and kicks and sends his hat out.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
@@ -10,10 +15,14 @@
 #include "effects/weapon_data.h"
 #include "fighter/fighter_skeleton_adapter.h"
 #include "flow_fixture.h"
+#include "scripted_game.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 using namespace FW_Constants;
+using fighttest::ScriptedGame;
 using fighttest::FightWorld;
 using fighttest::kAllTutorials;
 
@@ -48,6 +57,16 @@ std::string hatOn(fighter::player& p) {
   auto& skeleton = static_cast<fighter::SkeletonAdapter&>(*p.playerSpine).wrapper().skeleton();
   const auto* slot = skeleton.findSlot("chara38_18");
   return slot ? slot->attachmentKey : "(no slot)";
+}
+
+int weaponId(const std::string& id, int slot) { return weapon_data::getWeaponForChar(id, slot)->FRAME_INDEX; }
+
+// A record at match 1 owning one of each weapon of `slots` and nothing else.
+void writeRecord(const fs::path& docs, const std::string& who, const std::vector<int>& slots) {
+  fighttest::writeRecord(docs, who, 1, [&](SavedRecord& r) {
+    for (auto& n : r.weapondata) n = 0;
+    for (int slot : slots) r.setWeaponCount(weaponId(who, slot), 1);
+  });
 }
 
 }  // namespace
@@ -118,5 +137,60 @@ TEST(WeaponsInTheFight, VolkardsHatLeavesHisHeadAndComesBackToIt) {
   ASSERT_TRUE(w.until([&] { return g.thrownOnScreen(1) > 0; }, 300));
   EXPECT_EQ(hatOn(*g.players[1]), "") << "off his head while it flies";
   ASSERT_TRUE(w.until([&] { return g.thrownOnScreen(1) == 0; }, 200));
+  EXPECT_EQ(hatOn(*g.players[1]), "chara38_18") << "back on his head";
+}
+
+TEST(WeaponScripts, AThrownWeaponLeavesFromTheHandThenAWeaponOfThreeSwingsEmptiesItAfterTheThird) {
+  const std::string who = "ZORBO";
+  const int thrown = slotWith(who, false), swung = slotWith(who, true);
+  ASSERT_GT(thrown, 0);
+  ASSERT_GT(swung, thrown) << "the script takes the thrown weapon first, from the first place";
+  const fs::path docs = testsupport::freshDir("weapon_scripts");
+  writeRecord(docs, who, {thrown, swung});
+  ScriptedGame s(docs, "fight_weapons");
+  ASSERT_TRUE(s.toPlay());
+  fight::game& g = *s.fight();
+  fighter::player& p = *g.players[1];
+  // The first place holds the thrown weapon: in hand, spent from the file at once.
+  ASSERT_TRUE(s.until([&] { return p.activeWeapon == thrown; }, 300));
+  EXPECT_EQ(fighttest::savedRecord(docs)["weapondata"][weaponId(who, thrown) - 1], 0);
+  // Punch throws it: the object is made and the hand is empty the same tick.
+  ASSERT_TRUE(s.until([&] { return g.thrownOnScreen(1) > 0; }, 120));
+  EXPECT_EQ(p.activeWeapon, 0) << "it left the hand";
+  EXPECT_EQ(g.throwingWeapons[1]->GetWeapon(1)->name.rfind("weapon_", 0), 0u);
+  // The swung weapon has moved up to the first place: taken, then three swings.
+  ASSERT_TRUE(s.until([&] { return p.activeWeapon == swung; }, 300));
+  EXPECT_EQ(fighttest::savedRecord(docs)["weapondata"][weaponId(who, swung) - 1], 0);
+  int swings = 0, objects = g.thrownOnScreen(1);
+  bool swinging = false, made = false;
+  ASSERT_TRUE(s.until(
+      [&] {
+        const bool now = p.lastAnimationState == "Swing";
+        if (now && !swinging) ++swings;
+        swinging = now;
+        made = made || g.thrownOnScreen(1) > objects;
+        objects = g.thrownOnScreen(1);
+        if (swings < 3) {
+          EXPECT_EQ(p.activeWeapon, swung) << "still in hand at swing " << swings;
+        }
+        return p.activeWeapon == 0;
+      },
+      600));
+  EXPECT_EQ(swings, 3);
+  EXPECT_FALSE(made) << "a swung weapon is not thrown";
+  s.until([] { return false; }, 90);
+  EXPECT_EQ(p.activeWeapon, 0) << "nothing more to take";
+}
+
+TEST(WeaponScripts, VolkardsHatLeavesHisHeadWithHisSpecialMoveAndComesBack) {
+  const fs::path docs = testsupport::freshDir("hat_script");
+  writeRecord(docs, "VOLKARD", {});
+  ScriptedGame s(docs, "fight_hat");
+  ASSERT_TRUE(s.toPlay());
+  fight::game& g = *s.fight();
+  ASSERT_EQ(hatOn(*g.players[1]), "chara38_18");
+  ASSERT_TRUE(s.until([&] { return g.thrownOnScreen(1) > 0; }, 3000)) << "the bar fills and Special sends the hat";
+  EXPECT_EQ(hatOn(*g.players[1]), "") << "off his head while it flies";
+  ASSERT_TRUE(s.until([&] { return g.thrownOnScreen(1) == 0; }, 300));
   EXPECT_EQ(hatOn(*g.players[1]), "chara38_18") << "back on his head";
 }

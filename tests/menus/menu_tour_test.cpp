@@ -1,4 +1,4 @@
-// The menu's screens reached as a player reaches them: the placeholder menu built behind its
+// The menu's screens reached as a player reaches them: the main menu built behind its
 // loading screen, played by the mouse through an input script against the loopback web API,
 // in-process (with a picture of every screen on the way) and from the headless binary.
 #include <gtest/gtest.h>
@@ -24,7 +24,9 @@
 #include "menus/overlay_character_select_slider.h"
 #include "online/FW_MultiPlayer.h"
 #include "online/overlay_leaderboard.h"
-#include "scene_menu_placeholder.h"
+#include "menus/overlay_bio.h"
+#include "menus/overlay_setting.h"
+#include "menus/scene_menu.h"
 #include "support/api_test_server.h"
 #include "support/layout_check.h"
 #include "support/log_capture.h"
@@ -73,7 +75,7 @@ TEST(MenuTour, TheMouseReachesEveryScreenFromTheMenu) {
   FW_Globals* hub = FW_Startup::launch(rt);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(rt.loadInputScript(script("menu_tour").string()));
-  auto menu = [&] { return dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)); };
+  auto menu = [&] { return dynamic_cast<menus::scene_menu*>(rt.scenes().find(menus::scene_menu::kName)); };
   const auto dir = testsupport::pictureDir();
   // Pictures on the way: [time, name], each once the screen has settled.
   const std::vector<std::pair<int64_t, std::string>> shots = {
@@ -91,18 +93,20 @@ TEST(MenuTour, TheMouseReachesEveryScreenFromTheMenu) {
         ASSERT_TRUE(menu() && menu()->grid() && menu()->showcase()) << "built behind the loading screen";
         EXPECT_FALSE(menu()->loading()) << "the loading screen is gone";
         EXPECT_EQ(menu()->showcase()->currentFighter()->ID, "OLLIE PEMBERTON");
-        EXPECT_TRUE(testsupport::layoutFits(*rt.stage().root()));
+        testsupport::LayoutRules rules;
+        for (const auto& n : menu()->backdrops()) rules.ignore.push_back(n.get());
+        EXPECT_TRUE(testsupport::layoutFits(*rt.stage().root(), rules));
       }
       if (shots[next].second == "leaderboards_sienna") {
         ASSERT_TRUE(menu()->leaderboards());
         EXPECT_EQ(menu()->leaderboards()->selectedKey(), "SIENNA MARLOWE");
-        busyTaps = menu()->busy();
+        busyTaps = menu()->state() == FW_Constants::MENU_STATE_LEADER_BOARD && !menu()->root()->isVisible;
       }
       ++next;
     }
   }
   EXPECT_EQ(next, shots.size());
-  EXPECT_TRUE(busyTaps) << "the grid takes no taps while a screen is open";
+  EXPECT_TRUE(busyTaps) << "the main menu is away while the boards show";
   EXPECT_EQ(hub->saveFile.lastChar, "TEDDY QUILL");
   EXPECT_TRUE(hub->isPartyMode);
   EXPECT_EQ(hub->saveFile.BGM, 0) << "music off in the settings";

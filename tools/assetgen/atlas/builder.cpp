@@ -134,6 +134,16 @@ bool drawNineSlicePiece(cairo_t* cr, const Pic& pic, double x, double y, double 
   return true;
 }
 
+// A rounded rectangle as the current path.
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad) {
+  cairo_new_path(cr);
+  cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - rad, y + h - rad, rad, 0, M_PI / 2);
+  cairo_arc(cr, x + rad, y + h - rad, rad, M_PI / 2, M_PI);
+  cairo_arc(cr, x + rad, y + rad, rad, M_PI, 1.5 * M_PI);
+  cairo_close_path(cr);
+}
+
 // The three share-network buttons of the results atlas wear their network's colour and mark
 // (an "f", a bird, a camera), so a person tells them apart at their small size.
 bool drawShareButton(cairo_t* cr, const Pic& pic, double x, double y, double w, double h) {
@@ -144,13 +154,8 @@ bool drawShareButton(cairo_t* cr, const Pic& pic, double x, double y, double w, 
   else if (base == "UI_ButtonTwitter") r = 0.11, g = 0.63, b = 0.95;
   else if (base == "UI_ButtonInstagram") r = 0.76, g = 0.21, b = 0.52;
   else return false;
-  const double k = pressed ? 0.6 : 1, rad = std::min(w, h) * 0.22;
-  cairo_new_path(cr);
-  cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - rad, y + h - rad, rad, 0, M_PI / 2);
-  cairo_arc(cr, x + rad, y + h - rad, rad, M_PI / 2, M_PI);
-  cairo_arc(cr, x + rad, y + rad, rad, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
+  const double k = pressed ? 0.6 : 1;
+  roundedRect(cr, x, y, w, h, std::min(w, h) * 0.22);
   cairo_set_source_rgb(cr, r * k, g * k, b * k);
   cairo_fill_preserve(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
@@ -182,12 +187,7 @@ bool drawShareButton(cairo_t* cr, const Pic& pic, double x, double y, double w, 
     // A camera: a rounded outline, its lens and the flash.
     const double s = u * 0.56, cr0 = s * 0.28;
     cairo_set_line_width(cr, u * 0.07);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx + s / 2 - cr0, cy - s / 2 + cr0, cr0, -M_PI / 2, 0);
-    cairo_arc(cr, cx + s / 2 - cr0, cy + s / 2 - cr0, cr0, 0, M_PI / 2);
-    cairo_arc(cr, cx - s / 2 + cr0, cy + s / 2 - cr0, cr0, M_PI / 2, M_PI);
-    cairo_arc(cr, cx - s / 2 + cr0, cy - s / 2 + cr0, cr0, M_PI, 1.5 * M_PI);
-    cairo_close_path(cr);
+    roundedRect(cr, cx - s / 2, cy - s / 2, s, s, cr0);
     cairo_stroke(cr);
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, s * 0.22, 0, 2 * M_PI);
@@ -219,12 +219,7 @@ void drawPicture(cairo_t* cr, const Placement& p) {
   familyColour(pic.name, r, g, b);
   if (isPressedFace(pic.name)) r *= 0.6, g *= 0.6, b *= 0.6;
   const double rad = std::min(w, h) * 0.15;
-  cairo_new_path(cr);
-  cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - rad, y + h - rad, rad, 0, M_PI / 2);
-  cairo_arc(cr, x + rad, y + h - rad, rad, M_PI / 2, M_PI);
-  cairo_arc(cr, x + rad, y + rad, rad, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
+  roundedRect(cr, x, y, w, h, rad);
   cairo_set_source_rgba(cr, r, g, b, 0.9);
   cairo_fill_preserve(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
