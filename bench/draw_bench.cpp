@@ -24,11 +24,11 @@
 #include "engine/app/runtime.h"
 #include "engine/display/image.h"
 #include "engine/display/quad.h"
+#include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/system/files.h"
 #include "engine/system/settings.h"
 #include "fight/fight_choices.h"
-#include "scene_menu_placeholder.h"
 #include "spine-data/Code/FighterSkeleton.h"
 
 using namespace engine::display;
@@ -269,23 +269,40 @@ void runPair(benchmark::State& state, const Build& build, bool withScreenshot = 
 
 // ---- the frames
 
-// The placeholder menu as the game shows it: a panel and the hub's lines.
-struct Menu {
-  FW_Globals hub;
-  std::unique_ptr<SceneMenuPlaceholder> scene;
-};
-
+// A plain text page: a full-screen panel and four lines of text (the lightest frame a screen
+// draws).
 std::shared_ptr<void> menu(Stage& stage) {
-  auto m = std::make_shared<Menu>();
   for (auto name : {FW_Constants::DEFAULT_FONT, FW_Constants::FONT_AGENCY_BOLD, FW_Constants::FONT_HEADER})
     stage.fonts()->alias(std::string(name), FontLibrary::kBold);
   for (auto name : {FW_Constants::FONT_AGENCY_REG, FW_Constants::FONT_TEXT})
     stage.fonts()->alias(std::string(name), FontLibrary::kRegular);
-  m->scene = std::make_unique<SceneMenuPlaceholder>(m->hub, SceneMenuPlaceholder::Present{});
-  m->scene->view = Group::create();
-  stage.root()->insert(m->scene->view);
-  m->scene->drawLines(stage.fonts(), SceneMenuPlaceholder::describe(m->hub));
-  return m;
+  auto page = Group::create();
+  stage.root()->insert(page);
+  auto back = Rect::create(960, 640);
+  back->x = 480;
+  back->y = 320;
+  back->setFillColor(0.08, 0.08, 0.14);
+  page->insert(back);
+  const char* lines[] = {"Starpunch Alley", "street credits 5,000", "last character VOLKARD",
+                         "live version 0.5, features shown, server characters hidden, sharing on"};
+  double y = 40;
+  for (int i = 0; i < 4; ++i) {
+    TextOptions o;
+    o.text = lines[i];
+    o.font = std::string(i == 0 ? FW_Constants::FONT_HEADER : FW_Constants::FONT_TEXT);
+    o.fontSize = i == 0 ? 22 : 13;
+    o.width = 420;
+    o.align = TextAlign::Left;
+    auto t = Text::create(stage.fonts(), o);
+    t->anchorX = 0;
+    t->anchorY = 0;
+    t->x = 20;
+    t->y = y;
+    t->setFillColor(1, 1, 1);
+    page->insert(t);
+    y += t->height() + 4;
+  }
+  return page;
 }
 
 // 2,000 frames of the demo sheet, a tenth of them nested, every seventh additive; `turned`

@@ -35,6 +35,13 @@ bool TextureCache::cacheable(const std::filesystem::path& file) const {
   return !rel.empty() && *rel.begin() != "..";
 }
 
+size_t TextureCache::bytes() const {
+  size_t total = 0;
+  for (const auto& [name, p] : pictures_)
+    if (p.texture) total += size_t(p.texture->width()) * size_t(p.texture->height()) * 4;
+  return total;
+}
+
 Picture TextureCache::picture(const std::filesystem::path& file) {
   const std::string key = file.string();
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;

@@ -40,6 +40,8 @@ class TextureCache {
   // Drops one cached picture (objects already made keep theirs).
   void forget(const std::filesystem::path& file) { pictures_.erase(file.string()); }
   size_t size() const { return pictures_.size(); }
+  // The texture memory the cached pictures hold, at four bytes a pixel.
+  size_t bytes() const;
   // The renderer its pictures belong to (objects that keep sheets across screens key on it).
   uint64_t rendererSerial() const { return renderer_.serial(); }
 

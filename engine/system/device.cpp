@@ -1,6 +1,7 @@
 #include "engine/system/device.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #include <openssl/evp.h>
 
 #include <fstream>
@@ -58,3 +59,11 @@ void Device::vibrate() {
 }
 
 }  // namespace engine
+
+size_t engine::Device::memoryInUse() {
+  std::ifstream in("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  if (!(in >> pages >> resident)) return 0;
+  const long page = sysconf(_SC_PAGESIZE);
+  return resident * size_t(page > 0 ? page : 4096);
+}

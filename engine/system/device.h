@@ -26,6 +26,8 @@ class Device {
 
   // Switches: remembered (and logged) on a desktop, where they have no effect.
   void vibrate();
+  // The memory the process holds (its resident set), in bytes; 0 where the system does not say.
+  static size_t memoryInUse();
   void setIdleTimer(bool enabled) { idleTimer_ = enabled; }
   void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
   void setMultitouch(bool on) { multitouch_ = on; }

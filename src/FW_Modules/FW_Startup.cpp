@@ -28,10 +28,10 @@
 #include "engine/system/notifications.h"
 #include "engine/system/settings.h"
 #include "fight/scene_game.h"
+#include "menus/scene_menu.h"
 #include "online/api_connection.h"
 #include "online/api_wiring.h"
 #include "overlay_alert.h"
-#include "scene_menu_placeholder.h"
 #include "scene_start.h"
 
 namespace FW_Startup {
@@ -265,14 +265,8 @@ void registerScenes(engine::app::Runtime& rt, FW_Globals& hub, std::shared_ptr<F
     s->setParams(splash->afterSplashScene, splash->appType, splash->orientation);
     return s;
   });
-  rt.scenes().registerScene(SceneMenuPlaceholder::kName, [&hub, &rt] {
-    auto fonts = rt.stage().fonts();
-    auto menu = std::make_unique<SceneMenuPlaceholder>(hub, nullptr);
-    menu->setWidgets(FW_UIContext::of(rt, hub));
-    SceneMenuPlaceholder* self = menu.get();
-    menu->setPresent([self, fonts](const std::vector<std::string>& lines) { self->drawLines(fonts, lines); });
-    return menu;
-  });
+  rt.scenes().registerScene(menus::scene_menu::kName,
+                            [&hub, &rt] { return std::make_unique<menus::scene_menu>(hub, FW_UIContext::of(rt, hub)); });
   rt.scenes().registerScene(fight::scene_game::kName, [&hub, &rt] { return std::make_unique<fight::scene_game>(rt, hub); });
 }
 
@@ -307,22 +301,13 @@ void startFramework(engine::app::Runtime& rt, FW_Globals& hub, SavedRecord defau
   FW_Main::initFW(hub, std::move(options), std::move(services));
 }
 
-// The placeholder menu follows the hub's state.
-void followHubOnMenu(engine::app::Runtime& rt, FW_Globals& hub) {
-  rt.frameEvents().add(hub.lifetime().guard([&rt] {
-    if (auto* menu = dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)))
-      menu->refreshIfChanged();
-  }));
-}
-
 // The game ends with the exit event, once the framework has handled it: a fight still on
 // goes first, since everything of it reaches the hub.
 void endWithExit(engine::app::Runtime& rt, std::shared_ptr<std::unique_ptr<Game>> holder) {
   rt.lifecycle().add([holder, &rt](engine::LifecycleEvent e) {
     if (e != engine::LifecycleEvent::Exit) return;
     // The scenes go down after the hub: what they built on it goes first.
-    if (auto* menu = dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)))
-      menu->releaseHub();
+    if (auto* menu = dynamic_cast<menus::scene_menu*>(rt.scenes().find(menus::scene_menu::kName))) menu->releaseHub();
     if (auto* fight = dynamic_cast<fight::scene_game*>(rt.scenes().find(fight::scene_game::kName))) fight->tearDown();
     holder->reset();
   });
@@ -351,7 +336,6 @@ FW_Globals* launch(engine::app::Runtime& rt) {
   step("old reminders", &FW_Globals::ResetPlayGameRemindLocalNotification, hub);     // 9.
   step("scenes", registerScenes, rt, hub, splash);
   step("framework", startFramework, rt, hub, std::move(defaults), splash);           // 10.
-  step("menu follows the hub", followHubOnMenu, rt, hub);
   step("exit", endWithExit, rt, holder);
   return &hub;
 }

@@ -11,6 +11,7 @@ struct fightParams {
   std::string player1Char;  // the player's fighter
   int player1Skin = 1;      // given to every fighter of both sides
   int selectedStage = 1;    // replaced by the ladder position's stage
+  bool fromSceneMenu = false;  // the very first PLAY ever; only the menu's own way into the fight reads it
 };
 
 struct menuReturnParams {

@@ -33,6 +33,12 @@ inline constexpr Picture kLeaderboards{"Images/Menu/button_Leaderboards.png", 23
 inline constexpr Picture kLeaderboardsOn{"Images/Menu/button_LeaderboardsOn.png", 236, 68};
 inline constexpr Picture kMoveList{"Images/Menu/button_moveListGrey.png", 114, 49};
 inline constexpr Picture kMoveListOn{"Images/Menu/button_moveListGreyClick.png", 114, 49};
+inline constexpr Picture kEquip{"Images/Menu/buttonEquipment.png", 236, 68};
+inline constexpr Picture kEquipOn{"Images/Menu/buttonEquipmentClick.png", 236, 68};
+inline constexpr Picture kSpecialMovePreview{"Images/Menu/Play_SpecialMove.png", 109, 109};  // both states
+// The main menu's bars (the top one is drawn stretched 1.2 times vertically).
+inline constexpr Picture kToolbarTop{"Images/Menu/toolbar_Top.png", 1136, 115};
+inline constexpr Picture kToolbarBottom{"Images/Menu/toolbar_Bottom.png", 721, 102};
 
 // ---- Biography ----
 inline constexpr Picture kBioBoard{"Images/Char_Bio/UI_CharaBio.png", 573, 238};

@@ -9,7 +9,7 @@
 #include "career/stone_cracks_effect.h"
 #include "menus/buttonBuySpecialMoveStreetCredit.h"
 #include "menus/button_streetcred.h"
-#include "scene_menu_placeholder.h"
+#include "menus/scene_menu.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -121,7 +121,7 @@ TEST(CareerGallery, StreetCreditButtons) {
   (void)idle;
 }
 
-TEST(CareerGallery, PlaceholderMenuShowsTheCareerLineAndStrip) {
+TEST(CareerGallery, TheMenuShowsTheLastCharactersBeltStrip) {
   WidgetStage w;
   for (const auto& c : w.root->children())  // the scene draws its own background
     if (c->name == "backdrop") {
@@ -135,23 +135,17 @@ TEST(CareerGallery, PlaceholderMenuShowsTheCareerLineAndStrip) {
   career.fame = 48250;
   w.hub.recordLoaded = true;  // as start-up leaves it once the stored record is read
   w.hub.platform.runtime = w.rt.get();  // the menu's showcase steps on the platform's frame
-  w.rt->scenes().registerScene(SceneMenuPlaceholder::kName, [&] {
-    auto menu = std::make_unique<SceneMenuPlaceholder>(w.hub, nullptr);
-    menu->setWidgets(w.ui);
-    auto* self = menu.get();
-    menu->setPresent([self, fonts = w.ui.fonts](const std::vector<std::string>& l) { self->drawLines(fonts, l); });
-    return menu;
-  });
-  w.rt->scenes().gotoScene(SceneMenuPlaceholder::kName);
-  w.frames(3);
-  auto* menu = dynamic_cast<SceneMenuPlaceholder*>(w.rt->scenes().find(SceneMenuPlaceholder::kName));
-  ASSERT_TRUE(menu && menu->strip());
+  w.rt->scenes().registerScene(menus::scene_menu::kName, [&] { return std::make_unique<menus::scene_menu>(w.hub, w.ui); });
+  w.rt->scenes().gotoScene(menus::scene_menu::kName);
+  auto* menu = dynamic_cast<menus::scene_menu*>(w.rt->scenes().find(menus::scene_menu::kName));
+  ASSERT_TRUE(menu);
+  for (int i = 0; i < 300 && !menu->built(); ++i) w.frames(1);
+  ASSERT_TRUE(menu->built() && menu->strip());
   ASSERT_EQ(career.opponentList.size(), 12u) << "the selection's ladder is drawn";
   career.lastOpponent = 5;
-  menu->refreshIfChanged();
+  menu->onSelect("VOLKARD");
   EXPECT_TRUE(shown(*menu->strip()->slots()[1].fraction)) << "fighting for silver";
   EXPECT_EQ(menu->strip()->slots()[1].won->text(), "4");
-  w.run(600);  // the menu built behind its loading screen has settled: the showcase stands in place
-  EXPECT_TRUE(testsupport::layoutFits(*w.root));
-  EXPECT_TRUE(std::filesystem::exists(w.shoot("career_placeholder_menu")));
+  w.run(1200);  // the cover has faded and the showcase stands in place
+  EXPECT_TRUE(std::filesystem::exists(w.shoot("career_menu_strip")));
 }

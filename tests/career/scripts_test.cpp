@@ -154,7 +154,7 @@ TEST(StageScripts, TheQuickEquipPurchaseIsInTheFileBeforeTheGameEnds) {
     return s ? s->fight() : nullptr;
   };
   // Until the stage screen's FIGHT: the purchase is written, no exit has run.
-  while (rt.clock().nowMs() < 56210) rt.tick();
+  while (rt.clock().nowMs() < 57030) rt.tick();
   ASSERT_TRUE(rt.running());
   ASSERT_TRUE(fight());
   EXPECT_EQ(fight()->gameState, FW_Constants::GAME_STATE_OPPONENT_LIST);
@@ -162,7 +162,7 @@ TEST(StageScripts, TheQuickEquipPurchaseIsInTheFileBeforeTheGameEnds) {
   EXPECT_EQ(file["coins"].get<int64_t>(), kCoins + FW_Constants::opponentBonus(1).STREET_CRED - 120000);
   for (int id : ownWeapons(kWho)) EXPECT_EQ(file["weapondata"][id - 1], 1) << "weapon " << id;
   // FIGHT: the next match in the same scene.
-  while (rt.clock().nowMs() < 65000) rt.tick();
+  while (rt.clock().nowMs() < 65820) rt.tick();
   ASSERT_TRUE(fight());
   EXPECT_EQ(fight()->gameState, FW_Constants::GAME_STATE_PLAY);
   EXPECT_EQ(charProgressManager(*hub, kWho).GetLastOpponent(), 2);

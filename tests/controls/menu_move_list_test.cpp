@@ -1,4 +1,4 @@
-// The move list reached from the game as a player starts it: the placeholder menu's MOVE LIST,
+// The move list reached from the game as a player starts it: the menu's MOVE LIST,
 // by the mouse, through the input script format, in-process and from the headless binary.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@
 #include "engine/display/stage.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/system/settings.h"
-#include "scene_menu_placeholder.h"
+#include "controls/overlay_movement_list.h"
+#include "menus/scene_menu.h"
 #include "support/layout_check.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -33,7 +34,7 @@ TEST(MenuMoveList, TheMouseOpensItFromTheMenuAndBackClosesIt) {
   FW_Globals* hub = FW_Startup::launch(rt);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(rt.loadInputScript(script("menu_move_list").string()));
-  auto menu = [&] { return dynamic_cast<SceneMenuPlaceholder*>(rt.scenes().find(SceneMenuPlaceholder::kName)); };
+  auto menu = [&] { return dynamic_cast<menus::scene_menu*>(rt.scenes().find(menus::scene_menu::kName)); };
   bool opened = false;
   while (rt.clock().nowMs() < 2400) {
     rt.tick();

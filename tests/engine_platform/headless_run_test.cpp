@@ -39,10 +39,11 @@ Rgb at(const PixelBuffer& px, int x, int y) {
   return {PixelBuffer::redOf(p), PixelBuffer::greenOf(p), PixelBuffer::blueOf(p)};
 }
 
-void expectNear(const PixelBuffer& px, int x, int y, Rgb want, const char* what) {
+// The menu's PLAY, green even while the black cover of its opening still fades.
+void expectPlay(const PixelBuffer& px, int x, int y) {
   Rgb got = at(px, x, y);
-  EXPECT_TRUE(std::abs(got.r - want.r) < 12 && std::abs(got.g - want.g) < 12 && std::abs(got.b - want.b) < 12)
-      << what << " at " << x << "," << y << ": " << got.r << " " << got.g << " " << got.b;
+  EXPECT_TRUE(got.g > got.r + 30 && got.g > got.b + 30) << "PLAY at " << x << "," << y << ": " << got.r << " " << got.g
+                                                        << " " << got.b;
 }
 
 }  // namespace
@@ -59,17 +60,16 @@ TEST(HeadlessRun, StartScreenOnScreen) {
   ASSERT_TRUE(px) << "no screenshot";
   ASSERT_EQ(px->width, 960);
   ASSERT_EQ(px->height, 640);
-  // The game's first screen: the menu on a dark panel (seen between the showcase and the grid,
-  // and under the grid's list), with the title in gold in its left column.
-  expectNear(*px, 420, 625, {20, 20, 36}, "panel");
-  expectNear(*px, 940, 632, {20, 20, 36}, "panel");
-  int yellow = 0;  // the title's letters
-  for (int y = 428; y < 458; ++y)
-    for (int x = 10; x < 240; ++x) {
-      Rgb c = at(*px, x, y);
-      yellow += c.r > 200 && c.g > 170 && c.b < 120;
-    }
-  EXPECT_GT(yellow, 500);
+  // The game's first screen: the main menu, with the green PLAY at the bottom bar's right end
+  // and the gold edge under the top bar.
+  auto count = [&](int x0, int y0, int x1, int y1, auto pred) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += pred(at(*px, x, y));
+    return n;
+  };
+  EXPECT_GT(count(720, 570, 930, 615, [](Rgb c) { return c.g > 150 && c.r < 120 && c.b < 120; }), 3000) << "PLAY";
+  EXPECT_GT(count(0, 126, 960, 136, [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 120; }), 2000) << "the top bar";
   // The temporary folder lives inside the documents folder, and the documents exist.
   EXPECT_TRUE(fs::is_directory(dir / "docs" / "tmp"));
 }
@@ -85,7 +85,7 @@ TEST(HeadlessRun, ScriptedRunWritesTheSeries) {
   ASSERT_EQ(r.status, 0) << r.output;
   auto px = engine::display::loadPixels(shot);
   ASSERT_TRUE(px);
-  expectNear(*px, 420, 625, {20, 20, 36}, "panel");
+  expectPlay(*px, 760, 600);
   EXPECT_EQ(engine::Files::list(dir / "series"), (std::vector<std::string>{"frame_000005.png", "frame_000010.png"}));
 }
 
@@ -106,9 +106,9 @@ TEST(HeadlessRun, ScreenshotsAreTheSameBytesRunToRun) {
     auto px = engine::display::loadPixels(dir / "a" / "shots" / name);
     ASSERT_TRUE(px);
     ASSERT_EQ(px->width, 1136);
-    expectNear(*px, 40, 320, {0, 0, 0}, "left strip");
-    expectNear(*px, 1100, 320, {0, 0, 0}, "right strip");
-    expectNear(*px, 88 + 420, 625, {20, 20, 36}, "panel");
+    // The menu fills the whole window; PLAY keeps to its right edge (once the opening's black
+    // cover has thinned).
+    if (std::string(name) == "frame_000020.png") expectPlay(*px, 1136 - 200, 600);
   }
 }
 

@@ -58,7 +58,7 @@ TEST(LessonScripts, ANewPlayerPlaysTheThreeLessonsToTheirEnds) {
   const std::string who = record["lastChar"];
   const int64_t afterOne = record["coins"];
   // Match 2, the shop lesson: its gift card is already in the file.
-  out = play(docs, "fight_lesson2.input", 2750);
+  out = play(docs, "fight_lesson2.input", 2900);
   expectLesson(out, 2, int(lessons[1].MOVEMENT_LIST.size()));
   record = fighttest::savedRecord(docs);
   EXPECT_EQ(record["lastTutorialIndex"], 2);
@@ -66,7 +66,7 @@ TEST(LessonScripts, ANewPlayerPlaysTheThreeLessonsToTheirEnds) {
                                                 FW_Constants::opponentBonus(2).STREET_CRED);
   EXPECT_EQ(record["charProgressData"][who]["lastOpponent"], 3);
   // Match 3, the special move and the throw.
-  out = play(docs, "fight_lesson3.input", 2150);
+  out = play(docs, "fight_lesson3.input", 2300);
   expectLesson(out, 3, int(lessons[2].MOVEMENT_LIST.size()));
   record = fighttest::savedRecord(docs);
   EXPECT_EQ(record["lastTutorialIndex"], 3);

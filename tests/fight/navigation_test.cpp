@@ -12,7 +12,7 @@
 #include "menus/overlay_equip.h"
 #include "online/overlay_coin_store.h"
 #include "overlay_alert_freecredit.h"
-#include "scene_menu_placeholder.h"
+#include "menus/scene_menu.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ using fighttest::FightWorld;
 using fighttest::kAllTutorials;
 using flowtest::finish;
 
-SceneMenuPlaceholder* menu(FightWorld& w) {
-  return dynamic_cast<SceneMenuPlaceholder*>(w.rt->scenes().find(SceneMenuPlaceholder::kName));
+menus::scene_menu* menu(FightWorld& w) {
+  return dynamic_cast<menus::scene_menu*>(w.rt->scenes().find(menus::scene_menu::kName));
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ TEST(Navigation, TheWaysBackReachTheMenuWithTheirReturnParameters) {
       ASSERT_TRUE(stage->backButton());
       flowtest::tap(w, *stage->backButton());
     }
-    ASSERT_TRUE(w.until([&] { return w.rt->scenes().currentName() == SceneMenuPlaceholder::kName; }, 200));
+    ASSERT_TRUE(w.until([&] { return w.rt->scenes().currentName() == menus::scene_menu::kName; }, 200));
     w.frames(2);
     EXPECT_EQ(w.fight(), nullptr) << "the fight scene went with its fight";
     ASSERT_TRUE(menu(w));

@@ -1,5 +1,5 @@
 // The first match as a player plays it, on the headless game binary: an input script taps the
-// placeholder menu's FIGHT, plays lesson 1 step by step, then punches with J and the Punch
+// menu's first PLAY, plays lesson 1 step by step, then punches with J and the Punch
 // button until the opponent is down, taps NEXT on the results screen and the stage screen's
 // Back. The saved file then holds the win's rewards, and the menu is at match 2.
 #include <gtest/gtest.h>

@@ -100,7 +100,7 @@ TEST(StartUp, EachStepLeavesATimeMarkAtDebugLevelOnly) {
     EXPECT_EQ(steps, (std::vector<std::string>{"settings", "device", "constants", "platform", "dialogs",
                                                "web API client", "sound", "outside services", "start values",
                                                "sponsored images", "default record", "notifications",
-                                               "old reminders", "scenes", "framework", "menu follows the hub",
+                                               "old reminders", "scenes", "framework",
                                                "exit"}));
     EXPECT_EQ(rt.scenes().currentName(), "scene_menu");
   }

@@ -8,6 +8,7 @@
 #include "FW_Modules/FW_Main.h"
 #include "career/charProgressManager.h"
 #include "effects/weapon_data.h"
+#include "menus/character_display.h"
 #include "menus/overlay_equip.h"
 #include "overlay_alert_shoplocked.h"
 #include "shop/shop_fixture.h"
@@ -324,6 +325,51 @@ TEST(EquipmentScreen, TheShopViewOpensTheStoreOverAHiddenScreenAndClosesBoth) {
 }
 
 // ---- The purchase object --------------------------------------------------------------
+
+TEST(EquipmentScreen, TheSpecialTabShowsALiveShowcaseItsOwnKeptAndALentOneNeverCleaned) {
+  // Its own (single-character mode): a one-at-a-time showcase of the character at fighter
+  // scale 1, the special move on the 20th frame, kept for the next opening at scale 1 again.
+  {
+    EquipWorld w("SANTA");
+    w.open("SANTA");
+    auto own = std::dynamic_pointer_cast<menus::character_display>(w.equip->showcase()->node());
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->isLoadAll());
+    EXPECT_TRUE(own->isInside(*w.equip));
+    auto* santa = own->currentFighter();
+    ASSERT_TRUE(santa);
+    EXPECT_EQ(santa->ID, "SANTA");
+    EXPECT_DOUBLE_EQ(santa->texture->xScale, 1);
+    for (int f = 1; f < 20; ++f) w.equip->Update();
+    EXPECT_NE(santa->lastAnimationState, "Special-Attack");
+    w.equip->Update();
+    EXPECT_EQ(santa->lastAnimationState, "Special-Attack") << "20 frames after the opening";
+    w.equip->hide();
+    w.run(400);
+    ASSERT_TRUE(w.equip->show("BIG ROLO"));
+    w.run(400);
+    EXPECT_EQ(w.equip->showcase()->node(), own) << "kept";
+    ASSERT_TRUE(own->currentFighter());
+    EXPECT_EQ(own->currentFighter()->ID, "BIG ROLO");
+    EXPECT_DOUBLE_EQ(own->currentFighter()->texture->xScale, 1) << "not the menu's scale";
+  }
+  // Lent (the menu's load-all showcase): taken into the tab at scale 1, never cleaned by the
+  // screen.
+  EquipWorld w("SANTA", false);
+  menus::character_display::Params p;
+  p.isLoadAll = true;
+  p.selected = "SANTA";
+  auto menus = menus::character_display::create(w.ui, p);
+  w.rt->stage().root()->insert(menus);
+  menus->SelectChar("SANTA");
+  ASSERT_TRUE(w.equip->show("SANTA", lentShowcase(menus)));
+  w.run(400);
+  EXPECT_TRUE(menus->isInside(*w.equip));
+  EXPECT_DOUBLE_EQ(menus->currentFighter()->texture->xScale, 1);
+  w.equip->clean();
+  EXPECT_TRUE(menus->currentFighter()) << "the owner's showcase outlives the screen";
+  menus->clean();
+}
 
 TEST(SpecialMovePurchase, KeysBelongToTheThreeFightersWhoseMoveIsSold) {
   ShopWorld w;

@@ -157,6 +157,56 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
   pair(out, pics::kBio, pics::kBioOn, {0.2, 0.45, 0.85}, "BIO");
   pair(out, pics::kLeaderboards, pics::kLeaderboardsOn, {0.75, 0.5, 0.1}, "LEADERBOARDS");
   pair(out, pics::kMoveList, pics::kMoveListOn, {0.45, 0.45, 0.48}, "MOVE LIST");
+  pair(out, pics::kEquip, pics::kEquipOn, {0.2, 0.55, 0.6}, "EQUIP");
+
+  // The preview button: a round badge with a star burst, the move's promise.
+  write(out, pics::kSpecialMovePreview, [](cairo_t* cr) {
+    const double s = pics::kSpecialMovePreview.w, c = s / 2;
+    cairo_arc(cr, c, c, c - 4, 0, 2 * kPi);
+    setColour(cr, {0.85, 0.15, 0.1});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColour(cr, {1, 0.85, 0.2});
+    cairo_stroke(cr);
+    for (int i = 0; i < 10; ++i) {
+      const double a = kPi * i / 5, r = i % 2 ? c * 0.28 : c * 0.62;
+      if (i == 0) cairo_move_to(cr, c + r * std::sin(a), c - r * std::cos(a));
+      else cairo_line_to(cr, c + r * std::sin(a), c - r * std::cos(a));
+    }
+    cairo_close_path(cr);
+    setColour(cr, {1, 0.9, 0.3});
+    cairo_fill(cr);
+  });
+
+  // The bars: dark metal strips with a gold edge towards the screen's middle.
+  write(out, pics::kToolbarTop, [](cairo_t* cr) {
+    const double w = pics::kToolbarTop.w, h = pics::kToolbarTop.h;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.1, 0.16, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.18, 0.3, 1);
+    cairo_rectangle(cr, 0, 0, w, h - 6);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_rectangle(cr, 0, h - 6, w, 4);
+    setColour(cr, {0.95, 0.75, 0.2});
+    cairo_fill(cr);
+  });
+  write(out, pics::kToolbarBottom, [](cairo_t* cr) {
+    const double w = pics::kToolbarBottom.w, h = pics::kToolbarBottom.h;
+    cairo_move_to(cr, 30, 6), cairo_line_to(cr, w, 6), cairo_line_to(cr, w, h), cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.2, 0.18, 0.3, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.1, 0.16, 1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_move_to(cr, 30, 4), cairo_line_to(cr, w, 4);
+    cairo_set_line_width(cr, 4);
+    setColour(cr, {0.95, 0.75, 0.2});
+    cairo_stroke(cr);
+  });
 
   // The biography board: a frame the photo sits in.
   write(out, pics::kBioBoard, [](cairo_t* cr) { board(cr, pics::kBioBoard.w, pics::kBioBoard.h, {0.55, 0.4, 0.25}); });

@@ -1,8 +1,8 @@
 #pragma once
 // A headless duel: two fighters on the fight tick's order without the fight scene, for the
-// fighter's own tests (reach, special moves' firing points, the tag switch and the thrown
-// objects' scenarios until the fight drives them) and its neighbours' (the computer opponent,
-// the effects). The fight's own duels run in the fight (tests/fight/). Per tick, in the scene's order: hit-stop shake, freeze flags,
+// fighter's own tests (reach, special moves' firing points, the tag switch) and its
+// neighbours' (the computer opponent, the effects). The fight's own duels, thrown objects
+// included, run in the fight (tests/fight/fight_duel.h). Per tick, in the scene's order: hit-stop shake, freeze flags,
 // each side's command (asked once the side before is resolved), its resolution and the
 // weapon its computer opponent readied, a due tag switch of side 1, both updates, facing,
 // effect groups, landing counter, the weapon step of each side (used-up and thrown weapons
