@@ -565,3 +565,27 @@ TEST(MenuGallery, EachPanelAndStateOnScreen) {
   w.frames(40);
   shoot("stage");
 }
+
+TEST(MenuGifts, AGiftWhileTheEquipmentScreenIsOpenShowsItsNewCountsThere) {
+  MenuGame w;
+  auto& m = w.menu();
+  w.hub->saveFile.lastTutorialIndex = shopTutorialIndex();
+  m.pressEquip();
+  ASSERT_TRUE(m.equip() && m.equip()->strip());
+  w.frames(40);
+  auto counts = [&] {
+    std::vector<int> n;
+    for (const auto& card : m.equip()->strip()->cards()) {
+      std::string digits;
+      for (char ch : card.count ? card.count->text() : std::string()) if (ch >= '0' && ch <= '9') digits += ch;
+      n.push_back(digits.empty() ? 0 : std::stoi(digits));
+    }
+    return n;
+  };
+  const auto before = counts();
+  w.hub->notifcationPrize = "weapon3";
+  w.hub->SceneMenu_CheckBackToGame();
+  const auto after = counts();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i] + 4) << "card " << i;
+}
