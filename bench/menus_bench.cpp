@@ -1,5 +1,6 @@
 // The menu's showcase in load-all mode: building all eighteen fighters on their generated
-// " SIMPLE" skeletons (what the menu pays at each build), and one frame of the shown fighter.
+// " SIMPLE" skeletons (what the menu pays at each build), one frame of the shown fighter, and
+// the whole build of a visit to the menu.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/system/files.h"
 #include "fighter/character_data.h"
 #include "menus/character_display.h"
+#include "menus/scene_menu.h"
 
 namespace {
 
@@ -87,5 +89,36 @@ void BM_ShowcaseFrame(benchmark::State& state) {
   s->clean();
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMicrosecond);
+
+// A visit's build behind the loading screen (its onLoad up to the main state): the bars and
+// buttons, the grid, the showcase with its eighteen fighters, the party switch.
+void BM_MenuVisitBuild(benchmark::State& state) {
+  MenuRig rig;
+  auto visit = [&] {
+    auto m = std::make_unique<menus::scene_menu>(rig.hub, rig.ui);
+    m->view = engine::display::Group::create();
+    rig.rt->stage().root()->insert(m->view);
+    return m;
+  };
+  {
+    auto warm = visit();  // the files and pictures are read once, as in a running game
+    warm->build();
+    warm->releaseHub();
+    warm->view->removeSelf();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto m = visit();
+    state.ResumeTiming();
+    m->build();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(m->state());
+    m->releaseHub();
+    m->view->removeSelf();
+    m.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MenuVisitBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

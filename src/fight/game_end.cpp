@@ -251,6 +251,7 @@ void game::GoToGameSummary(int result, bool ending, d::NodePtr picture) {
     }
   }
   // Fame: nothing after a draw or a loss.
+  if (result == IS_WIN) fightLog()("fame", r.fame + r.specialBonus, "for match", matchNumber);
   if (career->AddFame(r.fame + r.specialBonus) && career->GetHighestFame() > 0) submitPersonalBest(c);
   if (ending) {
     openChampionship(c);

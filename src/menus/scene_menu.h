@@ -132,6 +132,9 @@ class scene_menu : public engine::scene::Scene {
   void show(const engine::scene::SceneEvent& e) override;
   void hide(const engine::scene::SceneEvent& e) override;
   void destroy(const engine::scene::SceneEvent& e) override;
+  // The build behind the loading screen (its onLoad): from the bars to MENU_STATE_MAIN.
+  // Public for the benchmark of a visit.
+  void build();
   // The hub is about to go (the game's exit): everything built on it is cleaned now.
   void releaseHub() { cleanAll(); }
   // The lines of the log's standing: the game, the balance, the last character, the remote
@@ -211,7 +214,6 @@ class scene_menu : public engine::scene::Scene {
 
  private:
   void showLoading();
-  void build();
   void buildBars();
   void buildButtons();
   void frame();
