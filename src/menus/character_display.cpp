@@ -146,6 +146,14 @@ void character_display::buildFighter(const std::string& id) {
   p->SetDirection(FW_Constants::IS_FACING_RIGHT);
   if (params_.isLoadAll) p->texture->x = hiddenX_;
   insert(p->texture);
+  // One idle step at once: the skeleton stands posed on its feet before the owner's first
+  // Update (the equipment screen may draw its tab first).
+  fighter::InputInfo input;
+  command_.x = 0;
+  command_.y = 0;
+  command_.state = p->determine_move(MOVES.IDLE, ATTACKS.IDLE, nullptr, nullptr, &input);
+  p->update_2(command_);
+  p->ClearSpineEvent();
   if (throwerOf(fighterId) && !throwers_.count(fighterId))
     throwers_[fighterId] = std::make_unique<effects::throwing_weapon>(ui_);
   slots_[size_t(slotOf(id) - 1)] = std::move(p);

@@ -47,17 +47,24 @@ constexpr double kSlideInMs = 200, kSettleMs = 100, kDipMs = 50, kLeaveMs = 100,
 constexpr size_t tabIndex(overlay_equip::Tab t) { return t == overlay_equip::Tab::special ? 0 : 1; }
 
 // The live showcase as the special tab drives it; a lent one is cleaned by its owner only.
+// The size asked for holds for each fighter it shows (a one-at-a-time showcase builds every
+// selection afresh at its own scale); a hidden showcase skips its frame.
 class LiveShowcase final : public EquipShowcase {
  public:
   explicit LiveShowcase(std::shared_ptr<menus::character_display> c) : c_(std::move(c)) {}
   d::NodePtr node() override { return c_; }
   void SelectChar(const std::string& character) override {
-    c_->SelectChar(character);
-    c_->Update();  // one idle step: a fighter just built stands on its feet before it is drawn
+    c_->SelectChar(character);  // a fighter just built stands on its feet before it is drawn
+    if (size_) c_->SetSize(*size_);
   }
-  void Update(int attack) override { c_->Update(attack); }
+  void Update(int attack) override {
+    if (c_->isVisible) c_->Update(attack);
+  }
   void SetCounterAnimation() override { c_->SetCounterAnimation(); }
-  void SetSize(double scale) override { c_->SetSize(scale); }
+  void SetSize(double scale) override {
+    size_ = scale;
+    c_->SetSize(scale);
+  }
   void SetPosition(double x, double y) override { c_->SetPosition(x, y); }
   void show() override { c_->show(false); }
   void hide() override { c_->hide(false); }
@@ -66,6 +73,7 @@ class LiveShowcase final : public EquipShowcase {
 
  private:
   std::shared_ptr<menus::character_display> c_;
+  std::optional<double> size_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The menu's screens reached as a player reaches them: the main menu built behind its
 // loading screen, played by the mouse through an input script against the loopback web API,
-// in-process (with a picture of every screen on the way) and from the headless binary.
+// in-process (with a picture of every screen on the way) and from the headless binary, up to
+// PLAY and the fight's loading screen with the server's sponsored picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,8 +20,11 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/system/files.h"
 #include "engine/system/settings.h"
+#include "fight/game.h"
+#include "fight/scene_game.h"
 #include "fighter/character_data.h"
 #include "menus/character_display.h"
+#include "menus/overlay_loading.h"
 #include "menus/overlay_character_select_slider.h"
 #include "online/FW_MultiPlayer.h"
 #include "online/overlay_leaderboard.h"
@@ -39,8 +43,20 @@ namespace {
 
 fs::path script(const std::string& name) { return testsupport::sourceRoot() / "tests" / "input_scripts" / (name + ".input"); }
 
-// The server of the tour: a worldwide board and a few players on SIENNA MARLOWE's.
+// The server of the tour: a worldwide board, a few players on SIENNA MARLOWE's and one
+// sponsored picture for the loading screen.
 void stock(testsupport::ApiTestServer& server) {
+  const auto picture = engine::Files::read(testsupport::resources() / "Images/Menu/buttonBack.png");
+  ASSERT_TRUE(picture);
+  server.setFile("img/promo.png", *picture, "image/png");
+  server.setAdsList(json::array({{{"ID", 31},
+                                  {"Area", "loading"},
+                                  {"Image_Name", "promo.png"},
+                                  {"Image_URL", server.baseUrl() + "img/promo.png"},
+                                  {"Width", 160},
+                                  {"Height", 90},
+                                  {"X", 370},
+                                  {"Y", 0}}}));
   json rows = json::array();
   int fame = 50000;
   for (const auto& id : character_data::characterIDS()) rows.push_back({{"name", id}, {"fame", fame -= 1500}, {"player_count", 12}});
@@ -72,6 +88,7 @@ TEST(MenuTour, TheMouseReachesEveryScreenFromTheMenu) {
   settings.set("API_URL", server.baseUrl());
   settings.set("API_PRIVATEKEY", testsupport::ApiTestServer::kTestKey);
   rt.settings = std::make_shared<engine::Settings>(settings);
+  ASSERT_TRUE(rt.files().ensureFolders()) << "as the binary makes them: the downloads go to the temporary one";
   FW_Globals* hub = FW_Startup::launch(rt);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(rt.loadInputScript(script("menu_tour").string()));
@@ -79,7 +96,7 @@ TEST(MenuTour, TheMouseReachesEveryScreenFromTheMenu) {
   const auto dir = testsupport::pictureDir();
   // Pictures on the way: [time, name], each once the screen has settled.
   const std::vector<std::pair<int64_t, std::string>> shots = {
-      {1400, "menu"},          {2300, "menu_teddy_party_on"}, {4200, "bio"},        {6500, "settings_music_off"},
+      {1400, "menu"},          {3200, "menu_teddy_party_on"}, {4200, "bio"},        {6500, "settings_music_off"},
       {7800, "credits"},       {10800, "leaderboards_worldwide"}, {12300, "leaderboards_sienna"}, {14200, "menu_back"}};
   size_t next = 0;
   bool busyTaps = false;
@@ -124,6 +141,25 @@ TEST(MenuTour, TheMouseReachesEveryScreenFromTheMenu) {
   EXPECT_FALSE(hub->playerName.empty());
   EXPECT_EQ(hub->saveFile.LDR_Alias, hub->playerName);
   EXPECT_EQ(server.count("users/"), 1u) << "registered once";
+
+  // PLAY: the fight scene behind its loading screen, which shows the sponsored picture and
+  // reports it once.
+  auto fightLoading = [&]() -> std::shared_ptr<menus::overlay_loading> {
+    auto* scene = dynamic_cast<fight::scene_game*>(rt.scenes().find(fight::scene_game::kName));
+    auto* f = scene ? scene->fight() : nullptr;
+    return f ? f->registry.get<menus::overlay_loading>(fight::keys::overlay_loading_OBJ) : nullptr;
+  };
+  while (rt.clock().nowMs() < 20000 && !(fightLoading() && !fightLoading()->sponsoredPictures().empty())) rt.tick();
+  ASSERT_TRUE(fightLoading()) << "PLAY led to the fight's loading screen";
+  ASSERT_EQ(fightLoading()->sponsoredPictures().size(), 1u);
+  for (int i = 0; i < 15; ++i) rt.tick();  // faded in
+  rt.screenshot((dir / "fight_loading_sponsored.png").string());
+  for (int i = 0; i < 200 && server.impressions().empty(); ++i) {
+    rt.tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(server.impressions(), std::vector<std::string>{"31"});
+  EXPECT_EQ(server.count("img/promo.png"), 1u);
 }
 
 struct BinaryRun {
@@ -158,13 +194,15 @@ TEST(MenuTour, TheHeadlessBinaryPlaysTheTourAndKeepsTheChanges) {
     const fs::path dir = testsupport::freshDir(gameCentre ? "gc" : "local");
     const fs::path settings = dir / "settings.json";
     std::ofstream(settings) << json{{"API_URL", server.baseUrl()}, {"API_PRIVATEKEY", testsupport::ApiTestServer::kTestKey}}.dump();
-    const std::string args = "--headless --seed 7 --frames 420 --documents " + (dir / "docs").string() + " --settings " +
+    const std::string args = "--headless --seed 7 --frames 600 --documents " + (dir / "docs").string() + " --settings " +
                              settings.string() + " --input " + script("menu_tour").string() +
                              (gameCentre ? " --accept-gamecentre" : "");
     auto r = runBinary(args);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("scene_menu: selected TEDDY QUILL"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("scene_menu: closed the leaderboards"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("now showing scene_game"), std::string::npos) << "PLAY";
+    EXPECT_EQ(server.impressions(), std::vector<std::string>{"31"}) << "the fight's loading screen showed the picture";
     const json record = savedRecord(dir / "docs");
     ASSERT_TRUE(record.is_object());
     EXPECT_EQ(record["lastChar"], "TEDDY QUILL");

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_INAPP.h"
+#include "FW_Modules/FW_Main.h"
 #include "career/charProgressManager.h"
 #include "effects/weapon_data.h"
+#include "menus/character_display.h"
 #include "menus/overlay_equip.h"
 #include "overlay_alert_shoplocked.h"
 #include "shop/shop_fixture.h"
@@ -323,6 +326,51 @@ TEST(EquipmentScreen, TheShopViewOpensTheStoreOverAHiddenScreenAndClosesBoth) {
 
 // ---- The purchase object --------------------------------------------------------------
 
+TEST(EquipmentScreen, TheSpecialTabShowsALiveShowcaseItsOwnKeptAndALentOneNeverCleaned) {
+  // Its own (single-character mode): a one-at-a-time showcase of the character at fighter
+  // scale 1, the special move on the 20th frame, kept for the next opening at scale 1 again.
+  {
+    EquipWorld w("SANTA");
+    w.open("SANTA");
+    auto own = std::dynamic_pointer_cast<menus::character_display>(w.equip->showcase()->node());
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->isLoadAll());
+    EXPECT_TRUE(own->isInside(*w.equip));
+    auto* santa = own->currentFighter();
+    ASSERT_TRUE(santa);
+    EXPECT_EQ(santa->ID, "SANTA");
+    EXPECT_DOUBLE_EQ(santa->texture->xScale, 1);
+    for (int f = 1; f < 20; ++f) w.equip->Update();
+    EXPECT_NE(santa->lastAnimationState, "Special-Attack");
+    w.equip->Update();
+    EXPECT_EQ(santa->lastAnimationState, "Special-Attack") << "20 frames after the opening";
+    w.equip->hide();
+    w.run(400);
+    ASSERT_TRUE(w.equip->show("BIG ROLO"));
+    w.run(400);
+    EXPECT_EQ(w.equip->showcase()->node(), own) << "kept";
+    ASSERT_TRUE(own->currentFighter());
+    EXPECT_EQ(own->currentFighter()->ID, "BIG ROLO");
+    EXPECT_DOUBLE_EQ(own->currentFighter()->texture->xScale, 1) << "not the menu's scale";
+  }
+  // Lent (the menu's load-all showcase): taken into the tab at scale 1, never cleaned by the
+  // screen.
+  EquipWorld w("SANTA", false);
+  menus::character_display::Params p;
+  p.isLoadAll = true;
+  p.selected = "SANTA";
+  auto menus = menus::character_display::create(w.ui, p);
+  w.rt->stage().root()->insert(menus);
+  menus->SelectChar("SANTA");
+  ASSERT_TRUE(w.equip->show("SANTA", lentShowcase(menus)));
+  w.run(400);
+  EXPECT_TRUE(menus->isInside(*w.equip));
+  EXPECT_DOUBLE_EQ(menus->currentFighter()->texture->xScale, 1);
+  w.equip->clean();
+  EXPECT_TRUE(menus->currentFighter()) << "the owner's showcase outlives the screen";
+  menus->clean();
+}
+
 TEST(SpecialMovePurchase, KeysBelongToTheThreeFightersWhoseMoveIsSold) {
   ShopWorld w;
   auto& inapp = *w.hub.INAPP;
@@ -383,6 +431,32 @@ TEST(SpecialMovePurchase, AtThePriceTheBalanceDropsAtOnceAndTheMoveUnlocks10msLa
   EXPECT_EQ(w.hub.saveFile.coins, FW_Constants::SPECIAL_MOVE_PRICE - 1);
   EXPECT_FALSE(w.hub.saveFile.charProgressData["SANTA"].unlockSpecialMove);
   EXPECT_EQ(w.writes(), 0u);
+}
+
+// A suspension or an exit inside the 10 ms writes the record: the move goes with the credits
+// already taken, reported once, and the timer that follows does nothing more.
+TEST(SpecialMovePurchase, ASuspensionOrExitBeforeTheUnlockWritesTheMoveWithTheCredits) {
+  for (auto event : {engine::LifecycleEvent::Suspend, engine::LifecycleEvent::Exit}) {
+    SCOPED_TRACE(int(event));
+    ShopWorld w;
+    w.hub.saveFile.coins = FW_Constants::SPECIAL_MOVE_PRICE;
+    int results = 0;
+    w.hub.INAPP->buySpecialMoveStreetCred(w.hub.INAPP->GetStoreDataID({"SPECIAL MOVE", "SANTA"}),
+                                          [&](bool ok, const InAppTransaction&, const InAppResult& r) {
+                                            results += ok && r.specialMove == "SANTA";
+                                          },
+                                          FW_Constants::SPECIAL_MOVE_PRICE, [] {});
+    FW_Main::onLifecycle(w.hub, event);
+    ASSERT_GE(w.writes(), 1u);
+    EXPECT_EQ(w.written().coins, 0);
+    EXPECT_TRUE(w.written().charProgressData["SANTA"].unlockSpecialMove) << "never the credits without the move";
+    EXPECT_EQ(results, 1);
+    EXPECT_FALSE(w.hub.INAPP->isBuying("SANTA"));
+    const size_t writes = w.writes();
+    w.run(100);
+    EXPECT_EQ(results, 1) << "reported once";
+    EXPECT_EQ(w.writes(), writes);
+  }
 }
 
 TEST(SpecialMovePurchase, APurchaseThatCannotBeRightTakesNothingAndCallsNoCallback) {
