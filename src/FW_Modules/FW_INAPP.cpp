@@ -56,14 +56,23 @@ void InAppPurchases::buySpecialMoveStreetCred(const std::string& key, InAppResul
   }
   if (!scope_.alive() || !hub_.platform.timers) return kLog("no timers; nothing is bought");
   hub_.saveFile.coins -= price;
-  buying_.insert(owner);
-  scope_.performWithDelay(kUnlockDelayMs, [this, key, owner, onResult = std::move(onResult)] {
-    buying_.erase(owner);
-    auto it = hub_.saveFile.charProgressData.find(owner);
-    if (it != hub_.saveFile.charProgressData.end()) it->second.unlockSpecialMove = true;
-    hub_.saveGame();  // the lower balance and the move reach the file together
-    if (onResult) onResult(true, {key, "purchased", "", ""}, {owner});
-  });
+  pending_[owner] = {key, std::move(onResult)};
+  scope_.performWithDelay(kUnlockDelayMs, [this, owner] { unlock(owner); });
+}
+
+void InAppPurchases::unlock(std::string owner) {  // a copy: the entry naming it goes
+  auto p = pending_.find(owner);
+  if (p == pending_.end()) return;  // settled already
+  Pending done = std::move(p->second);
+  pending_.erase(p);
+  auto it = hub_.saveFile.charProgressData.find(owner);
+  if (it != hub_.saveFile.charProgressData.end()) it->second.unlockSpecialMove = true;
+  hub_.saveGame();  // the lower balance and the move reach the file together
+  if (done.onResult) done.onResult(true, {done.key, "purchased", "", ""}, {owner});
+}
+
+void InAppPurchases::settlePending() {
+  while (!pending_.empty()) unlock(pending_.begin()->first);
 }
 
 namespace FW_INAPP {

@@ -10,14 +10,16 @@
 // With enough credits the balance drops at once and 10 ms later the move is unlocked and
 // onResult(true, {key, "purchased"}, {owner}) is called; with too few only onNotEnough runs.
 // The saved file gets the lower balance and the unlocked move together, in one write, when
-// the move unlocks: a kill in between loses neither and costs nothing.
+// the move unlocks: a kill in between loses neither and costs nothing. A write the game makes
+// meanwhile (suspension, exit) first settles the purchase (`settlePending`), so the file never
+// holds the lower balance without the move.
 //
 // A purchase that cannot be right takes nothing and calls neither callback (one log line):
 // an unknown key, a move already active or still being bought, a price not above 0.
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,14 +64,23 @@ class InAppPurchases {
   void buySpecialMoveStreetCred(const std::string& key, InAppResultFn onResult, int64_t price,
                                 std::function<void()> onNotEnough);
   // True from a purchase's start until its move is unlocked.
-  bool isBuying(const std::string& owner) const { return buying_.count(owner) > 0; }
+  bool isBuying(const std::string& owner) const { return pending_.count(owner) > 0; }
+  // Unlocks at once every move still waiting for its 10 ms, reporting each as its timer would;
+  // called before the record is written at suspension and at exit.
+  void settlePending();
 
   // The special-move list: one row per fighter whose move is sold.
   static const std::vector<SpecialMoveRow>& specialMoveList();
 
  private:
+  struct Pending {
+    std::string key;
+    InAppResultFn onResult;
+  };
+  void unlock(std::string owner);
+
   FW_Globals& hub_;
-  std::set<std::string> buying_;
+  std::map<std::string, Pending> pending_;  // by owner
   engine::OwnerScope scope_;  // last: the pending unlocks stop with the object
 };
 

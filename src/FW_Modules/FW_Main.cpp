@@ -1,6 +1,7 @@
 #include "FW_Modules/FW_Main.h"
 
 #include "FW_Modules/FW_Globals.h"
+#include "FW_Modules/FW_INAPP.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
@@ -185,11 +186,14 @@ void onLifecycle(FW_Globals& hub, engine::LifecycleEvent event) {
     case engine::LifecycleEvent::Suspend:
       hub.ResetPlayGameRemindLocalNotification();
       hub.AddPlayGameRemindLocalNotification();
-      // A phone may end a suspended game without an exit event: keep the career now.
+      // A phone may end a suspended game without an exit event: keep the career now, with any
+      // special move whose credits are already taken.
+      if (hub.INAPP) hub.INAPP->settlePending();
       hub.saveGame();
       if (hub.audio) hub.audio->stopBGMChannel();
       break;
     case engine::LifecycleEvent::Exit:
+      if (hub.INAPP) hub.INAPP->settlePending();
       hub.saveGame();
       if (hub.constants.isIOS) {
         hub.ResetPlayGameRemindLocalNotification();

@@ -432,6 +432,7 @@ void overlay_stage::pressFight() {
     });
     scope_.performWithDelay(100, [this] {
       if (fight_) fight_->SetEnabled(true);
+      if (advance_) advance_->SetEnabled(true);  // off with the rest a moment ago
       quickEquipEnabled_ = true;
     });
     return;

@@ -116,6 +116,8 @@ class overlay_coin_store : public engine::display::Group {
   void pressFreeCredits();
   void runCaption();
   void resetCard();
+  // The tutorial's end: the closing prompt, Back pulsing and the only way on.
+  void offerWayBack();
   void startBurstTurn();
   Layout LayOutRevealItems(std::vector<GiftCard::Item*> items, Layout at, int total, bool atOnce);
   void landItem(GiftCard::Item& item, double x, double y);

@@ -135,7 +135,11 @@ void overlay_coin_store::GrantGiftCard() {
     hub.saveFile.lastTutorialIndex =
         std::max(hub.saveFile.lastTutorialIndex, charProgressManager(hub, who).GetLastOpponent());
   });
-  if (!granted) kLog("the gift card could not be granted");
+  if (!granted) {
+    // Nothing was given, so no card says otherwise: straight to the way back.
+    kLog("the gift card could not be granted; no card is shown");
+    return offerWayBack();
+  }
   OnStreetCredTransactionSuccess(weapon_data::COMMON_WEAPONS(), {}, lives, credits);
 }
 
@@ -429,15 +433,18 @@ void overlay_coin_store::CloseReveal() {
     reverbTimers_.clear();
     resetCard();
     closingReveal_ = false;
-    locked_ = false;
-    if (banner_) {
-      // The tutorial's end: back to the fight.
-      locked_ = true;
-      banner_->toFront();
-      banner_->show(closingPrompt());
-      readyToBack_ = true;
-      SetButtonAnimationForTutorial("BackButton_Button");
-    }
+    offerWayBack();
   };
   scope_.to(card_.card, fly);
+}
+
+void overlay_coin_store::offerWayBack() {
+  locked_ = false;
+  if (!banner_) return;
+  // The tutorial's end: back to the fight.
+  locked_ = true;
+  banner_->toFront();
+  banner_->show(closingPrompt());
+  readyToBack_ = true;
+  SetButtonAnimationForTutorial("BackButton_Button");
 }

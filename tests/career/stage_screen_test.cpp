@@ -529,6 +529,7 @@ TEST(StageScreen, TheSupportPopupComesOnceABeltRunBeforeTheFirstFight) {
 TEST(StageScreen, ClosingTheSupportPopupReturnsToTheScreenAndTheNextFightAsksNoMore) {
   StageWorld w;
   w.hub.isAllShareHide = false;
+  w.career(kOther).endingTotal = 1;  // ADVANCE offered
   w.open(true);
   w.press(w.screen->fightButton());
   auto popup = w.screen->supportPopup();
@@ -538,6 +539,11 @@ TEST(StageScreen, ClosingTheSupportPopupReturnsToTheScreenAndTheNextFightAsksNoM
   w.run(400);
   EXPECT_FALSE(w.screen->supportPopup());
   EXPECT_EQ(w.fights, 0);
+  // Every control under the popup works again, ADVANCE too.
+  ASSERT_TRUE(w.screen->advanceButton());
+  w.press(w.screen->advanceButton());
+  ASSERT_TRUE(w.alert()) << "ADVANCE opens its alert";
+  w.pressAlert("STAY BRONZE");
   w.press(w.screen->fightButton());
   EXPECT_EQ(w.fights, 1) << "no second prompt";
   EXPECT_FALSE(w.screen->supportPopup());

@@ -297,6 +297,29 @@ TEST(ShopTutorial, CaptionsThenTheGiftThenTheRevealOnTheClockAndBackOnlyAtTheClo
   EXPECT_EQ(w.store->banner(), nullptr) << "the banner goes with the screen";
 }
 
+// A gift the record refuses (its weapons are not in the catalogue) is not shown as given: no
+// card, nothing written, and the closing prompt still leads back.
+TEST(ShopTutorial, ARefusedGiftShowsNoCardAndStillLeadsBack) {
+  StoreWorld w("Android", "SANTA");
+  w.hub.saveFile.charProgressData["SANTA"].lastOpponent = 2;
+  w.hub.saveFile.lastTutorialIndex = 1;
+  w.hub.saveFile.coins = 5000;
+  w.hub.platform.roster.weaponCount = 1;  // the bat and the grenade are unknown
+  const size_t writes = w.writes();
+  ASSERT_TRUE(w.store->show(false, true, "SANTA", true));
+  w.run(8000);
+  EXPECT_EQ(w.writes(), writes);
+  EXPECT_EQ(w.hub.saveFile.coins, 5000);
+  EXPECT_EQ(w.hub.saveFile.lastTutorialIndex, 1);
+  EXPECT_TRUE(w.store->giftCard().items.empty()) << "no reveal of what was not given";
+  EXPECT_FALSE(w.store->giftCard().card->alpha > 0);
+  EXPECT_EQ(w.store->balance()->balanceText()->text(), "5,000");
+  ASSERT_TRUE(w.store->readyToBack());
+  w.back();
+  w.run(400);
+  EXPECT_EQ(w.closed, 1);
+}
+
 TEST(ShopTutorial, ASkipAt4000msLaysEverythingOutAtOnceAndOnlyThePlayerClosesTheCard) {
   StoreWorld w("Android", "SANTA");
   w.hub.saveFile.lastTutorialIndex = 1;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_INAPP.h"
+#include "FW_Modules/FW_Main.h"
 #include "career/charProgressManager.h"
 #include "effects/weapon_data.h"
 #include "menus/character_display.h"
@@ -429,6 +431,32 @@ TEST(SpecialMovePurchase, AtThePriceTheBalanceDropsAtOnceAndTheMoveUnlocks10msLa
   EXPECT_EQ(w.hub.saveFile.coins, FW_Constants::SPECIAL_MOVE_PRICE - 1);
   EXPECT_FALSE(w.hub.saveFile.charProgressData["SANTA"].unlockSpecialMove);
   EXPECT_EQ(w.writes(), 0u);
+}
+
+// A suspension or an exit inside the 10 ms writes the record: the move goes with the credits
+// already taken, reported once, and the timer that follows does nothing more.
+TEST(SpecialMovePurchase, ASuspensionOrExitBeforeTheUnlockWritesTheMoveWithTheCredits) {
+  for (auto event : {engine::LifecycleEvent::Suspend, engine::LifecycleEvent::Exit}) {
+    SCOPED_TRACE(int(event));
+    ShopWorld w;
+    w.hub.saveFile.coins = FW_Constants::SPECIAL_MOVE_PRICE;
+    int results = 0;
+    w.hub.INAPP->buySpecialMoveStreetCred(w.hub.INAPP->GetStoreDataID({"SPECIAL MOVE", "SANTA"}),
+                                          [&](bool ok, const InAppTransaction&, const InAppResult& r) {
+                                            results += ok && r.specialMove == "SANTA";
+                                          },
+                                          FW_Constants::SPECIAL_MOVE_PRICE, [] {});
+    FW_Main::onLifecycle(w.hub, event);
+    ASSERT_GE(w.writes(), 1u);
+    EXPECT_EQ(w.written().coins, 0);
+    EXPECT_TRUE(w.written().charProgressData["SANTA"].unlockSpecialMove) << "never the credits without the move";
+    EXPECT_EQ(results, 1);
+    EXPECT_FALSE(w.hub.INAPP->isBuying("SANTA"));
+    const size_t writes = w.writes();
+    w.run(100);
+    EXPECT_EQ(results, 1) << "reported once";
+    EXPECT_EQ(w.writes(), writes);
+  }
 }
 
 TEST(SpecialMovePurchase, APurchaseThatCannotBeRightTakesNothingAndCallsNoCallback) {
