@@ -47,25 +47,6 @@ using L = scene_menu::Layout;
 
 const engine::TaggedLog kLog("scene_menu");
 
-// The showcase lent to the equipment screen: the screen moves and updates it; cleaning it
-// there gives it back (the menu cleans it with itself).
-class LentShowcase final : public EquipShowcase {
- public:
-  explicit LentShowcase(std::shared_ptr<character_display> s) : s_(std::move(s)) {}
-  d::NodePtr node() override { return s_; }
-  void SelectChar(const std::string& c) override { s_->SelectChar(c); }
-  void Update(int attack) override { s_->Update(attack); }
-  void SetCounterAnimation() override { s_->SetCounterAnimation(); }
-  void SetSize(double scale) override { s_->SetSize(scale); }
-  void SetPosition(double x, double y) override { s_->SetPosition(x, y); }
-  void show() override { s_->show(false); }
-  void hide() override { s_->hide(false); }
-  void clean() override {}
-
- private:
-  std::shared_ptr<character_display> s_;
-};
-
 double megabytes(size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
 // A place of the 960 x 640 layout kept at its distance from the screen's right or bottom edge
@@ -699,7 +680,7 @@ void scene_menu::pressEquip() {
   auto e = overlay_equip::create(ui_, o);
   if (view) view->insert(e);
   auto s = showcase();
-  if (!e->show(selectedChar_, s ? std::make_shared<LentShowcase>(s) : nullptr, {}, false, true)) {
+  if (!e->show(selectedChar_, lentShowcase(s), {}, false, true)) {
     // The shop is still locked (its notice is up): the showcase stayed home.
     e->clean();
     return;

@@ -1,6 +1,7 @@
 // What a tutorial step refuses, by touches in the running fight: the pause in a step that does
 // not ask for it, the pause screen's Restart while a step runs, a punch before the step is
-// active.
+// active; the first two also by an input script on the game, from a new record and from one
+// after match 1.
 #include <gtest/gtest.h>
 
 #include "controls/overlay_game_control.h"
@@ -8,6 +9,7 @@
 #include "controls/overlay_game_pause.h"
 #include "flow_fixture.h"
 #include "overlay_alert.h"
+#include "scripted_game.h"
 
 namespace {
 
@@ -80,4 +82,39 @@ TEST(LessonGates, APunchBeforeTheStepIsActiveLandsNothingAndTheStepWaits) {
   flowtest::tap(w, *g.controls()->punchButton());
   ASSERT_TRUE(w.until([&] { return g.tutorialState.step == 3; }, 40)) << "once active the punch lands and counts";
   EXPECT_LT(g.players[2]->health, health);
+}
+
+TEST(LessonGates, ByAScriptThePauseIsRefusedInLessonOneAndRestartAndForfeitInTheShopLesson) {
+  struct Case {
+    const char* name;
+    bool afterMatchOne;  // else a new record: lesson 1
+  };
+  for (const Case k : {Case{"lesson 1", false}, Case{"the shop lesson", true}}) {
+    SCOPED_TRACE(k.name);
+    const auto docs = testsupport::freshDir("lesson_gates");
+    if (k.afterMatchOne)
+      fighttest::writeRecord(docs, "ZORBO", 2, [](SavedRecord& r) { r.lastTutorialIndex = 1; });
+    fighttest::ScriptedGame s(docs, "fight_lesson_gates");
+    ASSERT_TRUE(s.toPlay());
+    fight::game& g = *s.fight();
+    ASSERT_EQ(g.matchNumber, k.afterMatchOne ? 2 : 1);
+    ASSERT_TRUE(g.isTutorialFight);
+    const size_t states = g.stateTrace.size();
+    bool paused = false;
+    // The script's last tap is at 16.56 s; a little after it.
+    ASSERT_TRUE(s.until(
+        [&] {
+          paused = paused || g.isPaused;
+          EXPECT_FALSE(s.alertWith("Restart the match?")) << "no question asked";
+          EXPECT_FALSE(s.alertWith("Quit to menu?"));
+          return s.rt.clock().nowMs() > 18000;
+        },
+        900));
+    EXPECT_EQ(paused, k.afterMatchOne) << "the pause opens only where the step asks for it";
+    EXPECT_EQ(g.stateTrace.size(), states) << "no navigation";
+    EXPECT_EQ(g.gameState, GAME_STATE_PLAY);
+    EXPECT_EQ(s.rt.scenes().currentName(), fight::scene_game::kName);
+    if (k.afterMatchOne) EXPECT_TRUE(g.pauseScreen()->isVisible);
+    else EXPECT_EQ(g.tutorialState.step, 1) << "no walk, no next step";
+  }
 }

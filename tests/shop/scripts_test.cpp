@@ -1,8 +1,10 @@
 // The shop reached as a player reaches it: the headless binary playing an input script from
-// a saved record, and the saved file and the analytics log it leaves.
+// a saved record, and the saved file and the analytics log it leaves; the shop lesson from the
+// record a first match left.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -184,4 +186,46 @@ TEST(ShopScripts, TheHeadlessBinaryPlaysTheFightsShopScript) {
   EXPECT_EQ(saved.coins, 30000 - 20000 + 25);
   EXPECT_EQ(saved.weaponCount(2), 1);
   EXPECT_NE(slurp(docs / "analytics.jsonl").find("\"event_id\":\"PurchaseWeapon:Bat\""), std::string::npos);
+}
+
+// A new player's lesson 2 from the record its first match left: pause, Equipment, the balance
+// and the gift card; the card's grant is in the file while the fight still waits behind it.
+TEST(ShopScripts, TheShopLessonsGiftIsInTheFileWhileTheFightStillWaits) {
+  const fs::path docs = testsupport::freshDir("lesson2");
+  const std::string first = "STARPUNCH_API_URL= STARPUNCH_API_PRIVATEKEY= " + testsupport::gameBinary().string() +
+                            " --headless --seed 7 --frames 2000 --documents " + docs.string() + " --input " +
+                            script("fight_match1").string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(first.c_str()), 0);
+  const SavedRecord before = readRecord(docs);
+  ASSERT_EQ(before.lastTutorialIndex, 1) << "lesson 1 done";
+  engine::app::LaunchOptions o;
+  o.headless = true;
+  o.documents = docs.string();
+  o.resources = testsupport::resources().string();
+  o.seed = 7;
+  engine::app::Runtime rt(o, true);
+  rt.settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
+  rt.settings->set("API_URL", "");
+  rt.settings->set("API_PRIVATEKEY", "");
+  FW_Globals* hub = FW_Startup::launch(rt);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(rt.loadInputScript(script("fight_lesson2").string()));
+  auto fight = [&]() -> fight::game* {
+    auto* scene = dynamic_cast<fight::scene_game*>(rt.scenes().find(fight::scene_game::kName));
+    return scene ? scene->fight() : nullptr;
+  };
+  // The balance at 15.6 s, the grant about 7 s later; the card's close comes at 24.6 s.
+  while (rt.clock().nowMs() < 24300) rt.tick();
+  ASSERT_TRUE(rt.running()) << "no exit has written it";
+  ASSERT_NE(fight(), nullptr);
+  EXPECT_TRUE(fight()->isPaused) << "the fight waits behind the shop";
+  const SavedRecord saved = readRecord(docs);
+  const auto& gift = FW_Constants::CARD_DETAIL().back();
+  EXPECT_EQ(saved.coins, before.coins + gift.STREET_CRED);
+  for (int id : weapon_data::COMMON_WEAPONS()) EXPECT_EQ(saved.weaponCount(id), before.weaponCount(id) + 1) << id;
+  EXPECT_EQ(saved.charProgressData.at(saved.lastChar).lives,
+            before.charProgressData.at(before.lastChar).lives + gift.BONUS[2]);
+  EXPECT_EQ(saved.lastTutorialIndex, 2);
+  rt.requestExit();
+  rt.tick();
 }
