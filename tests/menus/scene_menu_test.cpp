@@ -421,7 +421,10 @@ TEST(MenuPurchase, TheMoveBoughtInTheMainStateOrTheEquipmentScreenIsShownAndWrit
     w.frames(3);
     EXPECT_EQ(m.equip()->shownTabs(), 1) << "the weapons tab alone";
     EXPECT_EQ(m.equip()->balance()->balanceText()->text(), "100,000");
-    EXPECT_EQ(fighttest::savedRecord(w.docs)["coins"], 100000);
+    EXPECT_TRUE(onScreen(*w.rt->stage().root(), character_data::SPECIAL_MOVE_NAME().at("BIG ROLO") + " now active!"));
+    const auto file = fighttest::savedRecord(w.docs);
+    EXPECT_EQ(file["coins"], 100000);
+    EXPECT_EQ(file["charProgressData"]["BIG ROLO"]["unlockSpecialMove"], true);
   }
 }
 
