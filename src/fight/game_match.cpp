@@ -67,9 +67,9 @@ void game::CreateStage() {
   selectedStage = index;
   const std::string& stage = ids[size_t(index - 1)];
   const auto& specs = BG_SPEC();
-  const BgSpec spec = size_t(index - 1) < specs.size() ? specs[size_t(index - 1)] : BgSpec{0, 0, 0};
+  const BgSpec bg = size_t(index - 1) < specs.size() ? specs[size_t(index - 1)] : BgSpec{0, 0, 0};
   // 3. The street's height (246 when the record gives none); the camera reads half of it.
-  const double streetHeight = spec.STREET_HEIGHT > 0 ? spec.STREET_HEIGHT : choices::kDefaultStreetHeight;
+  const double streetHeight = bg.STREET_HEIGHT > 0 ? bg.STREET_HEIGHT : choices::kDefaultStreetHeight;
   hub_.constants.STREET_HEIGHT = streetHeight / 2;
   // 4. The street, standing on the floor layer's bottom edge.
   auto& textures = rt_.stage().textures();
@@ -83,10 +83,10 @@ void game::CreateStage() {
   streetPicture = street;
   floorContainer.content->insert(0, streetGroup);
   // 5. The background stands on the street line.
-  backgroundContainer.pivot->y = hub_.constants.ScreenBottomY - hub_.constants.STREET_HEIGHT + spec.OFFSET_Y;
+  backgroundContainer.pivot->y = hub_.constants.ScreenBottomY - hub_.constants.STREET_HEIGHT + bg.OFFSET_Y;
   // 6. The background picture.
   auto back = d::Image::create(textures, "Images/Game/GameBG/" + stage + ".jpg", Background_Width, 760);
-  if (spec.BG_SCALE > 0) back->xScale = back->yScale = spec.BG_SCALE;
+  if (bg.BG_SCALE > 0) back->xScale = back->yScale = bg.BG_SCALE;
   backgroundContainer.content->insert(back);
   backgroundPicture = back;
   backgroundContainer.recordBase();

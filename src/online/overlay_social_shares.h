@@ -52,7 +52,7 @@ class overlay_social_shares : public engine::display::Group {
   struct Params {
     double spaceBetweenButtons = 30;
     std::string condition{};                 // "gameover", "firsttimeplay", "ending"
-    std::optional<std::string> character{};  // the spec's `char`; none: the saved lastChar
+    std::optional<std::string> character{};  // the screen's `char` option; none: the saved lastChar
     std::shared_ptr<ShareFlags> sharedList{};  // the owner's flags, updated in place; none: the row's own
     int lastOpponent = 2;                    // the ladder position "@OT_ID" names
     std::function<void()> callback{};        // accepted; the row does nothing with it

@@ -27,7 +27,7 @@ class overlay_supportyourcharacter : public engine::display::Group {
  public:
   static constexpr const char* kName = "overlay_supportyourcharacter";
   struct Params {
-    std::optional<std::string> character{};  // the spec's `char`; none: the saved lastChar
+    std::optional<std::string> character{};  // the screen's `char` option; none: the saved lastChar
     std::string condition{};                 // "firsttimeplay" or "ending"
     int lastOpponent = 1;                    // handed to the share row for "@OT_ID"
     std::shared_ptr<ShareFlags> sharedList{};  // none: a fresh record
