@@ -16,25 +16,8 @@
 #include "engine/net/fake_http.h"
 #include "online/api_connection.h"
 #include "overlay_alert.h"
+#include "support/memory_saves.h"
 #include "widget_fixture.h"
-
-// Save storage in memory that keeps every write of the main file.
-struct MemorySaves : SaveStorage {
-  std::map<std::string, std::string> files;
-  std::vector<std::string> mainWrites;
-  std::optional<std::string> read(const std::string& path) override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool write(const std::string& path, const std::string& data) override {
-    files[path] = data;
-    if (path == "themainstate.json") mainWrites.push_back(data);
-    return true;
-  }
-  bool remove(const std::string& path) override { return files.erase(path) > 0; }
-  bool exists(const std::string& path) override { return files.count(path) > 0; }
-};
 
 struct RecordingAnalytics : AnalyticsService {
   std::vector<AnalyticsEvent> events;
@@ -44,7 +27,7 @@ struct RecordingAnalytics : AnalyticsService {
 
 struct StageWorld : WidgetStage {
   static inline const std::string kWho = "VOLKARD";
-  std::shared_ptr<MemorySaves> saves = std::make_shared<MemorySaves>();
+  std::shared_ptr<testsupport::MemorySaves> saves = std::make_shared<testsupport::MemorySaves>();
   std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
   engine::net::FakeHttpClient http;
   std::unique_ptr<online::api_connection> api;

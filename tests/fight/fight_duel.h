@@ -25,6 +25,7 @@
 #include "engine/system/settings.h"
 #include "fight/game.h"
 #include "fight/scene_game.h"
+#include "support/snapshot_digest.h"
 
 namespace fightduel {
 
@@ -121,22 +122,7 @@ class Duel {
     (side == 1 ? info1 : info2) = fighter::InputInfo{"AI", false, std::nullopt};
   }
   // A digest of both fighters' snapshots and health: equal runs give equal digests.
-  uint64_t digest() const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const std::string& s) {
-      for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    };
-    for (const auto* p : {p1, p2}) {
-      const auto s = p->get_data_for_AI();
-      char b[256];
-      std::snprintf(b, sizeof b, "%.6f %.6f %.6f %d%d%d%d%d %.3f %d%d%d %d %d %d %.3f|", s.x, s.y, s.HEALTH, s.ATTACK,
-                    s.DEFENSE, s.HURT, s.AIR, s.CROUCHED, s.RAGE, s.isLEFT, s.leftWall, s.rightWall, s.direction,
-                    s.weaponInHand, s.isTagTransition, s.recoilSpeed);
-      mix(b);
-      mix(s.ANIM);
-    }
-    return h;
-  }
+  uint64_t digest() const { return testsupport::snapshotDigest(*p1, *p2); }
 
  private:
   static std::unique_ptr<engine::app::Runtime> makeRuntime(const Setup& s) {

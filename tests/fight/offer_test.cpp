@@ -9,6 +9,7 @@
 #include "engine/system/dialogs.h"
 #include "fight/special_move_offer.h"
 #include "overlay_alertWithCharPose.h"
+#include "support/memory_saves.h"
 #include "widgets/alert_fixture.h"
 
 namespace {
@@ -39,21 +40,6 @@ struct FakeVideo : RewardedVideoService {
   }
   void showOfferwall() override {}
   void getOWCredits() override {}
-};
-
-// The main file's writes, in memory.
-struct MemoryStorage : SaveStorage {
-  std::map<std::string, std::string> files;
-  std::optional<std::string> read(const std::string& path) override {
-    auto it = files.find(path);
-    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  bool write(const std::string& path, const std::string& data) override {
-    files[path] = data;
-    return true;
-  }
-  bool remove(const std::string& path) override { return files.erase(path) > 0; }
-  bool exists(const std::string& path) override { return files.count(path) > 0; }
 };
 
 struct Offer : UiWorld {
@@ -161,7 +147,7 @@ TEST(SpecialMoveOffer, GetMoveSpendsExactlyThePriceOrShowsNotEnoughAndSpendsNoth
 
 TEST(SpecialMoveOffer, AWatchedVideoGrantsOneFreeUseWrittenAtOnceAndTheFightWaitsForItsClose) {
   Offer o;
-  auto storage = std::make_shared<MemoryStorage>();
+  auto storage = std::make_shared<testsupport::MemorySaves>();
   o.hub.save = FW_SaveGame::init("themainstate.json", "", storage, [] { return int64_t{0}; });
   o.hub.hasSaveFile = true;
   o.hub.saveFile.freeSpecialMoveCounter = 3;

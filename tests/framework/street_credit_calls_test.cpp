@@ -5,29 +5,12 @@
 
 #include "fakes.h"
 #include "support/log_capture.h"
+#include "support/memory_saves.h"
 
 namespace {
 
-// Save storage in memory that keeps every write of the main file.
-struct MemoryStorage : SaveStorage {
-  std::map<std::string, std::string> files;
-  std::vector<std::string> mainWrites;
-  std::optional<std::string> read(const std::string& path) override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool write(const std::string& path, const std::string& data) override {
-    files[path] = data;
-    if (path == "themainstate.json") mainWrites.push_back(data);
-    return true;
-  }
-  bool remove(const std::string& path) override { return files.erase(path) > 0; }
-  bool exists(const std::string& path) override { return files.count(path) > 0; }
-};
-
 struct SavingHub : HubRig {
-  std::shared_ptr<MemoryStorage> storage = std::make_shared<MemoryStorage>();
+  std::shared_ptr<testsupport::MemorySaves> storage = std::make_shared<testsupport::MemorySaves>();
   SavingHub() {
     hub.save = FW_SaveGame::init("themainstate.json", "", storage, [] { return int64_t{0}; });
     hub.saveFile.coins = 1000;
