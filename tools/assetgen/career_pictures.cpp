@@ -17,6 +17,8 @@
 namespace fs = std::filesystem;
 namespace cp = career_pictures;
 using assetgen::draw::Colour;
+using assetgen::draw::centredText;
+using assetgen::draw::mix;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
 
@@ -28,11 +30,6 @@ void writeBoth(const fs::path& root, const std::string& path, cp::PictureSize s,
   assetgen::draw::writeBoth(root / path, int(s.w), int(s.h), draw);
 }
 
-void text(cairo_t* cr, const std::string& t, double cx, double cy, double size, double maxW, Colour c) {
-  assetgen::draw::centredText(cr, t, cx, cy, size, maxW, c);
-}
-
-Colour mix(Colour a, Colour b, double f) { return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f}; }
 Colour grey(Colour c) {
   double l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
   return {l * 0.8, l * 0.8, l * 0.8};
@@ -58,7 +55,7 @@ void medal(cairo_t* cr, double w, double h, bool lit) {
   cairo_set_line_width(cr, 2.5);
   setColour(cr, mix(face, {0, 0, 0}, 0.5));
   cairo_stroke(cr);
-  text(cr, lit ? "W" : "?", cx, cy, r * 1.1, r * 1.4, lit ? Colour{0.55, 0.3, 0} : Colour{0.55, 0.55, 0.6});
+  centredText(cr, lit ? "W" : "?", cx, cy, r * 1.1, r * 1.4, lit ? Colour{0.55, 0.3, 0} : Colour{0.55, 0.55, 0.6});
 }
 
 // A champion's belt: a strap with a round plate carrying the belt's name, or a star where
@@ -83,15 +80,11 @@ void belt(cairo_t* cr, double w, double h, Colour c, const std::string& name) {
   setColour(cr, mix(c, {0, 0, 0}, 0.6));
   cairo_stroke(cr);
   if (!name.empty()) {
-    text(cr, name, w / 2, h / 2, h * 0.2, w * 0.55, mix(c, {0, 0, 0}, 0.7));
+    centredText(cr, name, w / 2, h / 2, h * 0.2, w * 0.55, mix(c, {0, 0, 0}, 0.7));
     return;
   }
   cairo_new_path(cr);
-  for (int i = 0; i < 10; ++i) {
-    const double a = -kPi / 2 + i * kPi / 5, r = (i % 2 ? 0.12 : 0.3) * h;
-    cairo_line_to(cr, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a));
-  }
-  cairo_close_path(cr);
+  assetgen::draw::starPath(cr, w / 2, h / 2, 0.3 * h, 0.12 * h, 5);
   setColour(cr, mix(c, {1, 1, 1}, 0.6), 0.8);
   cairo_fill(cr);
 }
@@ -110,7 +103,7 @@ void ribbon(cairo_t* cr, double w, double h, Colour c, const std::string& word) 
   roundRect(cr, fold * 0.6, 0, w - fold * 1.2, h * 0.8, h * 0.12);
   setColour(cr, c);
   cairo_fill(cr);
-  if (!word.empty()) text(cr, word, w / 2, h * 0.4, h * 0.35, w * 0.7, mix(c, {1, 1, 1}, 0.7));
+  if (!word.empty()) centredText(cr, word, w / 2, h * 0.4, h * 0.35, w * 0.7, mix(c, {1, 1, 1}, 0.7));
 }
 
 // A crest: the top piece that stands over a banner or an avatar.
@@ -128,7 +121,7 @@ void crest(cairo_t* cr, double w, double h, Colour c, const std::string& word) {
   setColour(cr, mix(c, {0, 0, 0}, 0.55));
   cairo_stroke(cr);
   // The name high up: a ring or gauge writes over the lower part.
-  text(cr, word, w / 2, h * 0.42, h * 0.2, w * 0.5, mix(c, {0, 0, 0}, 0.7));
+  centredText(cr, word, w / 2, h * 0.42, h * 0.2, w * 0.5, mix(c, {0, 0, 0}, 0.7));
 }
 
 // Black with a white window of `window` centred: the engine masks to the light pixels' box.
@@ -246,7 +239,7 @@ static assetgen::Family careerPictures("career_pictures", [](const assetgen::Con
     cairo_set_line_width(cr, 2);
     setColour(cr, {0.6, 0.4, 0.0});
     cairo_stroke(cr);
-    text(cr, "$", 17, 16, 16, 20, {0.55, 0.35, 0.0});
+    centredText(cr, "$", 17, 16, 16, 20, {0.55, 0.35, 0.0});
   });
 
   // The gauge: a tube whose open window is where the full fill stands (centred 58 below the

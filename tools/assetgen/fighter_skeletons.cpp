@@ -62,15 +62,7 @@ void fill(cairo_t* cr, Colour c, double a = 1) { cairo_set_source_rgba(cr, c.r, 
 
 void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double size) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, text.c_str(), &ext);
-  if (ext.width > maxW && ext.width > 0) {
-    cairo_set_font_size(cr, size * maxW / ext.width);
-    cairo_text_extents(cr, text.c_str(), &ext);
-  }
-  cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
-  cairo_show_text(cr, text.c_str());
+  assetgen::draw::centredText(cr, text, cx, cy, size, maxW, assetgen::draw::Fit::Scale);
 }
 
 void drawPicture(const fs::path& file, const PictureJob& job) {

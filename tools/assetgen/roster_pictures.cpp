@@ -31,25 +31,11 @@ Colour accentColour(int index) { return hue(std::fmod(index * 47.0 + 180.0, 360.
 void set(cairo_t* cr, Colour c, double a = 1) { assetgen::draw::setColour(cr, c, a); }
 
 
-// Text centred at (cx, cy), shrunk to fit `maxWidth`.
+// Text centred at (cx, cy) in the selected face, shrunk to fit `maxWidth`, on a dark outline.
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth,
            Colour fill = {1, 1, 1}) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  if (e.width > maxWidth && e.width > 0) {
-    size *= maxWidth / e.width;
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &e);
-  }
-  const double x = cx - e.width / 2 - e.x_bearing, y = cy - e.height / 2 - e.y_bearing;
-  cairo_move_to(cr, x, y);
-  cairo_text_path(cr, text.c_str());
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
-  cairo_set_line_width(cr, std::max(1.0, size * 0.12));
-  cairo_stroke_preserve(cr);
-  set(cr, fill);
-  cairo_fill(cr);
+  assetgen::draw::outlinedText(cr, text, cx, cy, size, maxWidth, fill, assetgen::draw::kNameOutline,
+                               assetgen::draw::Fit::Scale);
 }
 
 // A face: head disc in the main colour with accent hair and two eyes.

@@ -21,48 +21,34 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Rgb {
-  double r, g, b;
-};
-
+using assetgen::draw::Colour;
+using assetgen::draw::centredText;
 using assetgen::draw::roundRect;
+using assetgen::draw::setColour;
 
 // "dir/name.png" and its "@2x" twin.
 void writeBoth(const fs::path& root, const std::string& path, int w, int h, const assetgen::draw::Drawing& draw) {
   assetgen::draw::writeBoth(root / path, w, h, draw);
 }
 
-// Centred text, shrunk until it fits maxW.
-void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Rgb c) {
-  assetgen::draw::centredText(cr, text, cx, cy, size, maxW, {c.r, c.g, c.b});
-}
-
-Rgb shade(Rgb c, double f) { return {c.r * f, c.g * f, c.b * f}; }
-
 // A rounded button face; the pressed twin is darker, its highlight gone, marked "ON".
-void buttonFace(cairo_t* cr, int w, int h, Rgb c, const std::string& text, bool pressed) {
-  const double r = std::min(w, h) * 0.3;
-  roundRect(cr, 1, 1, w - 2, h - 2, r);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  Rgb top = pressed ? shade(c, 0.6) : Rgb{std::min(1.0, c.r * 1.25), std::min(1.0, c.g * 1.25), std::min(1.0, c.b * 1.25)};
-  Rgb bottom = pressed ? shade(c, 0.45) : shade(c, 0.8);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  cairo_set_line_width(cr, 2);
-  Rgb edge = shade(c, 0.35);
-  cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
-  cairo_stroke(cr);
-  if (!text.empty()) {
-    double size = std::min(h * 0.42, 30.0);
-    label(cr, text, w / 2.0 + (pressed ? 1 : 0), h / 2.0 + (pressed ? 1 : 0), size, w * 0.86, {1, 1, 1});
-  }
-  if (pressed) label(cr, "ON", w - 14, 10, 9, 24, {1, 1, 0.6});
+const assetgen::draw::ButtonLook kButton{.inset = 1,
+                                         .bottom = 0.8,
+                                         .pressedTop = 0.6,
+                                         .pressedBottom = 0.45,
+                                         .rimWidth = 2,
+                                         .rimShade = 0.35,
+                                         .textCap = 30,
+                                         .textWidth = 0.86,
+                                         .onMark = true,
+                                         .onRight = 14,
+                                         .onY = 10};
+
+void buttonFace(cairo_t* cr, int w, int h, Colour c, const std::string& text, bool pressed) {
+  assetgen::draw::buttonFace(cr, w, h, c, text, pressed, kButton);
 }
 
-void pictureButton(const fs::path& root, const std::string& normal, const std::string& pressed, int w, int h, Rgb c,
+void pictureButton(const fs::path& root, const std::string& normal, const std::string& pressed, int w, int h, Colour c,
                    const std::string& text) {
   writeBoth(root, normal, w, h, [&](cairo_t* cr) { buttonFace(cr, w, h, c, text, false); });
   writeBoth(root, pressed, w, h, [&](cairo_t* cr) { buttonFace(cr, w, h, c, text, true); });
@@ -83,36 +69,24 @@ void panel(cairo_t* cr, int w, int h, const std::string& name) {
   cairo_set_font_size(cr, 11);
   cairo_set_source_rgba(cr, 0.4, 0.3, 0.2, 0.6);
   cairo_move_to(cr, 18, h - 14);
-  cairo_show_text(cr, name.c_str());
+  assetgen::draw::showText(cr, name);
 }
 
-void star(cairo_t* cr, double cx, double cy, double outer, double inner) {
-  cairo_new_path(cr);
-  for (int i = 0; i < 10; ++i) {
-    double a = -kPi / 2 + i * kPi / 5;
-    double r = i % 2 ? inner : outer;
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-  }
-  cairo_close_path(cr);
-}
-
-void icon(cairo_t* cr, int w, int h, Rgb c, const std::string& text) {
+void icon(cairo_t* cr, int w, int h, Colour c, const std::string& text) {
   cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 2, 0, 2 * kPi);
-  cairo_set_source_rgb(cr, c.r, c.g, c.b);
+  setColour(cr, c);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 3);
-  Rgb e = shade(c, 0.5);
-  cairo_set_source_rgb(cr, e.r, e.g, e.b);
+  setColour(cr, assetgen::draw::times(c, 0.5));
   cairo_stroke(cr);
-  label(cr, text, w / 2.0, h / 2.0, 14, w * 0.8, {1, 1, 1});
+  centredText(cr, text, w / 2.0, h / 2.0, 14, w * 0.8, {1, 1, 1});
 }
 
 }  // namespace
 
 static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ctx) {
   const fs::path& out = ctx.out;
-  const Rgb gold{0.93, 0.68, 0.12}, red{0.85, 0.18, 0.15}, green{0.2, 0.65, 0.25}, blue{0.2, 0.45, 0.85},
+  const Colour gold{0.93, 0.68, 0.12}, red{0.85, 0.18, 0.15}, green{0.2, 0.65, 0.25}, blue{0.2, 0.45, 0.85},
       purple{0.55, 0.3, 0.8}, yellow{0.98, 0.85, 0.1};
 
   writeBoth(out, "Images/Menu/modal_background_large.png", 697, 637,
@@ -150,14 +124,14 @@ static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ct
       cairo_move_to(cr, 24, 24), cairo_line_to(cr, 51, 51);
       cairo_move_to(cr, 51, 24), cairo_line_to(cr, 24, 51);
       cairo_stroke(cr);
-      if (pressed) label(cr, "ON", 60, 10, 9, 20, {1, 1, 0.6});
+      if (pressed) centredText(cr, "ON", 60, 10, 9, 20, {1, 1, 0.6});
     };
   };
   writeBoth(out, "Images/Menu/buttonClose.png", 75, 75, close(false));
   writeBoth(out, "Images/Menu/buttonCloseOn.png", 75, 75, close(true));
 
   writeBoth(out, "Images/Menu/rating-star.png", 61, 58, [](cairo_t* cr) {
-    star(cr, 30.5, 31, 28, 12);
+    assetgen::draw::starPath(cr, 30.5, 31, 28, 12, 5);
     cairo_set_source_rgb(cr, 1, 0.8, 0.1);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2);
@@ -168,7 +142,7 @@ static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ct
     cairo_arc(cr, 24, 24, 22, 0, 2 * kPi);
     cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
     cairo_fill(cr);
-    label(cr, "+1", 24, 24, 20, 40, {1, 1, 1});
+    centredText(cr, "+1", 24, 24, 20, 40, {1, 1, 1});
   });
   writeBoth(out, "Images/Menu/rewards_image.png", 176, 176, [](cairo_t* cr) {
     roundRect(cr, 20, 60, 136, 100, 10);
@@ -178,7 +152,7 @@ static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ct
     cairo_rectangle(cr, 20, 100, 136, 16);
     cairo_set_source_rgb(cr, 1, 0.85, 0.2);
     cairo_fill(cr);
-    label(cr, "REWARDS", 88, 30, 22, 160, {0.3, 0.15, 0.05});
+    centredText(cr, "REWARDS", 88, 30, 22, 160, {0.3, 0.15, 0.05});
   });
   writeBoth(out, "Images/Game/Card_streetcredit_blank.png", 362, 234, [](cairo_t* cr) {
     roundRect(cr, 4, 4, 354, 226, 22);
@@ -191,7 +165,7 @@ static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ct
     cairo_set_line_width(cr, 5);
     cairo_set_source_rgb(cr, 0.9, 0.8, 0.3);
     cairo_stroke(cr);
-    label(cr, "STREET CREDITS", 181, 50, 26, 320, {0.95, 0.9, 0.5});
+    centredText(cr, "STREET CREDITS", 181, 50, 26, 320, {0.95, 0.9, 0.5});
   });
   writeBoth(out, "Images/Game/small_rotato.png", 182, 169, [](cairo_t* cr) {
     for (int i = 0; i < 12; ++i) {
