@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,6 @@ const char* const kNotYetDrawn[] = {
     "image_sheets.selectchara_data",
     "spine-data.Characters.SANTA.santa_uniquemove",
     "spine-data.Characters.ZID CREWLINE.SpecialMoveFiles.",
-    "Images/Menu/modal_background",
-    "Images/Game/GameBG/",
-    "Images/Menu/text_ZidAVeziziz",
-    "Images/Menu/new_UI_AvatarChara",
-    "spine-data/Characters/",
 };
 
 std::string upper(std::string s) {
@@ -83,8 +79,15 @@ std::string upper(std::string s) {
 std::set<std::string> wordsAPlayerReads() {
   std::set<std::string> w;
   for (const char* s : kWordsAPlayerReads) w.insert(upper(s));
-  for (const auto& [id, index] : character_data::CHARACTER_ASSETS_INDEX()) w.insert(upper(id));
-  for (const auto& [id, shortName] : character_data::SHORT_NAME()) w.insert(upper(shortName));
+  // A name, or each of its words where a picture writes it a word a line.
+  auto name = [&](std::string_view n) {
+    w.insert(upper(std::string(n)));
+    std::istringstream words{std::string(n)};
+    for (std::string part; words >> part;) w.insert(upper(part));
+  };
+  for (const auto& [id, index] : character_data::CHARACTER_ASSETS_INDEX()) name(id);
+  for (const auto& [id, shortName] : character_data::SHORT_NAME()) name(shortName);
+  name(character_data::TEAM_ID);
   for (const auto& weapon : weapon_data::WEAPONS()) w.insert(upper(weapon.NAME)), w.insert(upper(weapon.EQUIP_DISPLAY_NAME));
   return w;
 }

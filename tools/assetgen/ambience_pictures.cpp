@@ -76,11 +76,11 @@ void can(cairo_t* cr, double w, double h) {
   cairo_move_to(cr, w * 0.12, h * 0.55);
   cairo_curve_to(cr, w * 0.4, h * 0.42, w * 0.6, h * 0.68, w * 0.88, h * 0.5);
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, w / 2, h * 0.34);
-  cairo_rotate(cr, -kPi / 2);
-  assetgen::draw::centredText(cr, "COLA", 0, 0, 30, h * 0.4, {1, 1, 1});
-  cairo_restore(cr);
+  // A ring-pull on the lid.
+  setColour(cr, {0.6, 0.6, 0.62});
+  cairo_set_line_width(cr, 2);
+  cairo_arc(cr, w * 0.5, h * 0.085, w * 0.1, 0, 2 * kPi);
+  cairo_stroke(cr);
 }
 
 // A fan standing on the picture's bottom edge: the front kind is the brightest, the back

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace cp = career_pictures;
 using assetgen::draw::Colour;
 using assetgen::draw::centredText;
+using assetgen::draw::fillGradient;
 using assetgen::draw::mix;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
@@ -106,6 +107,36 @@ void ribbon(cairo_t* cr, double w, double h, Colour c, const std::string& word) 
   if (!word.empty()) centredText(cr, word, w / 2, h * 0.4, h * 0.35, w * 0.7, mix(c, {1, 1, 1}, 0.7));
 }
 
+// The champion's banner: a ribbon across the lower part of its picture, its ends folded up
+// behind it, the word on the band. The belt stands in front of the upper part (on the
+// championship screen its plate reaches 58 points into the large piece; over the small one
+// an avatar covers the upper half), so nothing is drawn there that must be seen.
+void championRibbon(cairo_t* cr, double w, double h, Colour c, double bandTop, const std::string& word) {
+  const double bandH = h - 2 - bandTop, fold = bandH * 0.8;
+  // The folded ends, darker, rising at the sides.
+  setColour(cr, mix(c, {0, 0, 0}, 0.4));
+  for (double side : {-1.0, 1.0}) {
+    const double edge = side < 0 ? 0 : w, inner = edge - side * fold * 1.6;
+    cairo_move_to(cr, edge, bandTop - bandH * 0.35);
+    cairo_line_to(cr, inner, bandTop - bandH * 0.35);
+    cairo_line_to(cr, inner, bandTop + bandH * 0.75);
+    cairo_line_to(cr, edge, bandTop + bandH * 0.75);
+    cairo_line_to(cr, edge - side * fold * 0.5, bandTop + bandH * 0.2);
+    cairo_close_path(cr);
+  }
+  cairo_fill(cr);
+  // The band, with a light edge along top and bottom.
+  roundRect(cr, fold * 1.2, bandTop, w - fold * 2.4, bandH, bandH * 0.12);
+  fillGradient(cr, bandTop, bandTop + bandH, mix(c, {1, 1, 1}, 0.2), mix(c, {0, 0, 0}, 0.25));
+  cairo_new_path(cr);
+  setColour(cr, {1, 0.85, 0.35});
+  cairo_rectangle(cr, fold * 1.2 + 4, bandTop + bandH * 0.08, w - fold * 2.4 - 8, std::max(1.0, bandH * 0.05));
+  cairo_rectangle(cr, fold * 1.2 + 4, bandTop + bandH * 0.87, w - fold * 2.4 - 8, std::max(1.0, bandH * 0.05));
+  cairo_fill(cr);
+  assetgen::draw::outlinedText(cr, word, w / 2, bandTop + bandH / 2, bandH * 0.62, w - fold * 2.4 - bandH * 0.6,
+                               {1, 0.9, 0.4}, {.ink = mix(c, {0, 0, 0}, 0.6), .perSize = 0.1, .minWidth = 1});
+}
+
 // A crest: the top piece that stands over a banner or an avatar.
 void crest(cairo_t* cr, double w, double h, Colour c, const std::string& word) {
   cairo_move_to(cr, w * 0.08, h * 0.95);
@@ -157,10 +188,14 @@ static assetgen::Family careerPictures("career_pictures", [](const assetgen::Con
               [&](cairo_t* cr) { crest(cr, cp::kBannerSmallSize.w, cp::kBannerSmallSize.h, c, word); });
   }
   const Colour champion{0.75, 0.1, 0.12};
-  writeBoth(out, cp::kBannerChampion, cp::kBannerPieceSize,
-            [&](cairo_t* cr) { ribbon(cr, cp::kBannerPieceSize.w, cp::kBannerPieceSize.h, champion, "CHAMPION"); });
-  writeBoth(out, cp::kBannerChampionSmall, cp::kBannerSmallSize,
-            [&](cairo_t* cr) { ribbon(cr, cp::kBannerSmallSize.w, cp::kBannerSmallSize.h, champion, "CHAMPION"); });
+  // The large piece's band starts below the largest belt's plate (the gold one's reaches 152
+  // points down it); the small one's below the avatar's edge, its middle.
+  writeBoth(out, cp::kBannerChampion, cp::kBannerPieceSize, [&](cairo_t* cr) {
+    championRibbon(cr, cp::kBannerPieceSize.w, cp::kBannerPieceSize.h, champion, 150, "CHAMPION");
+  });
+  writeBoth(out, cp::kBannerChampionSmall, cp::kBannerSmallSize, [&](cairo_t* cr) {
+    championRibbon(cr, cp::kBannerSmallSize.w, cp::kBannerSmallSize.h, champion, cp::kBannerSmallSize.h * 0.5, "CHAMPION");
+  });
 
   // The bar: a dark groove, a green fill, and a frame that is open in the middle.
   const auto bar = cp::kBarSize;

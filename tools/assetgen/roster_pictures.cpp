@@ -13,6 +13,7 @@
 #include "family.h"
 #include "roster_drawing.h"
 #include "menus/menu_pictures.h"
+#include "src/fighter/character_data.h"
 #include "src/fighter/character_data_rows.h"
 
 namespace fs = std::filesystem;
@@ -152,7 +153,7 @@ static assetgen::Family rosterPictures("roster_pictures", [](const assetgen::Con
   }
   writePicture(out / "Menu" / fs::path(std::string(rows::TEAM_NAME_IMAGE)).filename(), rows::TEAM_NAME_W,
                rows::TEAM_NAME_H,
-               [&](cairo_t* cr, double w, double h) { label(cr, "ZOV I DIVEVID", w / 2, h / 2, h * 0.7, w * 0.96,
+               [&](cairo_t* cr, double w, double h) { label(cr, std::string(character_data::TEAM_ID), w / 2, h / 2, h * 0.7, w * 0.96,
                                                             mainColour(10)); });
   assetgen::atlas::releaseFontCaches();
 });

@@ -1,7 +1,7 @@
 // Stand-in pictures of the framework's alerts and buttons: panels, the gold label button,
 // the picture buttons (each pressed twin darker, shifted and marked "ON"), the stars,
-// badge, close button, credit card, burst and the shop icons. Each is drawn at its size in
-// points with an "@2x" twin, and labelled with what it stands for.
+// badge, close button, credit card, burst and the shop lock's prize circles. Each is drawn at
+// its size in points with an "@2x" twin, as the thing it stands for.
 #include <cairo.h>
 
 #include <cmath>
@@ -54,32 +54,84 @@ void pictureButton(const fs::path& root, const std::string& normal, const std::s
   writeBoth(root, pressed, w, h, [&](cairo_t* cr) { buttonFace(cr, w, h, c, text, true); });
 }
 
-void panel(cairo_t* cr, int w, int h, const std::string& name) {
+// A popup's panel: a cream card with a brown rim and a thin inner line; the popup writes
+// everything on it.
+void panel(cairo_t* cr, int w, int h) {
   roundRect(cr, 3, 3, w - 6, h - 6, 28);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.98, 0.96, 0.90);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.86, 0.82, 0.72);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  assetgen::draw::fillGradient(cr, 0, h, {0.98, 0.96, 0.90}, {0.86, 0.82, 0.72});
   cairo_set_line_width(cr, 6);
-  cairo_set_source_rgb(cr, 0.55, 0.35, 0.08);
+  setColour(cr, {0.55, 0.35, 0.08});
   cairo_stroke(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  cairo_set_source_rgba(cr, 0.4, 0.3, 0.2, 0.6);
-  cairo_move_to(cr, 18, h - 14);
-  assetgen::draw::showText(cr, name);
+  roundRect(cr, 14, 14, w - 28, h - 28, 20);
+  cairo_set_line_width(cr, 1.5);
+  setColour(cr, {0.55, 0.35, 0.08}, 0.35);
+  cairo_stroke(cr);
 }
 
-void icon(cairo_t* cr, int w, int h, Colour c, const std::string& text) {
-  cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 2, 0, 2 * kPi);
-  setColour(cr, c);
-  cairo_fill_preserve(cr);
+// A prize circle of the shop's lock: a coloured disc holding a picture of the prize (the
+// popup writes its caption under it).
+enum class Prize { Weapons, Moves, Lives };
+void prizeCircle(cairo_t* cr, int w, int h, Colour c, Prize prize) {
+  const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 2;
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  assetgen::draw::fillGradient(cr, cy - r, cy + r, assetgen::draw::times(c, 1.25), assetgen::draw::times(c, 0.8));
   cairo_set_line_width(cr, 3);
   setColour(cr, assetgen::draw::times(c, 0.5));
   cairo_stroke(cr);
-  centredText(cr, text, w / 2.0, h / 2.0, 14, w * 0.8, {1, 1, 1});
+  const double u = r / 40;  // drawn on a 40-point radius
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, u, u);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  if (prize == Prize::Weapons) {
+    // A bat across the disc and a grenade beside it.
+    cairo_save(cr);
+    cairo_rotate(cr, -kPi / 4);
+    roundRect(cr, -30, -5, 56, 10, 5);
+    setColour(cr, {0.85, 0.65, 0.35});
+    cairo_fill_preserve(cr);
+    setColour(cr, {0.35, 0.22, 0.1});
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    roundRect(cr, -34, -3, 14, 6, 3);
+    setColour(cr, {0.3, 0.2, 0.1});
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_arc(cr, 12, 12, 12, 0, 2 * kPi);
+    setColour(cr, {0.25, 0.4, 0.2});
+    cairo_fill_preserve(cr);
+    setColour(cr, {0.1, 0.15, 0.08});
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    roundRect(cr, 8, -4, 8, 6, 1.5);
+    setColour(cr, {0.6, 0.6, 0.62});
+    cairo_fill(cr);
+  } else if (prize == Prize::Moves) {
+    // A lightning bolt over a star burst: a special move's power.
+    assetgen::draw::starPath(cr, 0, 0, 30, 14, 8);
+    setColour(cr, {1, 0.85, 0.3}, 0.6);
+    cairo_fill(cr);
+    cairo_move_to(cr, 6, -28), cairo_line_to(cr, -12, 4), cairo_line_to(cr, 0, 4);
+    cairo_line_to(cr, -6, 28), cairo_line_to(cr, 14, -6), cairo_line_to(cr, 2, -6);
+    cairo_close_path(cr);
+    setColour(cr, {1, 0.95, 0.5});
+    cairo_fill_preserve(cr);
+    setColour(cr, {0.45, 0.25, 0});
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  } else {
+    // A heart.
+    cairo_move_to(cr, 0, 24);
+    cairo_curve_to(cr, -34, 2, -22, -28, 0, -12);
+    cairo_curve_to(cr, 22, -28, 34, 2, 0, 24);
+    cairo_close_path(cr);
+    setColour(cr, {0.9, 0.15, 0.2});
+    cairo_fill_preserve(cr);
+    setColour(cr, {0.4, 0.02, 0.06});
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
 }
 
 }  // namespace
@@ -90,9 +142,9 @@ static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ct
       purple{0.55, 0.3, 0.8}, yellow{0.98, 0.85, 0.1};
 
   writeBoth(out, "Images/Menu/modal_background_large.png", 697, 637,
-            [](cairo_t* cr) { panel(cr, 697, 637, "large panel 697 x 637"); });
+            [](cairo_t* cr) { panel(cr, 697, 637); });
   writeBoth(out, "Images/Menu/modal_background.png", 693, 453,
-            [](cairo_t* cr) { panel(cr, 693, 453, "modal_background 693 x 453"); });
+            [](cairo_t* cr) { panel(cr, 693, 453); });
 
   // The gold label button carries no text: the alert writes its label on it.
   writeBoth(out, "Images/Menu/UI_Gold_Btn.png", 280, 106, [&](cairo_t* cr) { buttonFace(cr, 280, 106, gold, "", false); });
@@ -177,9 +229,9 @@ static assetgen::Family uiPictures("ui_pictures", [](const assetgen::Context& ct
     cairo_set_source_rgba(cr, 1, 0.9, 0.3, 0.8);
     cairo_fill(cr);
   });
-  writeBoth(out, "Images/Menu/icon_weapons.png", 112, 120, [&](cairo_t* cr) { icon(cr, 112, 120, red, "WEAPONS"); });
-  writeBoth(out, "Images/Menu/icon_equip.png", 110, 116, [&](cairo_t* cr) { icon(cr, 110, 116, purple, "MOVES"); });
-  writeBoth(out, "Images/Menu/icon_lives.png", 82, 82, [&](cairo_t* cr) { icon(cr, 82, 82, green, "LIVES"); });
+  writeBoth(out, "Images/Menu/icon_weapons.png", 112, 120, [&](cairo_t* cr) { prizeCircle(cr, 112, 120, red, Prize::Weapons); });
+  writeBoth(out, "Images/Menu/icon_equip.png", 110, 116, [&](cairo_t* cr) { prizeCircle(cr, 110, 116, purple, Prize::Moves); });
+  writeBoth(out, "Images/Menu/icon_lives.png", 82, 82, [&](cairo_t* cr) { prizeCircle(cr, 82, 82, green, Prize::Lives); });
 
   assetgen::atlas::releaseFontCaches();
 });
