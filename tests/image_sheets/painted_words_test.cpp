@@ -40,35 +40,11 @@ const char* const kWordsAPlayerReads[] = {
     "STARPUNCH ALLEY", "EQUIPMENT", "LEADERBOARDS", "SETTINGS", "MOVE LIST", "REWARDS", "NEWS", "CREDITS",
     "SPECIAL MOVES", "STREET CRED", "STREET CREDIT", "STREET CREDITS", "SOUND FX", "MUSIC", "MUSIC BY", "VIBRATION",
     "WEAPON", "WORLDWIDE FAME", "WORLD", "FAME", "RANK", "PLAYER", "PLAYERS", "CHARACTER", "BELTS", "MEDALS",
-    "SELECT YOUR FIGHTER", "Bronze", "Silver", "Gold", "Thanks for playing!",
+    "SELECT YOUR FIGHTER", "'S", "Bronze", "Silver", "Gold", "Thanks for playing!",
     "Game design, code and art: the Starpunch team", "Stand-in pictures drawn by the asset generator",
     "Music: Volkard, Tinwyre Lads",
     // Marks of the share networks and music makers.
     "f", "IG", "TW", "YT", "V", "TWL", "$", "?", "W",
-};
-
-// TEMPORARY: pictures whose drawing is not done yet, by atlas module or by the start of a file
-// path. Each entry goes as soon as its family is drawn; the list ends empty.
-const char* const kNotYetDrawn[] = {
-    "image_sheets.effect_EarthExplosion",
-    "image_sheets.effect_aura_back",
-    "image_sheets.effect_aura_front",
-    "image_sheets.effect_btmeteor",
-    "image_sheets.effect_data",
-    "image_sheets.effect_data10",
-    "image_sheets.effect_data2",
-    "image_sheets.effect_data3",
-    "image_sheets.effect_data5",
-    "image_sheets.effect_explode",
-    "image_sheets.endgame_data",
-    "image_sheets.equipscreen2",
-    "image_sheets.equipscreen3",
-    "image_sheets.gameplay_data",
-    "image_sheets.gameplay_data2",
-    "image_sheets.leaderboards_screen",
-    "image_sheets.selectchara_data",
-    "spine-data.Characters.SANTA.santa_uniquemove",
-    "spine-data.Characters.ZID CREWLINE.SpecialMoveFiles.",
 };
 
 std::string upper(std::string s) {
@@ -92,11 +68,6 @@ std::set<std::string> wordsAPlayerReads() {
   return w;
 }
 
-bool notYetDrawn(const std::string& where) {
-  return std::any_of(std::begin(kNotYetDrawn), std::end(kNotYetDrawn),
-                     [&](const char* p) { return where.rfind(p, 0) == 0; });
-}
-
 nlohmann::json manifest() {
   std::ifstream in(testsupport::resources() / "painted_words.json");
   EXPECT_TRUE(in) << "the generator wrote no record of painted words";
@@ -104,11 +75,10 @@ nlohmann::json manifest() {
 }
 
 // "atlas / frame: fallback" or "file: painted \"word\"", one line per offender.
-std::vector<std::string> offenders(const nlohmann::json& m, bool skipNotYetDrawn) {
+std::vector<std::string> offenders(const nlohmann::json& m) {
   const std::set<std::string> allowed = wordsAPlayerReads();
   std::vector<std::string> out;
-  auto check = [&](const std::string& where, const std::string& within, const nlohmann::json& e) {
-    if (skipNotYetDrawn && notYetDrawn(within)) return;
+  auto check = [&](const std::string& where, const nlohmann::json& e) {
     if (e.at("family") == "fallback") out.push_back(where + ": drawn by the generic fallback");
     for (const std::string w : e.at("words"))
       if (!allowed.count(upper(w))) out.push_back(where + ": painted \"" + w + "\"");
@@ -116,8 +86,8 @@ std::vector<std::string> offenders(const nlohmann::json& m, bool skipNotYetDrawn
   const nlohmann::json frames = m.value("frames", nlohmann::json::object());
   const nlohmann::json files = m.value("files", nlohmann::json::object());
   for (const auto& [atlas, inAtlas] : frames.items())
-    for (const auto& [frame, e] : inAtlas.items()) check(atlas + " / " + frame, atlas, e);
-  for (const auto& [file, e] : files.items()) check(file, file, e);
+    for (const auto& [frame, e] : inAtlas.items()) check(atlas + " / " + frame, e);
+  for (const auto& [file, e] : files.items()) check(file, e);
   return out;
 }
 
@@ -130,7 +100,7 @@ std::string lines(const std::vector<std::string>& v) {
 }  // namespace
 
 TEST(PaintedWords, EveryPictureIsDrawnAsWhatItStandsForAndPaintsOnlyWordsAPlayerReads) {
-  const auto bad = offenders(manifest(), true);
+  const auto bad = offenders(manifest());
   EXPECT_TRUE(bad.empty()) << bad.size() << " pictures paint what a player should not see:\n" << lines(bad);
 }
 
@@ -159,7 +129,7 @@ TEST(PaintedWords, TheRecordCoversEveryFrameAndEveryPictureFile) {
 }
 
 // The check itself: a frame drawn by the fallback, or one painting its own name, is reported
-// by atlas and frame, even inside a module that is otherwise allowed.
+// by atlas and frame.
 TEST(PaintedWords, AFallbackFrameOrAPaintedNameIsReportedByAtlasAndFrame) {
   nlohmann::json m = {{"frames",
                        {{"image_sheets.gameplay_data",
@@ -172,7 +142,7 @@ TEST(PaintedWords, AFallbackFrameOrAPaintedNameIsReportedByAtlasAndFrame) {
   const std::vector<std::string> want = {
       "image_sheets.gameplay_data / UI_ButtonKick: painted \"UI_ButtonKick\"",
       "image_sheets.gameplay_data / UI_ButtonPunch: drawn by the generic fallback",
-      "Images/Menu/panel.png: painted \"panel 300 x 200\"",
+        "Images/Menu/panel.png: painted \"panel 300 x 200\"",
   };
-  EXPECT_EQ(offenders(m, false), want);
+  EXPECT_EQ(offenders(m), want);
 }
