@@ -143,7 +143,7 @@ void boulevard(cairo_t* cr, double w, double h, Lcg& rnd) {
     cairo_fill(cr);
   }
   for (double x = 70; x < w; x += 230)
-    palm(cr, x + rnd.next() * 40, horizon, 300 + rnd.next() * 80, -30 + rnd.next() * 60, {0.5, 0.36, 0.22},
+    palm(cr, x + rnd.next() * 40, horizon, 215 + rnd.next() * 55, -30 + rnd.next() * 60, {0.5, 0.36, 0.22},
          {0.18, 0.52, 0.2});
 }
 
