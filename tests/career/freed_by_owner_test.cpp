@@ -51,7 +51,7 @@ std::weak_ptr<engine::display::Node> popup(ResultsWorld& w, std::vector<std::str
   p.condition = "firsttimeplay";
   p.onClose = o->answer("close");
   if (fight) p.onFightPressed = freeOnFight ? o->answer("fight") : o->listen("fight");
-  o->screen = overlay_supportyourcharacter::create(w.ui, p);
+  o->screen = overlay_supportyourcharacter::create(w.ui, std::move(p));  // the owner keeps no copy of its reports
   w.root->insert(o->screen);
   o->screen->show();
   std::weak_ptr<engine::display::Node> seen = o->screen;
@@ -70,7 +70,7 @@ std::weak_ptr<engine::display::Node> stage(ResultsWorld& w, std::vector<std::str
   opts.isFromGameplay = fromGameplay;
   opts.onClose = o->answer("close");
   opts.onFightButtonPressed = o->answer("fight");
-  o->screen = overlay_stage::create(w.ui, opts);
+  o->screen = overlay_stage::create(w.ui, std::move(opts));
   w.root->insert(o->screen);
   o->screen->show(w.who);
   std::weak_ptr<engine::display::Node> seen = o->screen;

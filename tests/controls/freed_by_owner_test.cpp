@@ -30,7 +30,7 @@ TEST(FreedByOwner, ThePauseScreenSurvivesItsOwnerFreeingItInEachReport) {
     opts.tutorial = &tutorial;
     opts.selectedChar = "GRANT HOLLIS";
     opts.onClose = opts.onEquipPressed = opts.onRestartPressed = opts.onExitPressed = o.answer(row.what);
-    o.screen = overlay_game_pause::create(w.ui, opts);
+    o.screen = overlay_game_pause::create(w.ui, std::move(opts));  // the owner keeps no copy of its reports
     w.rt->stage().root()->insert(o.screen);
     o.screen->show();
     std::weak_ptr<overlay_game_pause> seen = o.screen;

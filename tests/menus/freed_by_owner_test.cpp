@@ -79,7 +79,7 @@ const Row kRows[] = {
        p.char_ = "ZORBO";
        p.onClose = o->listen("back pressed");
        p.onCloseAnimationFinish = o->answer("closed");
-       o->screen = online::overlay_leaderboard::create(w.ui, p);
+       o->screen = online::overlay_leaderboard::create(w.ui, std::move(p));
        w.root->insert(o->screen);
        o->screen->show(std::string(online::overlay_leaderboard::kWorldwide));
        auto seen = opened<online::overlay_leaderboard>(w, o, 1500, [](online::overlay_leaderboard& s) { s.hide(); });

@@ -54,7 +54,7 @@ TEST(FreedByOwner, EachShopScreenSurvivesItsOwnerFreeingItInItsReport) {
       opts.tutorial = &tutorial;
       opts.onCloseButtonClicked = row.freeOnBack ? o.answer("back") : o.listen("back");
       opts.onClose = o.answer("closed");
-      o.screen = overlay_equip::create(w.ui, opts);
+      o.screen = overlay_equip::create(w.ui, std::move(opts));  // the owner keeps no copy of its reports
       w.rt->stage().root()->insert(o.screen);
       ASSERT_TRUE(o.screen->show("ZORBO", nullptr, {}));
       auto back = o.screen->backButton();
@@ -65,7 +65,7 @@ TEST(FreedByOwner, EachShopScreenSurvivesItsOwnerFreeingItInItsReport) {
       p.character = "ZORBO";
       p.onButtonCloseClicked = row.freeOnBack ? o.answer("back") : o.listen("back");
       p.onClose = o.answer("closed");
-      o.screen = overlay_coin_store::create(w.ui, p);
+      o.screen = overlay_coin_store::create(w.ui, std::move(p));
       w.rt->stage().root()->insert(o.screen);
       ASSERT_TRUE(o.screen->show(false, true, "ZORBO"));
       auto back = o.screen->backButton();
