@@ -39,7 +39,7 @@ const char* const kWordsAPlayerReads[] = {
     "STARPUNCH ALLEY", "EQUIPMENT", "LEADERBOARDS", "SETTINGS", "MOVE LIST", "REWARDS", "NEWS", "CREDITS",
     "SPECIAL MOVES", "STREET CRED", "STREET CREDIT", "STREET CREDITS", "SOUND FX", "MUSIC", "MUSIC BY", "VIBRATION",
     "WEAPON", "WORLDWIDE FAME", "WORLD", "FAME", "RANK", "PLAYER", "PLAYERS", "CHARACTER", "BELTS", "MEDALS",
-    "SELECT YOUR FIGHTER", "Bronze", "Silver", "Gold", "Thanks for playing!",
+    "SELECT YOUR FIGHTER", "'S", "Bronze", "Silver", "Gold", "Thanks for playing!",
     "Game design, code and art: the Starpunch team", "Stand-in pictures drawn by the asset generator",
     "Music: Volkard, Tinwyre Lads",
     // Marks of the share networks and music makers.
@@ -49,25 +49,6 @@ const char* const kWordsAPlayerReads[] = {
 // TEMPORARY: pictures whose drawing is not done yet, by atlas module or by the start of a file
 // path. Each entry goes as soon as its family is drawn; the list ends empty.
 const char* const kNotYetDrawn[] = {
-    "image_sheets.effect_EarthExplosion",
-    "image_sheets.effect_aura_back",
-    "image_sheets.effect_aura_front",
-    "image_sheets.effect_btmeteor",
-    "image_sheets.effect_data",
-    "image_sheets.effect_data10",
-    "image_sheets.effect_data2",
-    "image_sheets.effect_data3",
-    "image_sheets.effect_data5",
-    "image_sheets.effect_explode",
-    "image_sheets.endgame_data",
-    "image_sheets.equipscreen2",
-    "image_sheets.equipscreen3",
-    "image_sheets.gameplay_data",
-    "image_sheets.gameplay_data2",
-    "image_sheets.leaderboards_screen",
-    "image_sheets.selectchara_data",
-    "spine-data.Characters.SANTA.santa_uniquemove",
-    "spine-data.Characters.ZID CREWLINE.SpecialMoveFiles.",
     "Images/Menu/modal_background",
     "Images/Game/GameBG/",
     "Images/Menu/text_ZidAVeziziz",
@@ -169,7 +150,7 @@ TEST(PaintedWords, AFallbackFrameOrAPaintedNameIsReportedByAtlasAndFrame) {
   const std::vector<std::string> want = {
       "image_sheets.gameplay_data / UI_ButtonKick: painted \"UI_ButtonKick\"",
       "image_sheets.gameplay_data / UI_ButtonPunch: drawn by the generic fallback",
-      "Images/Menu/panel.png: painted \"panel 300 x 200\"",
+        "Images/Menu/panel.png: painted \"panel 300 x 200\"",
   };
   EXPECT_EQ(offenders(m, false), want);
 }

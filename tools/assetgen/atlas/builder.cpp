@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "atlas/frames.h"
 #include "atlas/leaderboard_frames.h"
 #include "atlas/packer.h"
 #include "painted_words.h"
@@ -217,6 +218,12 @@ std::string drawPicture(cairo_t* cr, const Placement& p) {
       drawAvatarAt(cr, x, y, w, h, std::stoi(pic.name.substr(avatar.size()))))
     return "avatar";
   if (drawShareButton(cr, pic, x, y, w, h)) return "share_button";
+  for (auto* drawer : {drawControlFrame, drawWordFrame, drawEffectFrame, drawPrizeFrame, drawSpecialFrame}) {
+    cairo_save(cr);
+    std::string family = drawer(cr, pic, x, y, w, h);
+    cairo_restore(cr);
+    if (!family.empty()) return family;
+  }
   // No drawing knows this picture: a plain box in a colour of its name, with no writing, so
   // a missing drawing never shows an identifier; the record names it, and a test finds it.
   double r, g, b;
