@@ -78,6 +78,7 @@ void overlay_game_pause::build() {
     button->y = y;
     insert(button);
     buttons_[size_t(b)] = button;
+    if (b == Resume) button->isBackControl = true;  // Escape and the Back key press it
   };
   for (size_t i = 0; i < pics::kPauseButtons.size(); ++i) {
     const auto& pb = pics::kPauseButtons[i];
@@ -128,6 +129,7 @@ void overlay_game_pause::press(ButtonIndex b) {
     buttons_[Resume]->xScale = buttons_[Resume]->yScale = 1;
   }
   playClick(ui_);
+  auto keep = shared_from_this();  // the owner may clean the screen when it hears
   switch (b) {
     case Resume: hide(); break;
     case Equipment:

@@ -218,6 +218,9 @@ class scene_menu : public engine::scene::Scene {
   void buildButtons();
   void frame();
   void setState(int state);
+  // Every control of the main menu (the grid and LEADERBOARDS too) answers only here: one
+  // menu screen at a time, and none while the main menu leaves, returns or goes to a fight.
+  bool mainMenuAnswers() const;
   void placeBio();
   void placeName();
   // What the menu stands on, logged line by line as it changes (a headless player reads it).
@@ -236,7 +239,6 @@ class scene_menu : public engine::scene::Scene {
   void notEnoughPrompt();
   void startRatingPrompt();
   void grantGift(const std::string& gift);
-  void later(std::function<void()> fn);
   void cleanAll();
   engine::tween::Params tween(int64_t time) const;
 

@@ -163,6 +163,7 @@ void overlay_leaderboard::build() {
     if (auto self = weak.lock()) self->pressBack();
   });
   if (back_) {
+    back_->isBackControl = true;  // Escape and the Back key press it
     back_->x = k.ScreenLeftX + 20 + pics::kBack.w / 2;
     back_->y = k.ScreenTopY + 20 + pics::kBack.h / 2;
     insert(back_);
@@ -557,7 +558,7 @@ void overlay_leaderboard::pressBack() {
   if (!back_ || !back_->IsEnabled()) return;
   menus::playClick(ui_);
   back_->SetEnabled(false);
-  if (auto done = params_.onClose) done();
+  if (params_.onClose) params_.onClose();
   tw::Params down, away;
   down.props.y = y + 20;
   down.time = 50;

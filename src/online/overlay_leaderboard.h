@@ -13,6 +13,7 @@
 //
 // The menu makes one per LEADERBOARDS press, calls show("worldwide") and cleans it in
 // onCloseAnimationFinish; the fight builds one hidden and cleans it at its tear-down.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,9 +42,9 @@ class overlay_leaderboard : public engine::display::Group {
  public:
   struct Params {
     std::optional<std::string> char_;              // the starting character; none: the saved lastChar
-    std::function<void()> onClose;                 // the back button was pressed
-    std::function<void()> onAnimationFinish;       // the slide-in has ended
-    std::function<void()> onCloseAnimationFinish;  // called by hide()
+    engine::Report<void()> onClose;                 // the back button was pressed
+    engine::Report<void()> onAnimationFinish;       // the slide-in has ended
+    engine::Report<void()> onCloseAnimationFinish;  // called by hide()
   };
   static constexpr const char* kTag = "overlay_leaderboard";
   static constexpr const char* kWorldwide = "worldwide";

@@ -81,7 +81,7 @@ TEST(Runtime, SeedsReplayAndScriptsPlayThroughTheKeyMap) {
   ASSERT_TRUE(a.loadInputScript((dir / "script.txt").string()));
   EXPECT_FALSE(a.loadInputScript((dir / "missing.txt").string()));
   a.keys().setControl("punch", [] { return input::Point{800, 500}; });
-  a.keys().setControl("pause", [] { return input::Point{480, 30}; });
+  a.keys().setControl("back", [] { return input::Point{480, 30}; });
   Lines got;
   a.touch().addGlobalListener([&](const input::TouchEvent& e) {
     got.push_back(std::to_string(a.frameCount()) + " " + input::phaseName(e.phase) + " " + std::to_string(e.id) + " " +
