@@ -42,6 +42,11 @@ struct ApiReply {
   // When set: the whole body's length is announced, only this many bytes of it go out,
   // then the connection closes.
   std::optional<size_t> cutAfter;
+  // When set: held unanswered until the test calls releaseHeld() (or the server stops).
+  bool held = false;
+  // When set: the body goes out, then bytes without end until the client hangs up.
+  bool endless = false;
+  std::string location = {};  // a Location header, for a redirect
 
   static ApiReply json(const nlohmann::json& body, int status = 200, int delayMs = 0);
   // {"error":{"code":code,"message":message[,"call_count":n]}}
@@ -50,6 +55,9 @@ struct ApiReply {
   static ApiReply raw(std::string body, int status = 200);
   static ApiReply slow(int delayMs, const nlohmann::json& body = nlohmann::json::object());
   static ApiReply cutShort(std::string body, size_t sent, int status = 200);
+  static ApiReply heldUntilReleased(std::string body, int status = 200);
+  static ApiReply endlessAfter(std::string head);
+  static ApiReply redirect(int status, std::string location);
 };
 
 class ApiTestServer {
@@ -95,6 +103,12 @@ class ApiTestServer {
   std::vector<ApiRequest> requests(const std::string& path) const;
   size_t count(const std::string& path) const;
   size_t probeCount() const;
+
+  // Held answers: how many wait now, and letting every one (and every later one) go.
+  size_t heldNow() const;
+  void releaseHeld();
+  // The most requests whose path starts with prefix that were open at one moment.
+  size_t mostOpenAtOnce(const std::string& prefix) const;
 
  private:
   struct Impl;
