@@ -91,7 +91,7 @@ TEST(HostileServer, HeldDownloadsAHugePictureAndAnEndlessOneLeaveTheFightAndTheR
     const std::string area = areas[size_t(i) % areas.size()];
     const std::string name = "h" + std::to_string(i) + ".png";
     list.push_back(record(100 + i, area, name, "Background"));
-    server.pushReply("img/" + name, ApiReply::heldUntilReleased(picture));
+    server.pushReply("img/" + name, ApiReply::heldRaw("pictures", picture));
     if (area != "Nowhere" && perArea[area]++ < sponsored_levels::kMaxPicturesPerArea) taken.insert(name);
   }
   server.setAdsList(list);
@@ -109,8 +109,8 @@ TEST(HostileServer, HeldDownloadsAHugePictureAndAnEndlessOneLeaveTheFightAndTheR
   };
   ASSERT_TRUE(waitFor([&] {
     return server.count("img/giant.png") == 1 && server.count("img/ok.png") == 1 && server.count("img/endless.png") == 1 &&
-           server.heldNow() == sponsored_levels::kMaxDownloadsAtOnce;
-  })) << "held now: " << server.heldNow();
+           server.holding("pictures") == sponsored_levels::kMaxDownloadsAtOnce;
+  })) << "held now: " << server.holding("pictures");
   const fs::path temp = w.rt->files().folder(engine::Folder::Temporary);
   EXPECT_EQ(namesIn(temp), std::set<std::string>{"ok.png"}) << "neither the refused nor the cut picture is left";
   EXPECT_TRUE(fighttest::logged(log, "sponsored image 1 refused: its picture of 23200 x 23200 pixels"));
@@ -139,7 +139,7 @@ TEST(HostileServer, HeldDownloadsAHugePictureAndAnEndlessOneLeaveTheFightAndTheR
   EXPECT_EQ(saved["charProgressData"]["ZORBO"]["winTotal"], 1);
 
   // The held answers go: the rest of what was taken comes in, a few at a time.
-  server.releaseHeld();
+  server.release("pictures");
   auto heldAsked = [&] {
     size_t n = 0;
     for (const auto& r : server.requests())

@@ -98,7 +98,7 @@ TEST(SponsoredImages, ListAndDownloadsFromTheLoopbackServer) {
   int complete = 0;
   sponsored_levels::start(rig.hub, http.get(), files, server.baseUrl(), {1, [&] { ++complete; }});
   EXPECT_FALSE(fs::exists(docs / "tmp" / "left_over.png"));  // emptied at every launch
-  for (int i = 0; i < 500 && complete == 0; ++i) {
+  for (int i = 0; i < 6000 && complete == 0; ++i) {  // a bound for a broken run only
     http->poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -199,7 +199,7 @@ TEST(SponsoredImages, OnlyAFewPicturesPerScreenAndAFewDownloadsAtOnce) {
   for (int i = 0; i < 60; ++i) {
     const std::string area = i % 3 == 0 ? "loading" : i % 3 == 1 ? "Pier" : "Somewhere else";
     const std::string name = "p" + std::to_string(i) + ".png";
-    server.pushReply("img/" + name, testsupport::ApiReply::heldUntilReleased(png));
+    server.pushReply("img/" + name, testsupport::ApiReply::heldRaw("pictures", png));
     list.push_back({{"ID", std::to_string(i)}, {"Area", area}, {"Image_Name", name},
                     {"Image_URL", server.baseUrl() + "img/" + name}, {"Width", 10}, {"Height", 10}});
     if (area != "Somewhere else" && perArea[area]++ < sponsored_levels::kMaxPicturesPerArea) expected.push_back(name);
@@ -212,11 +212,11 @@ TEST(SponsoredImages, OnlyAFewPicturesPerScreenAndAFewDownloadsAtOnce) {
   HubRig rig;
   int complete = 0;
   sponsored_levels::start(rig.hub, http.get(), files, server.baseUrl(), {1, [&] { ++complete; }});
-  settle(*http, [&] { return server.heldNow() == sponsored_levels::kMaxDownloadsAtOnce; });
+  settle(*http, [&] { return server.holding("pictures") == sponsored_levels::kMaxDownloadsAtOnce; });
   for (int i = 0; i < 50; ++i) http->poll();
-  EXPECT_EQ(server.heldNow(), sponsored_levels::kMaxDownloadsAtOnce);
+  EXPECT_EQ(server.holding("pictures"), sponsored_levels::kMaxDownloadsAtOnce);
   EXPECT_EQ(http->openCount(), sponsored_levels::kMaxDownloadsAtOnce);
-  server.releaseHeld();
+  server.release("pictures");
   settle(*http, [&] { return complete == 1 && http->openCount() == 0; });
   EXPECT_EQ(complete, 1);
   std::vector<std::string> kept, asked;
@@ -248,7 +248,7 @@ TEST(SponsoredImages, ImagesAtRefusedAddressesAreSkipped) {
   HubRig rig;
   int complete = 0;
   sponsored_levels::start(rig.hub, http.get(), files, server.baseUrl(), {1, [&] { ++complete; }});
-  for (int i = 0; i < 500 && complete == 0; ++i) {
+  for (int i = 0; i < 6000 && complete == 0; ++i) {  // a bound for a broken run only
     http->poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -42,8 +42,8 @@ struct ApiReply {
   // When set: the whole body's length is announced, only this many bytes of it go out,
   // then the connection closes.
   std::optional<size_t> cutAfter;
-  // When set: held unanswered until the test calls releaseHeld() (or the server stops).
-  bool held = false;
+  // When set: the answer waits until the test calls release() with this name.
+  std::string heldBy;
   // When set: the body goes out, then bytes without end until the client hangs up.
   bool endless = false;
   std::string location = {};  // a Location header, for a redirect
@@ -55,7 +55,10 @@ struct ApiReply {
   static ApiReply raw(std::string body, int status = 200);
   static ApiReply slow(int delayMs, const nlohmann::json& body = nlohmann::json::object());
   static ApiReply cutShort(std::string body, size_t sent, int status = 200);
-  static ApiReply heldUntilReleased(std::string body, int status = 200);
+  // Answered only once the test releases `gate`, however long that takes.
+  static ApiReply held(const std::string& gate, const nlohmann::json& body = nlohmann::json::object());
+  // The same with a body sent as it stands (a picture's bytes).
+  static ApiReply heldRaw(const std::string& gate, std::string body);
   static ApiReply endlessAfter(std::string head);
   static ApiReply redirect(int status, std::string location);
 };
@@ -96,6 +99,11 @@ class ApiTestServer {
   void pushReply(const std::string& path, ApiReply reply);
   void pushReplies(const std::string& path, ApiReply reply, int times);
 
+  // Held answers: how many requests wait at `gate` now; release lets them (and any later
+  // one held there) answer. The destructor lets every held answer go.
+  size_t holding(const std::string& gate) const;
+  void release(const std::string& gate);
+
   // What arrived. requests(path) and count(path) leave HEAD requests out; probeCount()
   // counts them. The client's own connectivity probe is a bare TCP connect and shows in
   // none of these.
@@ -104,9 +112,6 @@ class ApiTestServer {
   size_t count(const std::string& path) const;
   size_t probeCount() const;
 
-  // Held answers: how many wait now, and letting every one (and every later one) go.
-  size_t heldNow() const;
-  void releaseHeld();
   // The most requests whose path starts with prefix that were open at one moment.
   size_t mostOpenAtOnce(const std::string& prefix) const;
 
