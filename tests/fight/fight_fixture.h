@@ -16,6 +16,8 @@
 #include "career/charProgressManager.h"
 #include "engine/app/runtime.h"
 #include "engine/display/stage.h"
+#include "engine/net/http.h"
+#include "engine/system/files.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/system/settings.h"
 #include "fight/game.h"
@@ -40,7 +42,9 @@ struct FightWorld {
   FW_Globals* hub = nullptr;
 
   FightWorld() : FightWorld(Options{}) {}
-  explicit FightWorld(Options o) {
+  // http set: the run's web client as it stands, polled every frame, answers as they come
+  // (no replay delay, so an answer the server holds never holds the frames).
+  explicit FightWorld(Options o, std::shared_ptr<engine::net::HttpClient> http = nullptr) {
     engine::app::LaunchOptions lo;
     lo.headless = true;
     lo.documents = docs.string();
@@ -50,6 +54,11 @@ struct FightWorld {
     rt->settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
     rt->settings->set("API_URL", o.apiUrl);
     rt->settings->set("API_PRIVATEKEY", o.apiKey);
+    rt->files().ensureFolders();  // as the program makes them before the launch
+    if (http) {
+      rt->http = http;
+      rt->addServiceHook([http] { http->poll(); });
+    }
     hub = FW_Startup::launch(*rt);
     until([&] { return hub->recordLoaded && rt->scenes().currentName() == "scene_menu"; }, 300);
   }

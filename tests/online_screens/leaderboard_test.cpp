@@ -3,6 +3,8 @@
 // late or wrong.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "FW_Modules/FW_Constants.h"
@@ -253,6 +255,46 @@ TEST(LeaderboardScreen, AnErrorEndsTheLoadingAndKeepsTheCache) {
   ASSERT_TRUE(w.settle()) << "the error ends the animation";
   EXPECT_EQ(w.hub.saveFile.lastLeaderboardLoaded["ZORBO"][0].NAME, "Cached");
   EXPECT_EQ(w.visibleRows(Board::Character)[0][0], "#3");
+}
+
+// A board shows a few rows: an answer far longer than that is refused unread, on both boards,
+// and the cached rows stay.
+TEST(LeaderboardScreen, AnAnswerFarLargerThanABoardIsRefusedAndTheCacheStays) {
+  json leadersRows = json::array(), worldRows = worldwideRows();
+  for (int i = 1; i <= 2000; ++i)
+    leadersRows.push_back({{"rank", i}, {"username", "Flood " + std::to_string(i)}, {"user_id", "f" + std::to_string(i)},
+                           {"score", 100000 - i}, {"belts", 0}, {"medals", 0}});
+  for (int i = 0; i < 3000; ++i) worldRows.push_back({{"name", "FLOOD"}, {"fame", 1}, {"player_count", 1}});
+  worldRows[0]["name"] = "FLOODED";
+  struct Case {
+    const char* what;
+    std::optional<std::string> board;
+    const char* path;
+    json answer;
+  } cases[] = {
+      {"a fighter's board", std::nullopt, "leaders/",
+       {{"data", {{"leaders", leadersRows}, {"rank", 0}, {"score", 0}, {"belts", 0}, {"medals", 0}}}}},
+      {"the worldwide board", std::string(overlay_leaderboard::kWorldwide), "leaderboards/",
+       {{"data", {{"leaderboards", worldRows}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardsWorld w;
+    auto& cache = w.hub.saveFile.lastLeaderboardLoaded["ZORBO"];
+    cache.assign(kRows, LeaderRow{});
+    cache[0].NAME = "Cached";
+    w.hub.saveFile.lastWorldwide.at(0).NAME = "CACHED";
+    ASSERT_GT(c.answer.dump().size(), size_t(100000));
+    w.server.pushReply(c.path, testsupport::ApiReply::json(c.answer));
+    w.open("ZORBO", c.board);
+    ASSERT_TRUE(w.settle());
+    if (c.board) {
+      EXPECT_EQ(w.hub.saveFile.lastWorldwide.at(0).NAME, "CACHED");
+    } else {
+      EXPECT_EQ(w.hub.saveFile.lastLeaderboardLoaded["ZORBO"][0].NAME, "Cached");
+    }
+    EXPECT_EQ(w.server.count(c.path), 1u) << "asked once, not again";
+  }
 }
 
 TEST(LeaderboardScreen, AnAnswerAfterHideOrCleanNeverTouchesTheCache) {
