@@ -47,6 +47,7 @@ struct HudWorld : ControlsWorld {
   ~HudWorld() { bar->clean(); }
   testing::AssertionResult fits() {
     testsupport::LayoutRules rules;
+    rules.panelNames = {"UI_Bar.png"};  // the strip the HUD's numbers and the slot row sit on
     for (int s = 1; s <= 2; ++s)
       if (bar->side(s).avatar) rules.writing.push_back(bar->side(s).avatar.get());
     // Meant to spill: the stick's touch disc (a fill of 0.01, twice the ring's size, so a
