@@ -20,7 +20,7 @@ struct Column {
 // rank, character, fame, players (right-aligned 20 points in from the row's end, where its
 // digits stay on the row)
 inline constexpr std::array<Column, 4> kWorldwide{{
-    {-400, 0.5, 50, "RANK"}, {-320, 0, 300, "CHARACTER"}, {155, 1, 150, "FAME"}, {410, 1, 180, "PLAYERS"}}};
+    {-400, 0.5, 56, "RANK"}, {-320, 0, 300, "CHARACTER"}, {155, 1, 150, "FAME"}, {410, 1, 180, "PLAYERS"}}};
 // "#" + rank, player, medals, belts, fame
 inline constexpr std::array<Column, 5> kCharacter{{{-340, 0.5, 100, "RANK"},
                                                     {-280, 0, 205, "PLAYER"},

@@ -36,6 +36,7 @@ constexpr const auto& kCharacterColumns = leaderboard_layout::kCharacter;
 // Where the parts stand from the screen's top: the title's middle, the strip's top and height.
 constexpr double kTitleY = 42, kStripTop = 80, kStripGap = 8, kListGap = 4;
 constexpr double kGaugeX = 75, kBoardLeftWithGauge = 150;
+constexpr double kBackTop = 10;  // Back's top: its circle clear of the strip's selection frame
 
 std::string whole(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 std::string dotted(double v) { return utils::DotNumber(static_cast<long long>(std::llround(v))); }
@@ -164,7 +165,7 @@ void overlay_leaderboard::build() {
   });
   if (back_) {
     back_->x = k.ScreenLeftX + 20 + pics::kBack.w / 2;
-    back_->y = k.ScreenTopY + 20 + pics::kBack.h / 2;
+    back_->y = k.ScreenTopY + kBackTop + pics::kBack.h / 2;
     insert(back_);
   }
 

@@ -314,8 +314,11 @@ class Walker {
       }
       const d::Point c{(t.all.xMin + t.all.xMax) / 2, (t.all.yMin + t.all.yMax) / 2};
       const Frame* home = nullptr;
+      auto covered = [&](const Frame& p) {  // a screen drawn over the panel since
+        return std::any_of(covers_.begin(), covers_.end(), [&](size_t o) { return o > p.order && o < t.order; });
+      };
       for (const auto& p : panels_)
-        if (p.order < t.order && p.bounds.contains(c) &&
+        if (p.order < t.order && p.bounds.contains(c) && !covered(p) &&
             (!home || p.bounds.width() * p.bounds.height() < home->bounds.width() * home->bounds.height()))
           home = &p;
       if (!home) continue;
