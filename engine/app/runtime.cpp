@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -60,6 +61,7 @@ struct Runtime::Impl {
   std::unique_ptr<scene::SceneManager> scenes = std::make_unique<scene::SceneManager>();
 
   std::vector<input::TouchEvent> pendingTouches;
+  std::set<input::TouchId> barTouches;  // touches that began on the black bars, while down
   std::vector<std::pair<HookId, std::function<void()>>> hooks;
   HookId nextHook = 1;
 
@@ -270,7 +272,22 @@ void Runtime::tick() {
   pollEvents();
   auto touches = std::move(impl_->pendingTouches);
   impl_->pendingTouches.clear();
-  for (const auto& t : touches) impl_->touch.deliver(t);
+  for (const auto& t : touches) {
+    // The black bars beyond the visible area show nothing, so a finger or the mouse takes
+    // nothing there: a touch that begins on them is dropped with the rest of its gesture.
+    // The keys press their controls wherever these stand (sliding in from off the screen).
+    auto& bars = impl_->barTouches;
+    const bool byKey = t.id >= input::kStickTouchId;
+    if (!byKey && t.phase == input::TouchPhase::Began && !impl_->stage->metrics().isVisible({t.x, t.y})) {
+      bars.insert(t.id);
+      continue;
+    }
+    if (bars.count(t.id)) {
+      if (t.phase == input::TouchPhase::Ended || t.phase == input::TouchPhase::Cancelled) bars.erase(t.id);
+      continue;
+    }
+    impl_->touch.deliver(t);
+  }
   {
     const size_t n = impl_->hooks.size();
     for (size_t i = 0; i < n; ++i)

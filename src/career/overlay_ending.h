@@ -64,8 +64,9 @@ class overlay_ending : public engine::display::Group {
     std::vector<FW_Constants::WeaponPrizeEntry> prizes;
   };
   static BeltRow beltRow(int beltTotal);
-  // The two pages of the text panel, three lines each.
-  static std::array<std::string, 3> page1(const std::string& character);
+  // The two pages of the text panel, three lines each. With no share network on, page 1
+  // asks for nothing it has no button for.
+  static std::array<std::string, 3> page1(const std::string& character, bool sharing = true);
   static std::array<std::string, 3> page2(const std::string& character);
 
   struct Piece {

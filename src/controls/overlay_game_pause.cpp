@@ -12,6 +12,9 @@ namespace d = engine::display;
 namespace pics = controls_pictures;
 
 namespace {
+// The title's middle above the screen's: high enough that a lesson banner's band fits between
+// it and RESUME.
+constexpr double kTitleAboveCentre = 258;
 
 class SettingsPanel final : public SettingsScreen {
  public:
@@ -63,7 +66,7 @@ void overlay_game_pause::build() {
   if (auto atlas = gameplayAtlas(ui_)) {
     title_ = atlas.image("UI_Paused");
     title_->x = k.ScreenCenterX;
-    title_->y = k.ScreenCenterY - 250;
+    title_->y = k.ScreenCenterY - kTitleAboveCentre;
     insert(title_);
   }
 

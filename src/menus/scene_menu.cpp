@@ -248,7 +248,7 @@ void scene_menu::build() {
   root_->insert(charPlace_);
   character_display::Params sp;
   sp.x = k.ScreenLeftX + L::kShowcaseX;
-  sp.y = k.ScreenTopY + L::kShowcaseY;
+  sp.y = k.ScreenBottomY - L::kShowcaseFromBottom;
   sp.selected = selectedChar_;
   sp.isLoadAll = true;
   sp.isHideName = true;
@@ -698,7 +698,7 @@ void scene_menu::putShowcaseBack() {
   auto s = showcase();
   if (!s || !charPlace_) return;
   const auto& k = hub_.constants;
-  s->SetPosition(k.ScreenLeftX + L::kShowcaseX, k.ScreenTopY + L::kShowcaseY);
+  s->SetPosition(k.ScreenLeftX + L::kShowcaseX, k.ScreenBottomY - L::kShowcaseFromBottom);
   s->SetSize(true);
   charPlace_->insert(s);
   s->isVisible = true;

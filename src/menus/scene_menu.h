@@ -119,7 +119,9 @@ class scene_menu : public engine::scene::Scene {
     static constexpr double kStripX = 180, kStripY = 52, kStripScale = 0.85;
     static constexpr double kNameX = 20, kNameY = 150, kNameScale = 0.8;  // the name's top left
     static constexpr double kBioX = 50, kBioY = 235, kBioScale = 1.1;
-    static constexpr double kShowcaseX = 200, kShowcaseY = 610;
+    // The showcase stands on the screen's bottom: a taller screen shows it bigger, its head
+    // still clear of the top bar.
+    static constexpr double kShowcaseX = 200, kShowcaseFromBottom = 30;
     static constexpr double kPreviewX = 375, kPreviewY = 395, kCaptionY = 470;
     static constexpr double kGridX = 704;
     static constexpr double kPartyX = 400;

@@ -35,6 +35,7 @@ struct FightWorld {
     uint64_t seed = 1;
     std::string apiUrl, apiKey;  // empty: offline
     std::string platform;        // empty: the machine's
+    int windowW = 960, windowH = 640;  // the window's shape, in pixels
   };
 
   std::filesystem::path docs = testsupport::freshDir("fight");
@@ -50,6 +51,8 @@ struct FightWorld {
     lo.documents = docs.string();
     lo.resources = testsupport::resources().string();
     lo.seed = o.seed;
+    lo.windowW = o.windowW;
+    lo.windowH = o.windowH;
     rt = std::make_unique<engine::app::Runtime>(lo, true);
     rt->settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
     rt->settings->set("API_URL", o.apiUrl);
