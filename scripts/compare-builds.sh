@@ -12,7 +12,8 @@
 # built in build/run/. Exit 0 when everything is byte-identical, 1 when anything differs
 # (the report says what and by how much), 2 when a build or a run failed.
 #   COMPARE_JOURNEY_EVERY (default 30), COMPARE_FIGHT_EVERY (default 5): screenshot spacing.
-#   COMPARE_JOBS (default 4): build jobs.
+#   COMPARE_JOBS (default 4): build jobs. COMPARE_ONLY=fight plays the fight alone (quicker,
+#   for trying a change).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,6 +65,7 @@ play() {
   mkdir -p "$d/journey" "$d/fight"
   local legs=("journey_lesson1 2150" "journey_lesson2 3000" "journey_lesson3 2650" "journey_weapon 2600"
     "journey_match12 2000")
+  [ "${COMPARE_ONLY:-}" = fight ] && legs=()
   for leg in "${legs[@]}"; do
     set -- $leg
     if [ "$1" = journey_match12 ]; then
@@ -86,8 +88,8 @@ play() {
 # A commit's runs are kept (build/compare/runs/<commit>-<spacing>) and reused; the working
 # tree's are made afresh each time.
 key() {
-  if [ -z "$1" ]; then echo "worktree-$journey_every-$fight_every"; else
-    echo "$(git rev-parse --verify "$1^{commit}")-$journey_every-$fight_every"; fi
+  if [ -z "$1" ]; then echo "worktree-$journey_every-$fight_every${COMPARE_ONLY:+-$COMPARE_ONLY}"; else
+    echo "$(git rev-parse --verify "$1^{commit}")-$journey_every-$fight_every${COMPARE_ONLY:+-$COMPARE_ONLY}"; fi
 }
 base_key=$(key "$base_rev")
 head_key=$(key "$head_rev")

@@ -4,6 +4,7 @@ screenshot byte for byte; pictures that differ are decoded and their pixel diffe
 reported (how many pixels, the largest difference of a channel, the box they fall in).
     compare_runs.py BASE_DIR HEAD_DIR
 Exit 0 when all is identical, 1 otherwise."""
+import multiprocessing
 import os
 import struct
 import sys
@@ -59,15 +60,21 @@ def pixel_delta(a, b):
     for y in range(ha):
         if ra[y] == rb[y]:
             continue
-        for x in range(wa):
-            pa, pb = ra[y][x * ca:(x + 1) * ca], rb[y][x * ca:(x + 1) * ca]
-            if pa != pb:
-                count += 1
-                worst = max(worst, max(abs(p - q) for p, q in zip(pa, pb)))
-                box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+        xs = set()
+        for i, (p, q) in enumerate(zip(ra[y], rb[y])):
+            if p != q:
+                xs.add(i // ca)
+                worst = max(worst, abs(p - q))
+        count += len(xs)
+        box = [min(box[0], min(xs)), min(box[1], y), max(box[2], max(xs)), max(box[3], y)]
     if count == 0:
         return "same pixels, other bytes"
     return "%d pixels differ, by at most %d, in x %d..%d y %d..%d" % (count, worst, box[0], box[2], box[1], box[3])
+
+
+def describe(job):
+    rel, a, b = job
+    return pixel_delta(a, b) if rel.endswith(".png") else "differs"
 
 
 def files(top):
@@ -86,14 +93,17 @@ def main():
     for missing in sorted(fb ^ fh):
         print("only in %s: %s" % ("base" if missing in fb else "head", missing))
         bad += 1
-    same = 0
+    differing = []
     for rel in sorted(fb & fh):
         a, b = os.path.join(base, rel), os.path.join(head, rel)
-        if open(a, "rb").read() == open(b, "rb").read():
-            same += 1
-            continue
+        if open(a, "rb").read() != open(b, "rb").read():
+            differing.append((rel, a, b))
+    same = len(fb & fh) - len(differing)
+    with multiprocessing.Pool(min(4, os.cpu_count() or 1)) as pool:
+        reports = pool.map(describe, differing)
+    for rel, text in zip((d[0] for d in differing), reports):
         bad += 1
-        print("%s: %s" % (rel, pixel_delta(a, b) if rel.endswith(".png") else "differs"))
+        print("%s: %s" % (rel, text))
     print("%d files compared, %d identical, %d differ or missing" % (len(fb | fh), same, bad))
     return 1 if bad else 0
 
