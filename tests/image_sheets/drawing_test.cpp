@@ -51,6 +51,18 @@ int alphaAt(const display::PixelBuffer& px, int x, int y) {
   return display::PixelBuffer::redOf(p) + display::PixelBuffer::greenOf(p) + display::PixelBuffer::blueOf(p);
 }
 
+struct Brightest {
+  int x = 0, y = 0, value = 0;
+};
+// The brightest pixel of a rectangle of the screen.
+Brightest brightestIn(const display::PixelBuffer& px, int x0, int y0, int w, int h) {
+  Brightest b;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (int v = alphaAt(px, x, y); v > b.value) b = {x, y, v};
+  return b;
+}
+
 std::filesystem::path screenshotDir() {
   static const auto dir = testsupport::freshDir("atlas_screens");
   return dir;
@@ -90,8 +102,7 @@ TEST(SheetDrawing, TrimmedFrameShowsItsKeptPartAtItsOffset) {
   // Kept 35 x 24 at (283, 292) inside 443 x 419: only that small part is painted.
   s.place("image_sheets.effect_EarthExplosion", "Fx_EarthExplosion1", 100, 100);
   auto px = s.shot();
-  EXPECT_GT(alphaAt(px, 100 + 283 + 3, 100 + 292 + 12), 100);
-  EXPECT_GT(alphaAt(px, 100 + 283 + 31, 100 + 292 + 12), 100);
+  EXPECT_GT(brightestIn(px, 100 + 283, 100 + 292, 35, 24).value, 100);
   for (auto [x, y] : {std::pair{100 + 283 - 3, 100 + 292 + 12}, {100 + 283 + 38, 100 + 300}, {100 + 300, 100 + 292 - 3},
                       {100 + 300, 100 + 292 + 27}, {110, 110}, {100 + 440, 100 + 415}})
     EXPECT_EQ(alphaAt(px, x, y), 0) << x << "," << y;
@@ -156,10 +167,11 @@ TEST(SheetDrawing, ScaleTwoOpensTheTwinAndMapsTheSingleTableOntoIt) {
     auto hi = big.shot(), lo = small.shot();
     const SheetFrame& f = *big.modules.require(c.module)->frameAt(*big.modules.require(c.module)->getFrameIndex(c.name));
     const int ox = 20 + (f.trim ? f.trim->sourceX : 0), oy = 20 + (f.trim ? f.trim->sourceY : 0);
-    // A point in the picture's plain fill, away from its marker and texts.
-    const double px = ox + f.width * 0.08, py = oy + f.height * 0.45;
+    // The brightest point of the picture at single resolution: inside its drawing.
+    const Brightest b = brightestIn(lo, ox, oy, f.width, f.height);
+    const double px = b.x + 0.5, py = b.y + 0.5;
     EXPECT_GT(alphaAt(hi, int(px * 2), int(py * 2)), 100) << c.module;
-    if (f.width < 60) continue;  // too small for a plain patch of fill
+    if (f.width < 60) continue;  // too small for a patch of even colour
     EXPECT_NEAR(alphaAt(hi, int(px * 2), int(py * 2)), alphaAt(lo, int(px), int(py)), 40) << c.module;
     // Outside the kept part both are empty.
     EXPECT_EQ(alphaAt(hi, int((ox - 2) * 2), int(py * 2)), 0);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "family.h"
+#include "painted_words.h"
 
 namespace assetgen {
 std::vector<FamilyInfo>& families() {
@@ -27,17 +28,25 @@ int main(int argc, char** argv) {
     }
   }
   std::filesystem::create_directories(ctx.out);
+  assetgen::painted::setOutput(ctx.out);
   auto& fams = assetgen::families();
   // Static registration order depends on link order; sort so output never depends on it.
   std::sort(fams.begin(), fams.end(), [](auto& a, auto& b) { return a.name < b.name; });
   for (auto& f : fams) {
     if (!only.empty() && f.name != only) continue;
     try {
+      assetgen::painted::setGenerator(f.name);
       f.generate(ctx);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "assetgen: family %s failed: %s\n", f.name.c_str(), e.what());
       return 1;
     }
+  }
+  try {
+    assetgen::painted::writeManifest(ctx.out / assetgen::painted::kManifestName, !only.empty());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "assetgen: %s\n", e.what());
+    return 1;
   }
   return 0;
 }

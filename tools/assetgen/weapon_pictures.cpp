@@ -14,6 +14,7 @@
 #include "family.h"
 #include "src/effects/thrown_pictures.h"
 #include "src/effects/weapon_data_rows.h"
+#include "weapon_drawing.h"
 
 namespace fs = std::filesystem;
 namespace rows = weapon_data::rows;
@@ -108,6 +109,11 @@ void card(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pres
 }
 
 }  // namespace
+
+void assetgen::weapon_drawing::drawWeapon(cairo_t* cr, int id, double x, double y, double w, double h) {
+  if (id < 1 || size_t(id) > std::size(rows::WEAPONS)) return;
+  shape(cr, rows::WEAPONS[size_t(id - 1)], x, y, w, h);
+}
 
 static assetgen::Family weaponPictures("weapon_pictures", [](const assetgen::Context& ctx) {
   const fs::path images = ctx.out / "Images";

@@ -11,8 +11,10 @@
 #include <map>
 #include <stdexcept>
 
+#include "atlas/frames.h"
 #include "atlas/leaderboard_frames.h"
 #include "atlas/packer.h"
+#include "painted_words.h"
 #include "roster_drawing.h"
 #include "src/image_sheets/atlas_catalogue.h"
 #include "src/image_sheets/frame_table.h"
@@ -204,17 +206,26 @@ bool drawShareButton(cairo_t* cr, const Pic& pic, double x, double y, double w, 
   return true;
 }
 
-void drawPicture(cairo_t* cr, const Placement& p) {
+// Draws one picture and names the family that drew it.
+std::string drawPicture(cairo_t* cr, const Placement& p) {
   const Pic& pic = *p.pic;
   const double x = p.sx, y = p.sy, w = p.w, h = p.h;
-  if (drawNineSlicePiece(cr, pic, x, y, w, h)) return;
-  if (drawLeaderboardFrame(cr, pic, x, y, w, h)) return;
+  if (drawNineSlicePiece(cr, pic, x, y, w, h)) return "stretch_button";
+  if (drawLeaderboardFrame(cr, pic, x, y, w, h)) return "leaderboard";
   // The atlases' avatars look like the roster's own avatar pictures.
   if (const std::string avatar = "UI_AvatarChara"; pic.name.rfind(avatar, 0) == 0 && pic.name.size() > avatar.size() &&
       std::all_of(pic.name.begin() + long(avatar.size()), pic.name.end(), [](unsigned char c) { return std::isdigit(c); }) &&
       drawAvatarAt(cr, x, y, w, h, std::stoi(pic.name.substr(avatar.size()))))
-    return;
-  if (drawShareButton(cr, pic, x, y, w, h)) return;
+    return "avatar";
+  if (drawShareButton(cr, pic, x, y, w, h)) return "share_button";
+  for (auto* drawer : {drawControlFrame, drawWordFrame, drawEffectFrame, drawPrizeFrame, drawSpecialFrame}) {
+    cairo_save(cr);
+    std::string family = drawer(cr, pic, x, y, w, h);
+    cairo_restore(cr);
+    if (!family.empty()) return family;
+  }
+  // No drawing knows this picture: a plain box in a colour of its name, with no writing, so
+  // a missing drawing never shows an identifier; the record names it, and a test finds it.
   double r, g, b;
   familyColour(pic.name, r, g, b);
   if (isPressedFace(pic.name)) r *= 0.6, g *= 0.6, b *= 0.6;
@@ -225,32 +236,15 @@ void drawPicture(cairo_t* cr, const Placement& p) {
   cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
   cairo_set_line_width(cr, std::max(1.0, std::min(w, h) * 0.03));
   cairo_stroke(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   if (pic.steps > 0) {
-    // A marker that walks across the picture and the step number: frames out of order show.
+    // A marker that walks across the box: frames out of order show.
     double t = (pic.step - 0.5) / pic.steps;
     double mr = std::min(w, h) * 0.14;
     cairo_arc(cr, x + mr + t * (w - 2 * mr), y + h * 0.22, mr, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 0.85, 0.95);
     cairo_fill(cr);
-    cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.95);
-    centredText(cr, std::to_string(pic.number >= 0 ? pic.number : pic.step), x + w / 2, y + h * 0.55, std::min(h * 0.35, w * 0.45));
   }
-  const std::string label = p.label2.empty() ? pic.name : pic.name + " = " + p.label2;
-  if (pic.steps == 0 && w >= 300 && h >= 300) {
-    // A large blank (a card others write on) keeps its name small in a corner.
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
-    cairo_set_font_size(cr, 16);
-    cairo_move_to(cr, x + rad * 0.6, y + h - rad * 0.6);
-    cairo_show_text(cr, label.c_str());
-    return;
-  }
-  cairo_set_font_size(cr, 10);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, label.c_str(), &e);
-  double size = std::min(h * (pic.steps > 0 ? 0.14 : 0.4), e.width > 0 ? 10 * 0.92 * w / e.width : h);
-  cairo_set_source_rgba(cr, 1, 1, 1, 1);
-  centredText(cr, label, x + w / 2, pic.steps > 0 ? y + h * 0.86 : y + h / 2, std::max(size, 2.0));
+  return "fallback";
 }
 
 void writeText(const fs::path& path, const std::string& text) {
@@ -260,7 +254,8 @@ void writeText(const fs::path& path, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void drawSheet(const fs::path& path, int width, int height, double k, const std::vector<Placement>& places) {
+void drawSheet(const fs::path& path, const std::string& module, int width, int height, double k,
+               const std::vector<Placement>& places) {
   fs::create_directories(path.parent_path());
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(s);
@@ -270,7 +265,9 @@ void drawSheet(const fs::path& path, int width, int height, double k, const std:
     cairo_clip(cr);
     cairo_translate(cr, (p.x - p.sx) * k, (p.y - p.sy) * k);
     cairo_scale(cr, k, k);
-    drawPicture(cr, p);
+    painted::beginFrame(module, p.pic->name, "");
+    painted::frameFamily(drawPicture(cr, p));
+    painted::endFrame();
     cairo_restore(cr);
   }
   cairo_destroy(cr);
@@ -379,11 +376,11 @@ void buildAtlas(const Context& ctx, const AtlasDesc& desc) {
   }
 
   writeText(ctx.out / image_sheets::frameTablePath(info->module), image_sheets::writeFrameTable(single));
-  drawSheet(ctx.out / info->image, info->content.width, info->content.height, 1.0, places);
+  drawSheet(ctx.out / info->image, info->module, info->content.width, info->content.height, 1.0, places);
   if (info->hasTwin) {
     writeText(ctx.out / image_sheets::frameTablePath(image_sheets::twinModule(info->module)),
               image_sheets::writeFrameTable(twin));
-    drawSheet(ctx.out / image_sheets::twinImage(info->image), tc.width, tc.height, kd, places);
+    drawSheet(ctx.out / image_sheets::twinImage(info->image), info->module, tc.width, tc.height, kd, places);
   }
 }
 
