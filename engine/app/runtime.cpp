@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/app/screenshot_queue.h"
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
 #include "engine/input/input_script.h"
@@ -66,6 +67,7 @@ struct Runtime::Impl {
   HookId nextHook = 1;
 
   bool sdlEvents = false;
+  std::unique_ptr<ScreenshotQueue> shots;  // --screenshot-every, made at its first picture
   std::map<SDL_FingerID, input::TouchId> fingers;  // SDL finger -> our id, while down
   bool mouseDown = false;
 };
@@ -130,6 +132,11 @@ void Runtime::requestExit() { exitRequested_ = true; }
 void Runtime::dispatchExit() {
   if (exited_) return;
   if (!options_.screenshot.empty()) screenshot(options_.screenshot);
+  if (impl_->shots) {
+    // The run is over only once its pictures are written.
+    impl_->shots->finish();
+    noteScreenshotFailures();
+  }
   impl_->lifecycle.dispatch(LifecycleEvent::Start);  // an exit always follows a start
   impl_->lifecycle.dispatch(LifecycleEvent::Exit);
   exited_ = true;
@@ -305,8 +312,9 @@ void Runtime::tick() {
   if (options_.screenshotEvery > 0 && frameIndex_ % options_.screenshotEvery == 0) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frameIndex_));
-    screenshot((std::filesystem::path(options_.screenshotDir) / name).string());
+    queueScreenshot((std::filesystem::path(options_.screenshotDir) / name).string());
   }
+  if (impl_->shots) noteScreenshotFailures();
   if (options_.frames > 0 && frameIndex_ >= options_.frames) requestExit();
   if (exitRequested_) dispatchExit();
 }
@@ -542,6 +550,28 @@ bool Runtime::screenshot(const std::string& file) {
     return false;
   }
   return true;
+}
+
+void Runtime::queueScreenshot(const std::string& file) {
+  // The frame is copied here and encoded and written by the queue's workers, in order.
+  const auto parent = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  auto pixels = impl_->stage->readScreen();
+  if (!pixels) {
+    log("screenshot: could not write", file);
+    ++screenshotFailures_;
+    return;
+  }
+  if (!impl_->shots) impl_->shots = std::make_unique<ScreenshotQueue>();
+  impl_->shots->submit(file, std::move(*pixels));
+}
+
+void Runtime::noteScreenshotFailures() {
+  for (const auto& file : impl_->shots->takeFailures()) {
+    log("screenshot: could not write", file);
+    ++screenshotFailures_;
+  }
 }
 
 std::pair<float, float> Runtime::windowToContent(float x, float y) const {

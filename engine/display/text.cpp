@@ -43,6 +43,13 @@ void FontLibrary::alias(const std::string& fontName, const std::string& fileName
 
 std::string FontLibrary::fileFor(const std::string& fontName) {
   if (auto it = aliases_.find(fontName); it != aliases_.end()) return it->second;
+  if (auto it = files_.find(fontName); it != files_.end()) return it->second;
+  std::string file = findFile(fontName);
+  files_[fontName] = file;
+  return file;
+}
+
+std::string FontLibrary::findFile(const std::string& fontName) {
   std::error_code ec;
   // The game names its faces by their place in the resource folder ("fonts/X.ttf"); the
   // library already sits in that folder, so only the file's own name is looked up.
@@ -84,6 +91,62 @@ _TTF_Font* FontLibrary::openFallback(int pixelSize) {
   }
   open_[key] = f;
   return f;
+}
+
+namespace {
+// Bounds of what the font library keeps: many more than a screen's texts, a few megabytes of
+// rendered lines.
+constexpr size_t kKeptLayouts = 2000;
+constexpr size_t kKeptLinePixels = size_t(1) << 21;
+
+// Drops the least recently used half once the weight passes the bound.
+template <class Kept, class WeightOf>
+void trim(Kept& kept, size_t bound, WeightOf weightOf) {
+  if (kept.weight <= bound) return;
+  std::vector<uint64_t> uses;
+  for (const auto& [key, entry] : kept.entries) uses.push_back(entry.second);
+  std::nth_element(uses.begin(), uses.begin() + long(uses.size() / 2), uses.end());
+  const uint64_t median = uses[uses.size() / 2];
+  for (auto it = kept.entries.begin(); it != kept.entries.end();) {
+    if (it->second.second < median) {
+      kept.weight -= weightOf(it->second.first);
+      it = kept.entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+size_t pixelsOf(const std::shared_ptr<Texture>& t) { return t ? size_t(t->width()) * size_t(t->height()) : 1; }
+}  // namespace
+
+const FontLibrary::Layout* FontLibrary::keptLayout(const std::string& key) {
+  auto it = layouts_.entries.find(key);
+  if (it == layouts_.entries.end()) return nullptr;
+  it->second.second = ++layouts_.clock;
+  return &it->second.first;
+}
+
+void FontLibrary::keepLayout(const std::string& key, Layout layout) {
+  auto [it, added] = layouts_.entries.insert_or_assign(key, std::make_pair(std::move(layout), ++layouts_.clock));
+  if (added) ++layouts_.weight;
+  trim(layouts_, kKeptLayouts, [](const Layout&) { return size_t(1); });
+}
+
+std::shared_ptr<Texture> FontLibrary::keptLine(const std::string& key) {
+  auto it = lines_.entries.find(key);
+  if (it == lines_.entries.end()) return nullptr;
+  it->second.second = ++lines_.clock;
+  return it->second.first;
+}
+
+void FontLibrary::keepLine(const std::string& key, std::shared_ptr<Texture> texture) {
+  if (pixelsOf(texture) > kKeptLinePixels / 8) return;  // a page of text is not worth keeping
+  auto it = lines_.entries.find(key);
+  if (it != lines_.entries.end()) lines_.weight -= pixelsOf(it->second.first);
+  lines_.weight += pixelsOf(texture);
+  lines_.entries.insert_or_assign(key, std::make_pair(std::move(texture), ++lines_.clock));
+  trim(lines_, kKeptLinePixels, pixelsOf);
 }
 
 // ---- Text ----
@@ -208,6 +271,21 @@ static SDL_Surface* renderLine(TTF_Font* font, TTF_Font* fallback, const std::st
 
 void Text::layout() {
   texturesDirty_ = true;
+  std::string key;
+  if (fonts_) {
+    // The box depends on the face, its whole-pixel size, the wrapping width and the text.
+    key = fonts_->fileFor(options_.font) + '\x1f' + std::to_string(pixelSizeOf(options_.fontSize)) + '\x1f' +
+          std::to_string(options_.fontSize) + '\x1f' + std::to_string(options_.width) + '\x1f' + options_.text;
+    if (const auto* kept = fonts_->keptLayout(key)) {
+      lines_ = kept->lines;
+      lineWidths_ = kept->widths;
+      lineInk_.clear();
+      for (size_t i = 0; i < kept->inkTop.size(); ++i) lineInk_.push_back({kept->inkTop[i], kept->inkBottom[i]});
+      lineHeight_ = kept->lineHeight;
+      finishLayout();
+      return;
+    }
+  }
   lines_.clear();
   lineWidths_.clear();
   TTF_Font* font = fonts_ ? fonts_->open(options_.font, pixelSizeOf(options_.fontSize)) : nullptr;
@@ -246,12 +324,10 @@ void Text::layout() {
     if (nl == std::string::npos) break;
     pos = nl + 1;
   }
-  double widest = 0;
   lineInk_.clear();
   const double ascent = font ? TTF_FontAscent(font) : lineHeight_;
   for (auto& l : lines_) {
     lineWidths_.push_back(measure(font, fallback, l, perChar));
-    widest = std::max(widest, lineWidths_.back());
     Ink ink;
     if (!font) ink = {0, l.empty() ? 0 : lineHeight_};
     bool any = false;
@@ -268,6 +344,20 @@ void Text::layout() {
     }
     lineInk_.push_back(ink);
   }
+  if (fonts_ && font) {
+    FontLibrary::Layout kept{lines_, lineWidths_, {}, {}, lineHeight_};
+    for (const auto& ink : lineInk_) {
+      kept.inkTop.push_back(ink.top);
+      kept.inkBottom.push_back(ink.bottom);
+    }
+    fonts_->keepLayout(key, std::move(kept));
+  }
+  finishLayout();
+}
+
+void Text::finishLayout() {
+  double widest = 0;
+  for (double w : lineWidths_) widest = std::max(widest, w);
   layoutWidth_ = options_.width > 0 ? options_.width : widest;
   layoutHeight_ = lineHeight_ * double(lines_.size());
   width_ = layoutWidth_;
@@ -303,11 +393,21 @@ void Text::paint(Painter& painter, const Transform& world, double alpha) const {
     texturesDirty_ = false;
     texturePixelSize_ = pixelSize;
     textureOwner_ = ren.serial();
-    TTF_Font* font = fonts_ ? fonts_->open(options_.font, pixelSize) : nullptr;
-    TTF_Font* fallback = font ? fonts_->openFallback(pixelSize) : nullptr;
+    TTF_Font* font = nullptr;
+    TTF_Font* fallback = nullptr;
+    bool opened = false;
+    const std::string face = fonts_ ? fonts_->fileFor(options_.font) : std::string();
     for (auto& l : lines_) {
       std::shared_ptr<Texture> tex;
-      if (font && !l.empty()) {
+      const std::string key =
+          std::to_string(ren.serial()) + '\x1f' + face + '\x1f' + std::to_string(pixelSize) + '\x1f' + l;
+      if (fonts_ && !l.empty()) tex = fonts_->keptLine(key);
+      if (!tex && !opened) {
+        font = fonts_ ? fonts_->open(options_.font, pixelSize) : nullptr;
+        fallback = font ? fonts_->openFallback(pixelSize) : nullptr;
+        opened = true;
+      }
+      if (!tex && font && !l.empty()) {
         if (SDL_Surface* s = renderLine(font, fallback, l)) {
           if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
             PixelBuffer px;
@@ -322,6 +422,7 @@ void Text::paint(Painter& painter, const Transform& world, double alpha) const {
           }
           SDL_FreeSurface(s);
         }
+        if (tex) fonts_->keepLine(key, tex);
       }
       lineTextures_.push_back(std::move(tex));
     }

@@ -74,7 +74,7 @@ void overlay_game_info::build() {
   shield_ = d::Rect::create(k.ScreenWidth, 180);
   shield_->x = k.ScreenLeftX + k.ScreenWidth / 2;
   shield_->y = T + 90;
-  shield_->setFillColor(0, 0, 0);
+  shield_->setFillColor(0, 0, 0, 0);  // catches touches only: nothing of it is drawn
   shield_->alpha = 0.01;
   insert(shield_);
   shieldListener_ = ui_.touch->addListener(shield_->handle(), [](const engine::input::TouchEvent&) { return true; });

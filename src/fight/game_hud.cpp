@@ -189,7 +189,7 @@ void game::createCornerSquares() {
     auto square = d::Rect::create(kCornerSide, kCornerSide);
     square->x = centres[size_t(i)].x;
     square->y = centres[size_t(i)].y;
-    square->setFillColor(0, 0, 0, 1);
+    square->setFillColor(0, 0, 0, 0);  // catches touches only: nothing of it is drawn
     square->alpha = 0.01;
     square->name = "corner" + std::to_string(i + 1);
     hudLayer->insert(square);
