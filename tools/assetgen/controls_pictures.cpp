@@ -92,9 +92,20 @@ void gesture(cairo_t* cr, double w, double h, const std::vector<std::pair<double
     arrow(cr, x1, y1 - r * 0.3, x1 + r * 0.05, y1 + r * 0.05, 7);
     return;
   }
-  cairo_arc(cr, at(0).first, at(0).second, 6, 0, 2 * kPi);
-  cairo_fill(cr);
-  for (size_t i = 1; i < path.size(); ++i) arrow(cr, at(i - 1).first, at(i - 1).second, at(i).first, at(i).second, 7);
+  // One stroke through every stick position, a dot at each, the head on the last.
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    cairo_arc(cr, at(i).first, at(i).second, 6, 0, 2 * kPi);
+    cairo_fill(cr);
+  }
+  cairo_set_line_width(cr, 7);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, at(0).first, at(0).second);
+  for (size_t i = 1; i + 1 < path.size(); ++i) cairo_line_to(cr, at(i).first, at(i).second);
+  const size_t last = path.size() - 1;
+  cairo_line_to(cr, (at(last - 1).first + at(last).first) / 2, (at(last - 1).second + at(last).second) / 2);
+  cairo_stroke(cr);
+  arrow(cr, (at(last - 1).first + at(last).first) / 2, (at(last - 1).second + at(last).second) / 2, at(last).first,
+        at(last).second, 7);
 }
 
 // A bar's face: a glossy horizontal gradient between two colours.
@@ -190,11 +201,13 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
       {{-0.6, 0}, {0.9, 0}},                      // Forward
       {{0, 0.6}, {0, -0.9}},                      // Jump
       {{-0.6, 0.3}, {0.6, 0.3}},                  // Flip (curved)
-      {{0, 0}, {0, 0.8}, {0.8, 0}},               // Center-Down-Forward
-      {{0, 0}, {0, 0.8}, {-0.8, 0}},              // Center-Down-Backward
-      {{0, 0}, {0.8, 0}, {0, 0.8}},               // Center-Forward-Down
-      {{0, 0.8}, {0.8, 0}},                       // Down-Forward
-      {{-0.8, 0}, {0, 0.8}, {0.8, 0}},            // Backward-Down-Forward
+      // A roll passes through the diagonal between two directions (0.6, 0.6 is down-forward),
+      // so Down, Down-Forward, Forward reads as a roll round the ring, not a jump across it.
+      {{0, 0}, {0, 0.85}, {0.6, 0.6}, {0.85, 0}},                 // Center-Down-Forward
+      {{0, 0}, {0, 0.85}, {-0.6, 0.6}, {-0.85, 0}},               // Center-Down-Backward
+      {{0, 0}, {0.85, 0}, {0.6, 0.6}, {0, 0.85}},                 // Center-Forward-Down
+      {{0, 0.85}, {0.6, 0.6}, {0.85, 0}},                         // Down-Forward
+      {{-0.85, 0}, {-0.6, 0.6}, {0, 0.85}, {0.6, 0.6}, {0.85, 0}},  // Backward-Down-Forward
   };
   for (size_t i = 0; i < pics::kGestures.size(); ++i) {
     const auto& g = pics::kGestures[i];

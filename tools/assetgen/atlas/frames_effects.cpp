@@ -46,7 +46,7 @@ void burst(cairo_t* cr, double cx, double cy, double r, int points, Rgb outer, R
 void cloud(cairo_t* cr, double cx, double cy, double rx, double ry, int puffs, Rgb c, double alpha, uint32_t seed) {
   Dice d(seed);
   for (int i = 0; i < puffs; ++i) {
-    const double a = d.next() * 2 * M_PI, k = std::sqrt(d.next()) * 0.6;
+    const double a = (i + 0.6 * d.next()) * 2 * M_PI / puffs, k = (0.25 + 0.75 * std::sqrt(d.next())) * 0.6;
     const double px = cx + std::cos(a) * rx * k, py = cy + std::sin(a) * ry * k;
     const double pr = std::min(rx, ry) * (0.3 + 0.25 * d.next());
     cairo_pattern_t* g = cairo_pattern_create_radial(px - pr * 0.3, py - pr * 0.3, pr * 0.1, px, py, pr);
