@@ -66,9 +66,4 @@ AiProfile* profileFor(std::string_view id) {
   return &it->second;
 }
 
-void restoreForTests() {
-  // The rows are assigned, not replaced, so references held elsewhere stay valid.
-  for (auto& [id, row] : loaded()) characters()[id] = row;
-}
-
 }  // namespace AI_Types

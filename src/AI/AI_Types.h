@@ -40,8 +40,4 @@ std::map<std::string, AiProfile>& characters();
 // The shared row of `id`, or null (logged) for an id without one.
 AiProfile* profileFor(std::string_view id);
 
-// For tests only: puts every row back to its loaded values, so a raise in one test does
-// not reach the next.
-void restoreForTests();
-
 }  // namespace AI_Types

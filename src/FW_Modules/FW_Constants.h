@@ -293,8 +293,8 @@ std::string GC_LeaderBoards(const std::string& characterId);
 // The web API's numeric board id of a selectable fighter; nullopt for any other id.
 std::optional<int> LeaderBoards_Key(const std::string& characterId);
 
-// ---- Values left open, chosen once ---------------------------------------------------
-// Every value below is a choice of this build; the reason stands beside it. The code
+// ---- Tuning values, each in one place ------------------------------------------------
+// Every value below is set here only; the reason stands beside it. The code
 // numbering of ATTACKS, MOVES, results and states is chosen where they are defined above;
 // the data tables (TUTORIAL, stageIDS, BG_SPEC, CARD_DETAIL, LIVE_PACKS, the board ids)
 // are in FW_Constants.cpp, each with its reason.

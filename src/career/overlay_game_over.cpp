@@ -28,10 +28,11 @@ namespace {
 
 const engine::TaggedLog kLog(overlay_game_over::kTag, false);
 
-// Where the parts stand (left open; chosen for the 960 x 640 screen, from the visible area's
-// edges): the ring, title and credit card left of and above the centre, the frame in the lower
-// left, the caption and share row between the frame and the right column, the pose and the
-// buttons in the right column, the prize cards in its lower half.
+// Where the parts stand, measured from the visible area's edges so that a wider or taller
+// window keeps every part on the screen (the places suit the 960 x 640 screen): the ring,
+// title and credit card left of and above the centre, the frame in the lower left, the
+// caption and share row between the frame and the right column, the pose and the buttons in
+// the right column (under the right thumb), the prize cards in its lower half.
 struct Places {
   d::Point centre, frame, badge, caption, row, card, pose;
   double column, balanceY, freeCreditsY, menuY, lowY, captionWidth;

@@ -12,7 +12,10 @@ namespace tw = engine::tween;
 namespace pics = controls_pictures;
 
 namespace {
-constexpr double kTextY = 180, kNextY = 250, kNextFromRight = 96;
+constexpr double kTextY = 180, kNextY = 250;
+// Next stands under the band's left end: under its right end stand the Special button and the
+// right thumb, and a second press of Special would pass the next step unseen.
+constexpr double kNextFromLeft = 96;
 constexpr double kTextMargin = 20;  // a line keeps this far from the screen's sides
 }
 
@@ -42,7 +45,7 @@ std::shared_ptr<overlay_tutorial_title> overlay_tutorial_title::create(const FW_
     if (auto self = weak.lock()) self->pressNext();
   });
   if (b->next_) {
-    b->next_->x = k.ScreenRightX - kNextFromRight;
+    b->next_->x = k.ScreenLeftX + kNextFromLeft;
     b->next_->y = kNextY;
     b->next_->isVisible = false;
     b->insert(b->next_);

@@ -41,7 +41,7 @@ using GroupPtr = std::shared_ptr<engine::display::Group>;
 using NodePtr = engine::display::NodePtr;
 using NodeHandle = engine::display::NodeHandle;
 
-// Values the effects leave open, chosen here once.
+// Timings of the effects that are this build's own, each with its reason.
 namespace choices {
 // The sledgehammer slides down its own height with the fade-out (after 150 ms, over 50 ms),
 // so the slide ends as the picture goes at 200 ms.

@@ -58,7 +58,7 @@ inline constexpr int THROW_STATE_WAITING = 3;
 inline constexpr int THROW_STATE_LAUNCH = 4;
 inline constexpr int THROW_STATE_FALLING = 5;
 
-// Values the manager's behaviour leaves open, chosen here once.
+// Two choices of the manager's behaviour, each with its reason.
 namespace choices {
 // A special-move object bounces off only where its item says so (the glove); the others,
 // the egg among them, vanish where they strike.

@@ -1,6 +1,6 @@
 #pragma once
-// The fight's values that the game's rules leave open, chosen here once, each with its reason,
-// and the fight's fixed timings.
+// The fight's tuning values, each set here once with its reason, and the fight's fixed
+// timings.
 #include <cstdint>
 
 namespace fight::choices {

@@ -69,6 +69,7 @@ void fight_tutorial::reset() {
   state_.clickedButton.clear();
   state_.moveDistanceStart = 0;
   state_.isSpecialMove = false;
+  specialObjectHit_ = objectsAwaited_ = false;
   syncStepFlags();
 }
 
@@ -97,13 +98,10 @@ void fight_tutorial::show() {
   }
   const Fighter f = host_.fighter1 ? host_.fighter1() : Fighter{};
   kLog("lesson", state_.index, "step", n, "shows");
+  specialObjectHit_ = objectsAwaited_ = false;
   if (host_.showBanner)
     host_.showBanner(s->INSTRUCTION, timers_.guard([this](int shownStep) { shown(shownStep); }), s->DONE,
                      isShopTutorialMatch(), isFirstMatch(), n, f.heldWeaponFrame);
-  // Next stands where the Special button is: a step that asks for the special move offers
-  // no Next, or the player's press would skip the step instead of playing it.
-  if (!s->TARGET_MOVE.empty() && s->TARGET_MOVE.front() == "Special-Attack" && host_.skipButtonVisibility)
-    host_.skipButtonVisibility(false);
   auto pulse = [this](Screen screen, const std::string& name) {
     if (host_.pulse) host_.pulse(screen, name);
   };
@@ -154,14 +152,31 @@ void fight_tutorial::check() {
     if (host_.cancelPulses) host_.cancelPulses(Screen::Controls);
   };
   // 1. A special-move step.
-  if (state_.isSpecialMove && f.completedAnimation == "Special-Attack" && !s->NEED_TO_FINISH_ANIMATION) {
-    if (specialEndsByPlaying(f.ID)) {
+  if (state_.isSpecialMove && !s->NEED_TO_FINISH_ANIMATION) {
+    // A move whose blow is thrown lands after it has played, when one of its objects strikes.
+    if (specialObjectHit_ && s->NEED_TO_HIT_OPPONENT) {
+      state_.isSpecialMove = false;
+      objectsAwaited_ = false;
+      cancelControls();
+      advance();
+      return;
+    }
+    const bool played = f.completedAnimation == "Special-Attack";
+    if (played && specialEndsByPlaying(f.ID)) {
       state_.isSpecialMove = false;
       advance();
-    } else if (host_.fillRage) {
-      host_.fillRage();  // missed: another try
+      return;
     }
-    return;
+    // Missed: another try, once the objects the move threw are gone without striking (a bar
+    // filled while they fly would leave a free special move for after the lesson).
+    const bool out = host_.objectsOut && host_.objectsOut() > 0;
+    if (played && out) objectsAwaited_ = true;
+    if ((played && !out) || (objectsAwaited_ && !out)) {
+      objectsAwaited_ = false;
+      if (host_.fillRage) host_.fillRage();
+      return;
+    }
+    if (played) return;
   }
   // 2. A move played through.
   if (s->NEED_TO_FINISH_ANIMATION && state_.CheckMove(f.completedAnimation)) {

@@ -51,6 +51,7 @@ class fight_tutorial {
     std::function<void()> fillRage;  // side 1's rage raised by a full bar
     std::function<bool()> isPaused;
     std::function<bool()> ownsWeapon;  // side 1 holds a weapon or owns one it could take
+    std::function<int()> objectsOut;   // side 1's thrown objects still on the screen
     std::function<int()> matchNumber;
     int shopTutorialIndex = 0;
   };
@@ -84,6 +85,9 @@ class fight_tutorial {
   void advance(bool forced = false);
   // The banner's Next.
   void skip();
+  // One of side 1's special-move objects has struck the opponent: the blow of a special move
+  // that throws (BIG ROLO, SANTA, MADDOXA) lands after the move has played.
+  void specialObjectHit() { specialObjectHit_ = true; }
 
   bool isShopTutorialMatch() const;
   bool isFirstMatch() const;
@@ -99,6 +103,8 @@ class fight_tutorial {
   fighter::TutorialState& state_;
   engine::OwnerScope& timers_;
   Host host_;
+  bool specialObjectHit_ = false;  // since the current step showed
+  bool objectsAwaited_ = false;    // the special move has played; its objects are still out
 };
 
 }  // namespace fight

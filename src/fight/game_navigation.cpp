@@ -94,8 +94,9 @@ void game::LoadMatch() {
     if (tagTeams[2]) tagTeams[2]->clean();
     players[2] = nullptr;
     CreateSide(2);
-    // 2. Its avatar; 3. no pause left over.
-    if (auto bar = topBar()) bar->SetCharIcon(2, opponent);
+    // 2. Its avatar: the member who stands on stage (a team's own draw would show another);
+    // 3. no pause left over.
+    if (auto bar = topBar()) bar->SetCharIcon(2, players[2] ? players[2]->ID : opponent);
     if (auto pause = pauseScreen()) pause->hide();
     // 4. The match; 5. the bars at once.
     StartMatch();

@@ -14,6 +14,7 @@
 #include "effects/overlay_special_move_name.h"
 #include "effects/throwing_weapon.h"
 #include "fight/fight_log.h"
+#include "fight/fight_tutorial.h"
 #include "fight/game.h"
 #include "fight/special_move_offer.h"
 #include "fighter/character_data.h"
@@ -227,6 +228,8 @@ void game::thrownObjectTests() {
           players[victim]->playerWeaponCollision(*object, *players[thrower], thrower == 1 ? &tutorialState : nullptr);
       if (traceHit && r.hit) traceHit(r, victim, true);
       OnHitResult(r, victim);
+      if (thrower == 1 && r.hit && !r.specialMoveOwner.empty() && tutorialState.step > 0 && tutorial_)
+        tutorial_->specialObjectHit();
       finalHit = finalHit || (r.hit && r.isFinalHit);
     }
   }

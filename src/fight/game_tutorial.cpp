@@ -89,6 +89,7 @@ void game::makeTutorial() {
       if (w && hub_.saveFile.weaponCount(w->FRAME_INDEX) > 0) return true;
     return false;
   };
+  h.objectsOut = [this] { return thrownOnScreen(1); };
   h.matchNumber = [this] { return matchNumber; };
   h.shopTutorialIndex = shopTutorialIndex;
   tutorial_ = std::make_unique<fight_tutorial>(tutorialState, scope_, std::move(h));

@@ -242,6 +242,7 @@ void character_display::Update(std::optional<int> attack) {
     params_.OnAnimationSpecialMoveComplete();
   if (cleaned_) return;  // the owner's callback may have cleaned the showcase
   throwSpecial(*p);
+  puffSpecial(*p);
   p->ClearSpineEvent();
   for (auto& [id, t] : throwers_) t->Update();
 }
@@ -259,6 +260,15 @@ void character_display::throwSpecial(fighter::player& p) {
   r.intValue = 0;
   r.isCharDisplay = true;
   manager->Create(r, p.ID, 0, 1, p.direction, std::static_pointer_cast<d::Group>(shared_from_this()), true);
+}
+
+void character_display::puffSpecial(fighter::player& p) {
+  // OTIS KAYE's move lands as a cloud of smoke from his horn: with no opponent here, the
+  // cloud a blow of it leaves in a fight shows at the horn's reach.
+  if (p.ID != "OTIS KAYE" || p.lastAnimationState != "Special-Attack" || !p.GetEvent("hit") || !effects_) return;
+  effects_->ShowSplashEffect(p.texture->x + kPuffAhead * scale_, -kPuffHeight * scale_, nullptr, false, 1,
+                             std::static_pointer_cast<d::Group>(shared_from_this()), FW_Constants::IS_FACING_RIGHT,
+                             p.ID, nullptr, false, true, false);
 }
 
 void character_display::onEvent(const std::string& event, const std::string& characterId) {

@@ -50,6 +50,9 @@ class character_display : public engine::display::Group {
   static constexpr const char* kMoveInTag = "moveIn";
   static constexpr int kDemoEvery = 140, kUpdateTimeStart = 135, kCounterAnimationStart = 120;
   static constexpr double kSlideOutMsPerPoint = 0.3;
+  // Where OTIS KAYE's smoke shows, from his feet in the figure's own size: at his horn's
+  // reach, a little in front of him and at shoulder height.
+  static constexpr double kPuffAhead = 200, kPuffHeight = 260;
 
   static std::shared_ptr<character_display> create(const FW_UIContext& ui, Params params);
   ~character_display() override;
@@ -97,6 +100,7 @@ class character_display : public engine::display::Group {
   void slideIn();
   void onEvent(const std::string& event, const std::string& characterId);
   void throwSpecial(fighter::player& p);
+  void puffSpecial(fighter::player& p);
   void frameStep();
   fighter::FighterServices services();
 

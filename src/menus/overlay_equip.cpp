@@ -30,8 +30,10 @@ namespace {
 const engine::TaggedLog kLog("overlay_equip");
 constexpr const char* kTag = "overlay_equip";
 
-// Values left open: where the pieces stand. The top row holds Back, the name and the balance;
-// the panel stands at the bottom with its tabs above its body.
+// Where the pieces stand. The top row holds Back, the name and the balance, as on the
+// street-credit screen that opens over this one, so the balance stays where the player
+// tapped it; the panel stands at the bottom with its tabs above its body, leaving the
+// upper middle to the showcase.
 constexpr double kTopRowY = 48, kEdge = 20;
 constexpr double kPanelFromBottom = 6;
 constexpr double kTitleLift = 6;  // a title sits a little above its tab's middle: the panel covers the tab's foot

@@ -41,7 +41,9 @@ class overlay_equip_slider : public engine::display::Group {
     fighter::TutorialState* tutorial = nullptr;            // none: no tutorial
   };
 
-  // Values left open: the scroll view's size and the cards' places in it.
+  // The scroll view's size and the cards' places in it: 672 wide shows three 156-wide cards
+  // 196 apart and the edge of a fourth, a sign that the strip drags on; 360 high holds a
+  // 285-high card with room for its price under it.
   static constexpr double kViewW = 672, kViewH = 360;
   static constexpr double kFirstX = 118, kStepX = 196, kCardY = 155;
   static constexpr double kDragSlop = 10;  // sideways points a tap may move and still buy

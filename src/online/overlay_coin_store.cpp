@@ -26,7 +26,8 @@ namespace {
 const engine::TaggedLog kLog("overlay_coin_store");
 constexpr const char* kTag = "overlay_coin_store";
 
-// Values left open: where the screen's pieces stand under its top row.
+// Where the screen's pieces stand: the top row matches the equipment screen's, which this
+// screen opens over, so Back and the balance do not jump when it opens.
 constexpr double kTopRowY = 48;        // Back, the title and the balance share one row
 constexpr double kEdge = 20;           // from the screen's edges
 constexpr double kFreeCreditsY = 280;  // under the title, clear of the tutorial banner's band

@@ -18,8 +18,9 @@ namespace {
 
 const engine::TaggedLog kLog(overlay_supportyourcharacter::kName);
 
-// Where the parts stand on the face (left open; chosen for the 880 x 575 face): the picture
-// fills the left half, the column of lines and the share row the right one.
+// Where the parts stand on the 880 x 575 face: the fighter's picture fills the left half, the
+// column of lines and the share row the right one, so the words read beside the face they
+// speak of and the row stays under the thumb.
 constexpr double kFaceW = sp::kModal.w * sp::kModalScale, kFaceH = sp::kModal.h * sp::kModalScale;
 constexpr double kPictureX = -kFaceW / 4, kColumnX = kFaceW / 4;
 constexpr double kTellY = -215, kNameY = -145, kThatY = -75, kPlayingY = -25;

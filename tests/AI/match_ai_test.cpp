@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ai_support.h"
+#include "support/ai_profiles.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -199,7 +200,7 @@ TEST(MatchAiLevels, TheLevelTable) {
 // The shared row is raised in place: a later, easier AI of the same character finds it raised.
 TEST(MatchAiProfiles, ARowRaisedAtLevelTwelveStaysRaisedAtLevelOne) {
   struct Restore {
-    ~Restore() { AI_Types::restoreForTests(); }
+    ~Restore() { testsupport::restoreAiProfiles(); }
   } restore;
   AI_Types::AiProfile* row = AI_Types::profileFor("CAL BLOCKTON");
   ASSERT_TRUE(row);
@@ -213,7 +214,7 @@ TEST(MatchAiProfiles, ARowRaisedAtLevelTwelveStaysRaisedAtLevelOne) {
     AI_Types::forEachStat(ai->profile(), [&](const int& s) { EXPECT_GE(s, 10) << "level " << level; });
   }
   EXPECT_EQ(&AI_Types::characters().at("CAL BLOCKTON"), row) << "the row itself, not a copy";
-  AI_Types::restoreForTests();
+  testsupport::restoreAiProfiles();
   EXPECT_EQ(row->JUMP, 1) << "the tests' restore puts the loaded values back";
 }
 

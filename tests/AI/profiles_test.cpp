@@ -6,6 +6,7 @@
 #include "effects/weapon_data.h"
 #include "fighter/character_data.h"
 #include "spine-data/Code/skeleton_contract.h"
+#include "support/ai_profiles.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(AiProfiles, EveryRowAsLoaded) {
       {"BIG ROLO", 5, 1, 1, 3, 9, 5, 1, 7, 2, 7, 2},          {"MADDOXA", 5, 1, 1, 3, 9, 5, 1, 7, 2, 7, 2},
       {"SANTA", 5, 1, 1, 3, 9, 5, 1, 7, 2, 7, 2},
   };
-  AI_Types::restoreForTests();
+  testsupport::restoreAiProfiles();
   const auto& table = AI_Types::characters();
   EXPECT_EQ(table.size(), std::size(rows));
   for (const auto& want : rows) {
@@ -62,7 +63,7 @@ TEST(AiProfiles, TheTestsRestoreKeepsTheRowsInPlace) {
   AI_Types::AiProfile* row = AI_Types::profileFor("ZORBO");
   ASSERT_TRUE(row);
   row->RUN = 10;
-  AI_Types::restoreForTests();
+  testsupport::restoreAiProfiles();
   EXPECT_EQ(AI_Types::profileFor("ZORBO"), row);
   EXPECT_EQ(row->RUN, 8);
 }

@@ -13,6 +13,7 @@
 #include "AI/AI_Types.h"
 #include "AI/ai_eniac.h"
 #include "fighter/support/duel.h"
+#include "support/ai_profiles.h"
 #include "support/test_support.h"
 
 namespace {
@@ -50,7 +51,7 @@ struct Fight {
 
 // `a` at `levelA` on side `sideA` against `b` at the opponents' level.
 Fight fight(const std::string& a, int levelA, int sideA, const std::string& b, uint64_t seed) {
-  AI_Types::restoreForTests();
+  testsupport::restoreAiProfiles();
   World w(seed, testsupport::resources());
   Duel d(w, sideA == 1 ? a : b, sideA == 1 ? b : a, -200, 200);
   ai_eniac::Options oa{AI_Types::profileFor(a), levelA, kMatch}, ob{AI_Types::profileFor(b), kOpponentLevel, kMatch};
@@ -105,7 +106,7 @@ TEST_P(Soak, EveryFightEndsInAKnockOutAndTheStrongerLevelWinsMore) {
   for (const char* kind : {"punch", "kick", "crouched attack", "combination", "unique move", "throw", "swing",
                            "special move"})
     EXPECT_GT(kinds[kind], 0) << kind << " never landed at level " << level;
-  AI_Types::restoreForTests();
+  testsupport::restoreAiProfiles();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Soak, ::testing::Values(0, 4, 8, 12),
@@ -118,7 +119,7 @@ TEST(SoakReplay, OneSeedOneFight) {
   EXPECT_EQ(first.frames, second.frames);
   EXPECT_EQ(first.digest, second.digest);
   EXPECT_EQ(first.kinds, second.kinds);
-  AI_Types::restoreForTests();
+  testsupport::restoreAiProfiles();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/tween/transition.h"
 #include "fight_fixture.h"
 #include "fighter/character_data.h"
+#include "support/ai_profiles.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class Soak : public ::testing::TestWithParam<int> {};
 
 TEST_P(Soak, AMatchAtThisPositionEndsSettlesAndLeavesNothingBehind) {
   const int n = GetParam();
-  AI_Types::restoreForTests();
+  testsupport::restoreAiProfiles();
   const auto& roster = character_data::CHARACTER_SELECT_LIST();
   const std::string who = roster[size_t(n * 5) % roster.size()];
   FightWorld w(FightWorld::Options{.seed = uint64_t(100 + n), .apiUrl = {}, .apiKey = {}, .platform = {}});

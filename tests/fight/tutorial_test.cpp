@@ -79,6 +79,7 @@ struct Lesson : UiWorld {
   }();
   bool paused = false, owns = true;
   int match = 1, rageFills = 0;
+  int objectsOut = 0;  // side 1's thrown objects on the screen
   std::map<Screen, std::vector<std::string>> pulses;
   std::map<Screen, int> cancels;
   std::vector<std::pair<int64_t, std::string>> events;  // ms, what
@@ -107,6 +108,7 @@ struct Lesson : UiWorld {
     h.fillRage = [this] { ++rageFills; };
     h.isPaused = [this] { return paused; };
     h.ownsWeapon = [this] { return owns; };
+    h.objectsOut = [this] { return objectsOut; };
     h.matchNumber = [this] { return match; };
     h.shopTutorialIndex = 2;
     tutorial = std::make_unique<fight_tutorial>(state, scope, h);
@@ -278,8 +280,8 @@ TEST(FightTutorial, NextIsOfferedOnlyOutsideMatchOneAndTheShopMatchAndNeverOnThe
     int step;
     bool next;
   };
-  // Match 3's lesson offers Next on its reading step, not on its closing one; match 2's step 2
-  // asks for the special move, whose button Next would cover.
+  // Match 3's lesson offers Next on its reading step, not on its closing one; match 2 (the
+  // shop lesson's) never.
   for (const Case k : {Case{1, 1, false}, Case{2, 2, false}, Case{3, 1, true}, Case{3, 3, false}}) {
     SCOPED_TRACE(testing::Message() << "match " << k.match << " step " << k.step);
     Lesson l;
@@ -293,7 +295,7 @@ TEST(FightTutorial, NextIsOfferedOnlyOutsideMatchOneAndTheShopMatchAndNeverOnThe
   }
 }
 
-TEST(FightTutorial, AStepThatAsksForTheSpecialMoveOffersNoNextOverTheSpecialButton) {
+TEST(FightTutorial, AStepThatAsksForTheSpecialMoveOffersNextAndTheMoveItselfEndsIt) {
   Lesson l;
   l.entries[2].MOVEMENT_LIST.insert(l.entries[2].MOVEMENT_LIST.begin(), l.entries[1].MOVEMENT_LIST[1]);
   l.match = 3;
@@ -303,7 +305,7 @@ TEST(FightTutorial, AStepThatAsksForTheSpecialMoveOffersNoNextOverTheSpecialButt
   l.tutorial->showStep();
   l.ms(1000);
   ASSERT_TRUE(l.state.active);
-  EXPECT_FALSE(l.banner->nextButton()->isVisible);
+  EXPECT_TRUE(l.banner->nextButton()->isVisible) << "Next stands clear of the Special button";
   l.fighter.lastAnimationState = "Special-Attack";  // landing while it plays
   fighter::HitResult hit;
   hit.hit = true;
@@ -378,5 +380,49 @@ TEST(FightTutorial, ASpecialMoveStepRefillsTheBarAfterAMissButForTheFourWhoseMov
     l.tutorial->check();
     EXPECT_EQ(l.state.step, k.advances ? 3 : 2);
     EXPECT_EQ(l.rageFills, k.advances ? 1 : 2);
+  }
+}
+
+// BIG ROLO, SANTA and MADDOXA land their special move through the objects it throws, after
+// the move has played: the step waits for them, ends when one strikes, and fills the bar for
+// another try only once they are all gone without striking.
+TEST(FightTutorial, ASpecialMoveThatThrowsEndsItsStepWhenAnObjectStrikes) {
+  struct Case {
+    const char* name;
+    bool strikes;
+  };
+  for (const Case k : {Case{"an object strikes", true}, Case{"every object misses", false}}) {
+    SCOPED_TRACE(k.name);
+    Lesson l;
+    l.fighter.ID = "BIG ROLO";
+    l.match = 2;
+    l.tutorial->choose(2, 0);
+    l.state.step = 2;
+    l.tutorial->showStep();
+    l.ms(700);
+    ASSERT_TRUE(l.state.active);
+    ASSERT_EQ(l.rageFills, 1);
+    // The move has played with its objects still in the air.
+    l.objectsOut = 3;
+    l.fighter.completedAnimation = "Special-Attack";
+    l.tutorial->check();
+    l.fighter.completedAnimation.clear();
+    for (int i = 0; i < 10; ++i) l.tutorial->check();
+    EXPECT_EQ(l.state.step, 2);
+    EXPECT_EQ(l.rageFills, 1) << "no new bar while the objects fly";
+    if (k.strikes) l.tutorial->specialObjectHit();
+    l.objectsOut = 0;
+    l.tutorial->check();
+    EXPECT_EQ(l.state.step, k.strikes ? 3 : 2);
+    EXPECT_EQ(l.rageFills, k.strikes ? 1 : 2);
+    EXPECT_EQ(l.state.isSpecialMove, !k.strikes);
+    // A miss leaves the step waiting for the next try; it ends when that one strikes.
+    if (!k.strikes) {
+      l.tutorial->check();
+      EXPECT_EQ(l.rageFills, 2) << "one new bar per miss";
+      l.tutorial->specialObjectHit();
+      l.tutorial->check();
+      EXPECT_EQ(l.state.step, 3);
+    }
   }
 }

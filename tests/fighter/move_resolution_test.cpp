@@ -420,3 +420,45 @@ TEST(CommandCode, PickedInTheFightersOrder) {
 }
 
 }  // namespace
+
+// The special move's auto-pilot hops over the opponent only when the opponent stands between
+// the fighter and its firing point, within 200 points on the left or 220 on the right; an
+// opponent beyond the point, or on the other side, is run up to (a hop there would carry
+// the fighter past the point and back).
+TEST(AutoPilot, JumpsOverTheOpponentOnlyWhenItStandsInTheWay) {
+  struct Case {
+    const char* name;
+    double target, opponent;  // the fighter stands at 0
+    const char* expected;     // "jump", "run" or "stand"
+  };
+  const Case cases[] = {
+      {"left, in the way, 180 off", -300, -180, "jump"},
+      {"left, in the way, 200 off", -300, -200, "jump"},
+      {"left, in the way, 201 off", -300, -201, "run"},
+      {"left, 180 off beyond the point", -150, -180, "run"},
+      {"left, opponent on the right", -300, 120, "run"},
+      {"right, in the way, 200 off", 300, 200, "jump"},
+      {"right, in the way, 220 off", 300, 220, "jump"},
+      {"right, in the way, 221 off", 300, 221, "run"},
+      {"right, 180 off beyond the point", 150, 180, "run"},
+      {"right, opponent on the left", 300, -120, "run"},
+      {"at the point", 0, 100, "stand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    auto a = world.make("ZORBO", 1, 0);
+    auto b = world.make("TEDDY QUILL", 2, c.opponent);
+    a->SetAutoPilot(c.target);
+    fight::Command cmd;
+    cmd.action = ATTACKS.PUNCH;  // set aside while the auto-pilot drives
+    fighter::InputInfo info{"control", false, std::nullopt};
+    const std::string state = fight::resolveCommand(*a, *b, cmd, nullptr, &info).state;
+    const bool jumps = state.rfind("Jump-Start", 0) == 0;
+    // On the ground: a run, or a step back for a fighter that faces away from its point.
+    const bool runs = state == "Run" || state == "Walk-Backwards";
+    if (std::string(c.expected) == "jump") EXPECT_TRUE(jumps) << state;
+    else if (std::string(c.expected) == "run") EXPECT_TRUE(runs) << state;
+    else EXPECT_EQ(state, "Idle");
+  }
+}

@@ -216,6 +216,36 @@ TEST(Showcase, GigglesSplashLandsInTheShowcaseWithoutConfettiEvenInPartyMode) {
   w.shoot("showcase_giggle_splash");
 }
 
+// OTIS KAYE's preview blows his horn: he stays on his feet through the whole move (the
+// others' leap turns the body over) and his smoke shows where his blow would land.
+TEST(Showcase, OtisKayesPreviewStaysUprightAndBlowsHisSmoke) {
+  ShowcaseWorld w;
+  w.make(true, "OTIS KAYE");
+  w.showcase->SelectChar("OTIS KAYE");
+  w.run(400);
+  auto* p = w.showcase->currentFighter();
+  ASSERT_TRUE(p);
+  auto& skeleton = static_cast<fighter::SkeletonAdapter&>(*p->playerSpine).wrapper().skeleton();
+  auto* hip = skeleton.findBone("hip");
+  ASSERT_TRUE(hip);
+  const bool upright = hip->d > 0;
+  w.showcase->SetUpdateTime();
+  int specialFrames = 0, turnedFrames = 0;
+  bool smoked = false;
+  for (int f = 0; f < 300 && !(specialFrames > 0 && p->lastAnimationState != "Special-Attack"); ++f) {
+    w.step(ATTACKS.SPECIAL);
+    if (p->lastAnimationState != "Special-Attack") continue;
+    ++specialFrames;
+    if ((hip->d > 0) != upright) ++turnedFrames;
+    for (const auto& splash : w.showcase->effect()->splashList())
+      if (auto n = splash.node.lock(); n && n->parent() == w.showcase.get()) smoked = true;
+    if (specialFrames == 30) w.shoot("showcase_otis_special");
+  }
+  ASSERT_GT(specialFrames, 30) << "the move played";
+  EXPECT_EQ(turnedFrames, 0) << "upside down in " << turnedFrames << " frames";
+  EXPECT_TRUE(smoked) << "his smoke";
+}
+
 TEST(Showcase, TheGroupFighterChangesMemberEvery30FramesWithItsPartyHat) {
   ShowcaseWorld w;
   w.make(true, "ZID CREWLINE");

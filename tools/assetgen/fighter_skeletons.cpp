@@ -266,6 +266,17 @@ AnimDef walk(double amplitude, double cycle, bool forward) {
   return d;
 }
 
+// OTIS KAYE's special move is a blast of his horn, not the leap of the others: he gathers,
+// leans back with the horn raised, then blows it at the opponent (the blow at 0.8, the smoke
+// with it); no turn of the body, so he never stands on his head.
+AnimDef hornBlast() {
+  const Pose raised = arms(-150, -70, -140, -80);
+  return {{{0, kGuard}, {0.2, kCrouch + kGuard}, {0.4, raised + torso(-15)}, {0.6, raised + torso(-20)},
+           {0.8, arms(-90, 0, -90, 0) + torso(18)}, {1.0, arms(-90, 0, -90, 0) + torso(18)},
+           {1.4, arms(-90, 0, -90, 0) + torso(18)}, {1.8, kGuard}},
+          {}};
+}
+
 AnimDef animationFor(const std::string& s, const character_rules::StateConstraints& rule) {
   const Pose duckGuard = kDuckLegs + arms(-50, -100, -40, -110);
   if (s == "Idle") return {{{0, kGuard}, {0.5, kGuard + torso(3) + root(0, 0, -8)}, {1.0, kGuard}}, {}};
@@ -639,7 +650,7 @@ json skeletonJson(CharacterFiles& cf, bool simple) {
   json anims = json::object();
   for (const auto& state : contract.animations) {
     const auto rule = character_rules::get_constraints(state);
-    AnimDef a = animationFor(state, rule);
+    AnimDef a = id == "OTIS KAYE" && state == "Special-Attack" ? hornBlast() : animationFor(state, rule);
     auto req = contract.events.find(state);
     if (req != contract.events.end()) placeEvents(a, state, req->second);
     json an;

@@ -118,8 +118,9 @@ Contract fighterContract(const std::string& id, bool simple) {
   }
   for (const auto& anim : c.animations) {
     auto ev = stateEvents(anim, id);
-    if (simple && anim == "Special-Attack") {
-      // The showcase plays the move's items but no blow lands there.
+    if (simple && anim == "Special-Attack" && id != "OTIS KAYE") {
+      // The showcase plays the move's items but no blow lands there; OTIS KAYE keeps his,
+      // where the showcase blows his smoke.
       ev.erase(std::remove_if(ev.begin(), ev.end(), [](const RequiredEvent& e) { return e.name == "hit"; }), ev.end());
     }
     if (!ev.empty()) c.events[anim] = std::move(ev);
