@@ -86,35 +86,31 @@ std::string drawEffectFrame(cairo_t* cr, const Pic& pic, double x, double y, dou
   const uint32_t seed = nameSeed(fam);
 
   if (fam == "aura_front" || fam == "aura_back") {
-    // The rage glow: a flickering ring of flames round the fighter's outline, clear in the
-    // middle so he stays readable; the back glow behind him is fuller.
+    // The rage glow: flames rising from the fighter's feet, tall at his sides and low in the
+    // middle, so in front of him they leave his body readable; behind him they fill in. Each
+    // tongue fades out upward, and they sway and change height frame by frame.
     const bool front = fam == "aura_front";
-    const double flick = 0.5 + 0.5 * std::sin(t * 2 * M_PI);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0.1, 0, 0, 0.1, 1);
-    const double peak = front ? 0.42 : 0.55;
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.5, 0.1, front ? 0 : 0.15);
-    cairo_pattern_add_color_stop_rgba(g, front ? 0.55 : 0.4, 1, 0.55, 0.1, front ? 0 : 0.3);
-    cairo_pattern_add_color_stop_rgba(g, 0.74, 1, 0.35 + 0.2 * flick, 0.05, peak);
-    cairo_pattern_add_color_stop_rgba(g, 0.95, 1, 0.2, 0.05, 0);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    // Flame tongues rising at the rim; they climb frame by frame.
-    for (int i = 0; i < 9; ++i) {
-      const double a = M_PI + (i + 0.5) * M_PI / 9 + 0.15 * std::sin(t * 6 + i), len = 0.18 + 0.08 * std::sin(t * 8 + i * 1.7);
-      const double bx = 0.74 * std::cos(a), by = 0.74 * std::sin(a) + 0.1;
-      cairo_move_to(cr, bx - 0.07, by + 0.02);
-      cairo_curve_to(cr, bx - 0.04, by - len * 0.6, bx + 0.02, by - len * 0.8, bx + 0.01, by - len);
-      cairo_curve_to(cr, bx + 0.05, by - len * 0.5, bx + 0.08, by - len * 0.2, bx + 0.07, by + 0.02);
+    const int tongues = front ? 9 : 11;
+    for (int i = 0; i < tongues; ++i) {
+      const double u = double(i) / (tongues - 1) * 2 - 1;  // -1 left .. 1 right
+      const double side = std::fabs(u), phase = t * 2 * M_PI + i * 1.9;
+      const double height = h * (front ? 0.25 + 0.7 * side * side : 0.55 + 0.4 * side) * (0.85 + 0.15 * std::sin(phase));
+      const double half = w / tongues * (front ? 0.75 : 0.95), bx = cx + u * (w / 2 - half), by = y + h;
+      const double sway = half * 0.6 * std::sin(phase * 0.7);
+      cairo_new_path(cr);
+      cairo_move_to(cr, bx - half, by);
+      cairo_curve_to(cr, bx - half, by - height * 0.5, bx + sway - half * 0.3, by - height * 0.8, bx + sway, by - height);
+      cairo_curve_to(cr, bx + sway + half * 0.3, by - height * 0.8, bx + half, by - height * 0.5, bx + half, by);
       cairo_close_path(cr);
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, by, 0, by - height);
+      cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.35, 0.05, 0.08);  // soft where it meets the ground
+      cairo_pattern_add_color_stop_rgba(g, 0.12, 1, 0.35, 0.05, front ? 0.5 : 0.6);
+      cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.6, 0.1, front ? 0.32 : 0.45);
+      cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
     }
-    cairo_set_source_rgba(cr, 1, 0.75, 0.2, front ? 0.38 : 0.5);
-    cairo_fill(cr);
-    cairo_restore(cr);
     return "aura";
   }
   if (fam == "Fx_EarthExplosion" || fam == "fx_explosion" || fam == "explode") {
