@@ -2,7 +2,9 @@
 // (growing, turning, fading) from the frame's place in it, so one shown out of order still
 // shows where it belongs.
 #include <cmath>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "atlas/frames.h"
 
@@ -26,14 +28,13 @@ double fadeLate(double t, double from = 0.5) { return t <= from ? 1.0 : std::max
 
 // A spiky burst: a glow, then outer and inner stars.
 void burst(cairo_t* cr, double cx, double cy, double r, int points, Rgb outer, Rgb inner, double turn, double alpha) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, inner.r, inner.g, inner.b, 0.9 * alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, outer.r, outer.g, outer.b, 0);
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  // The glow as two flat translucent discs: soft enough, and quick to write.
+  for (double k : {0.9, 0.65}) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r * k, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, inner.r, inner.g, inner.b, 0.22 * alpha);
+    cairo_fill(cr);
+  }
   starPath(cr, cx, cy, r * 0.95, r * 0.45, points, turn);
   cairo_set_source_rgba(cr, outer.r, outer.g, outer.b, alpha);
   cairo_fill(cr);
@@ -42,24 +43,33 @@ void burst(cairo_t* cr, double cx, double cy, double r, int points, Rgb outer, R
   cairo_fill(cr);
 }
 
-// A cloud of round puffs filling an ellipse (rx, ry), lighter on top.
+// A cloud of round puffs filling an ellipse (rx, ry), cartoon style: each puff a flat disc with
+// a lighter cap up and to the left. Flat colours keep the sheets small and quick to write.
 void cloud(cairo_t* cr, double cx, double cy, double rx, double ry, int puffs, Rgb c, double alpha, uint32_t seed) {
   Dice d(seed);
+  const Rgb light = scaled(c, 1.18);
+  // Drawn whole, then laid on at one alpha: the puffs join into one soft silhouette.
+  cairo_push_group(cr);
+  std::vector<std::array<double, 3>> discs;
   for (int i = 0; i < puffs; ++i) {
     const double a = (i + 0.6 * d.next()) * 2 * M_PI / puffs, k = (0.25 + 0.75 * std::sqrt(d.next())) * 0.6;
-    const double px = cx + std::cos(a) * rx * k, py = cy + std::sin(a) * ry * k;
-    const double pr = std::min(rx, ry) * (0.3 + 0.25 * d.next());
-    cairo_pattern_t* g = cairo_pattern_create_radial(px - pr * 0.3, py - pr * 0.3, pr * 0.1, px, py, pr);
-    const Rgb light = scaled(c, 1.2);
-    cairo_pattern_add_color_stop_rgba(g, 0, light.r, light.g, light.b, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.7, c.r, c.g, c.b, alpha * 0.8);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
-    cairo_new_path(cr);
-    cairo_arc(cr, px, py, pr, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    discs.push_back({cx + std::cos(a) * rx * k, cy + std::sin(a) * ry * k, std::min(rx, ry) * (0.3 + 0.25 * d.next())});
   }
+  cairo_new_path(cr);
+  for (const auto& [px, py, pr] : discs) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px, py, pr, 0, 2 * M_PI);
+  }
+  cairo_set_source_rgb(cr, c.r, c.g, c.b);
+  cairo_fill(cr);
+  for (const auto& [px, py, pr] : discs) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px - pr * 0.25, py - pr * 0.25, pr * 0.55, 0, 2 * M_PI);
+  }
+  cairo_set_source_rgb(cr, light.r, light.g, light.b);
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, alpha);
 }
 
 // A fireball: hot in the middle, red at the edge, with smoke coming in as it ages.
