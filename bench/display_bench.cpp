@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 #include "engine/display/stage.h"
 #include "engine/tween/transition.h"
@@ -90,3 +91,74 @@ static void BM_Transitions2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Transitions2000)->Unit(benchmark::kMillisecond);
+
+// ---- frame updates: the walk of every object against the walk of marked groups ----------
+
+namespace {
+
+// An object that wants its frame update, as a playing sprite does.
+class Ticker final : public Node {
+ public:
+  static std::shared_ptr<Ticker> create() { return std::shared_ptr<Ticker>(new Ticker()); }
+  bool wantsFrameUpdate() const override { return true; }
+  void frameUpdate(int64_t) override { ++updates; }
+  int64_t updates = 0;
+
+ private:
+  Ticker() { mayWantFrameUpdate(true); }
+};
+
+// A fight's tree as the frame sees it: about 1,100 objects, 780 of them in four hidden screens
+// built at set-up (198, 249, 52 and 28 objects in nested groups), two that want updates.
+std::shared_ptr<Group> fightLikeTree() {
+  auto root = Group::create();
+  auto fill = [](const std::shared_ptr<Group>& into, int objects) {
+    std::shared_ptr<Group> row;
+    for (int i = 0; i < objects; ++i) {
+      if (i % 8 == 0) {
+        row = Group::create();
+        into->insert(row);
+      }
+      row->insert(Rect::create(10, 10));
+    }
+  };
+  for (int screen : {198, 249, 52, 28}) {
+    auto g = Group::create();
+    g->isVisible = false;
+    fill(g, screen);
+    root->insert(g);
+  }
+  auto shown = Group::create();
+  fill(shown, 320);
+  shown->insert(Ticker::create());
+  root->insert(shown);
+  root->insert(Ticker::create());
+  return root;
+}
+
+// What the stage did before groups counted their marked objects: every object asked.
+void collectAll(const NodePtr& n, std::vector<NodePtr>& out) {
+  if (n->wantsFrameUpdate()) out.push_back(n);
+  if (n->isGroup())
+    for (const auto& c : static_cast<const Group&>(*n).children()) collectAll(c, out);
+}
+
+// Argument 0: the walk of every object; 1: updateFrames, which enters only marked groups.
+void BM_FrameUpdatesFightTree(benchmark::State& state) {
+  auto root = fightLikeTree();
+  int64_t now = 0;
+  for (auto _ : state) {
+    now += 33;
+    if (state.range(0) == 0) {
+      std::vector<NodePtr> due;
+      collectAll(root, due);
+      for (auto& n : due)
+        if (n->isInside(*root)) n->frameUpdate(now);
+    } else {
+      updateFrames(root, now);
+    }
+  }
+}
+BENCHMARK(BM_FrameUpdatesFightTree)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

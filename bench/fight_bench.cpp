@@ -30,18 +30,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Documents on a memory file system where there is one, so the disk does not time the saves.
+fs::path scratchRoot() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
+struct FightOptions {
+  bool endlessHealth = true;
+};
+
 struct FightRun {
   fs::path docs;
   std::unique_ptr<engine::app::Runtime> rt;
   FW_Globals* hub = nullptr;
-  std::shared_ptr<ai_eniac::MatchAI> ai;
+  fight::game* g = nullptr;
+  std::shared_ptr<ai_eniac::MatchAI> ai;  // side 1's; side 2 is the match's own computer
 
-  FightRun() {
-    docs = fs::temp_directory_path() / ("starpunch_fight_bench_" + std::to_string(::getpid()));
+  explicit FightRun(FightOptions f = {}) {
+    docs = scratchRoot() / ("starpunch_fight_bench_" + std::to_string(::getpid()));
     fs::remove_all(docs);
     engine::app::LaunchOptions o;
     o.headless = true;
-    o.documents = docs.string();
+    o.documents = (docs / "docs").string();
     o.resources = STARPUNCH_BENCH_RESOURCES;
     o.seed = 17;
     rt = std::make_unique<engine::app::Runtime>(o, true);
@@ -58,7 +70,6 @@ struct FightRun {
     fight::fightParams p;
     p.player1Char = who;
     rt->scenes().gotoScene(fight::scene_game::kName, p);
-    fight::game* g = nullptr;
     for (int i = 0; i < 400; ++i) {
       rt->tick();
       auto* s = dynamic_cast<fight::scene_game*>(rt->scenes().find(fight::scene_game::kName));
@@ -73,6 +84,7 @@ struct FightRun {
       c.command = aiRef->get_move(f.players[1]->get_data_for_AI(), f.players[2]->get_data_for_AI());
       return c;
     };
+    if (!f.endlessHealth) return;  // the caller times the match from its countdown
     for (int i = 0; i < 400 && g->gameState != FW_Constants::GAME_STATE_PLAY; ++i) rt->tick();
     // Endless health: the whole run is fought.
     g->players[1]->health = g->players[2]->health = 1e9;
@@ -112,7 +124,54 @@ void run(benchmark::State& state, bool draw) {
 
 void BM_FightFrame_Logic(benchmark::State& state) { run(state, false); }
 void BM_FightFrame_SoftwareDrawing(benchmark::State& state) { run(state, true); }
-BENCHMARK(BM_FightFrame_Logic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrame_Logic)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightFrame_SoftwareDrawing)->Unit(benchmark::kMicrosecond);
+
+// A whole match, the computer on both sides, from its first countdown frame to the results
+// screen (the summary), as a headless run plays it: wall time against the match's game time.
+void BM_WholeMatchComputerAgainstComputer(benchmark::State& state) {
+  engine::setLogSink([](std::string_view, std::string_view) {});
+  double wall = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FightRun fight(FightOptions{.endlessHealth = false});
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    // 20 minutes of play at most: a match that never ends is reported as what it costs.
+    for (int i = 0; i < 36000 && fight.g->gameState != FW_Constants::GAME_STATE_SUMMARY; ++i) {
+      fight.rt->tick();
+      ++frames;
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["frames"] = double(frames) / double(state.iterations());
+  state.counters["x_real_time"] = double(frames) / engine::app::kFramesPerSecond / std::max(wall, 1e-9);
+  engine::resetLogSink();
+}
+BENCHMARK(BM_WholeMatchComputerAgainstComputer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --screenshot-every 1 over 300 frames of the same fight in play: each frame drawn, copied
+// and written as PNG, the run's exit waiting for the last file.
+void BM_FightScreenshotEachFrame300(benchmark::State& state) {
+  engine::setLogSink([](std::string_view, std::string_view) {});
+  double wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FightRun fight;
+    const fs::path shots = fight.docs / "shots";
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    fight.rt->setScreenshotEvery(1, shots.string());
+    for (int i = 0; i < 300; ++i) fight.rt->tick();
+    fight.rt->requestExit();
+    fight.rt->tick();  // the exit waits for the pictures
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (fight.rt->screenshotFailures() > 0) state.SkipWithError("a screenshot could not be written");
+  }
+  state.counters["x_real_time"] = 10.0 * double(state.iterations()) / std::max(wall, 1e-9);
+  engine::resetLogSink();
+}
+BENCHMARK(BM_FightScreenshotEachFrame300)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -113,6 +113,12 @@ class Runtime {
   // folder; false (with a log line, and counted) on failure.
   bool screenshot(const std::string& file);
   int screenshotFailures() const { return screenshotFailures_; }
+  // As --screenshot-every K DIR from the next frame on (0 stops); for benchmarks that start
+  // taking pictures once a scene is ready.
+  void setScreenshotEvery(int k, const std::string& dir) {
+    options_.screenshotEvery = k;
+    options_.screenshotDir = dir;
+  }
 
   // Input from outside SDL (tests, scripts): delivered in the next tick's step 3.
   void queueTouch(input::TouchEvent e);
@@ -131,6 +137,8 @@ class Runtime {
   void stepTransitions();
   void draw();
   void dispatchExit();
+  void queueScreenshot(const std::string& file);
+  void noteScreenshotFailures();
 
   LaunchOptions options_;
   std::unique_ptr<Clock> clock_;

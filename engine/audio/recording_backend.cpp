@@ -32,6 +32,7 @@ struct RecordingAudioBackend::State {
   std::map<BackendSound, Loaded> sounds;
   std::map<int, Playing> channels;
   std::map<std::string, int64_t> durations;
+  std::map<std::string, int64_t> fileLengths;  // read from each file once
   std::vector<std::string> calls;
   BackendSound next = 1;
 
@@ -42,15 +43,20 @@ RecordingAudioBackend::RecordingAudioBackend(const Clock& clock) : s_(std::make_
 RecordingAudioBackend::~RecordingAudioBackend() = default;
 
 BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    s_->record("load-failed " + path);
-    return 0;
+  // A file is read once: its length is kept, as a device keeps a decoded effect.
+  auto known = s_->fileLengths.find(path);
+  if (known == s_->fileLengths.end()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      s_->record("load-failed " + path);
+      return 0;
+    }
+    known = s_->fileLengths.emplace(path, soundFileDurationMs(path)).first;
   }
   int64_t ms;
   if (auto it = s_->durations.find(path); it != s_->durations.end()) ms = it->second;
   else if (auto it2 = s_->durations.find(std::filesystem::path(path).filename().string()); it2 != s_->durations.end()) ms = it2->second;
-  else ms = soundFileDurationMs(path);
+  else ms = known->second;
   if (ms <= 0) ms = kUnknownDurationMs;
   BackendSound id = s_->next++;
   s_->sounds[id] = {path, ms};

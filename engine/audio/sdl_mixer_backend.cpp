@@ -71,6 +71,8 @@ class SdlMixerBackend final : public AudioBackend {
       Mix_HaltMusic();
       for (auto& [id, s] : sounds_) freeSound(s);
       sounds_.clear();
+      for (auto& [path, chunk] : decoded_) Mix_FreeChunk(chunk);
+      decoded_.clear();
       Mix_CloseAudio();
       Mix_Quit();
     }
@@ -86,14 +88,21 @@ class SdlMixerBackend final : public AudioBackend {
   BackendSound load(const std::string& path, bool stream) override {
     if (!open_) return 0;
     Sound s;
-    // From an RWops, so the type comes from the content, not the file name.
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return 0;
-    if (stream) s.music = Mix_LoadMUS_RW(rw, 1);
-    else s.chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!s.music && !s.chunk) {
-      kLog("mixer cannot decode", path, ":", Mix_GetError());
-      return 0;
+    if (!stream) {
+      // An effect is decoded once and kept: effects are played again and again in a fight.
+      if (auto it = decoded_.find(path); it != decoded_.end()) s.chunk = it->second;
+    }
+    if (!s.chunk) {
+      // From an RWops, so the type comes from the content, not the file name.
+      SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+      if (!rw) return 0;
+      if (stream) s.music = Mix_LoadMUS_RW(rw, 1);
+      else s.chunk = Mix_LoadWAV_RW(rw, 1);
+      if (!s.music && !s.chunk) {
+        kLog("mixer cannot decode", path, ":", Mix_GetError());
+        return 0;
+      }
+      if (s.chunk) decoded_[path] = s.chunk;
     }
     BackendSound id = next_++;
     sounds_[id] = s;
@@ -193,7 +202,7 @@ class SdlMixerBackend final : public AudioBackend {
   bool music(int channel) const { return isMusic_[size_t(channel - 1)] && musicChannel_ == channel; }
 
   void freeSound(Sound& s) {
-    if (s.chunk) Mix_FreeChunk(s.chunk);
+    // Chunks stay decoded with the output (decoded_); only music is freed here.
     if (s.music) Mix_FreeMusic(s.music);
     s = Sound{};
   }
@@ -205,6 +214,7 @@ class SdlMixerBackend final : public AudioBackend {
   std::atomic<int> musicChannel_{0};
   std::atomic<uint64_t> musicToken_{0};
   std::map<BackendSound, Sound> sounds_;
+  std::map<std::string, Mix_Chunk*> decoded_;  // by file: as many as the game has effects
   BackendSound next_ = 1;
   std::mutex queueMutex_;
   std::vector<EndedPlay> ended_;

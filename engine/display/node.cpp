@@ -27,6 +27,17 @@ void Node::toBack() {
   if (it != kids.end()) std::rotate(kids.begin(), it, it + 1);
 }
 
+void Node::addUpdaters(int n) {
+  if (n == 0) return;
+  for (Node* p = this; p; p = p->parent_) p->updaters_ += n;
+}
+
+void Node::mayWantFrameUpdate(bool may) {
+  if (may == mayUpdate_) return;
+  mayUpdate_ = may;
+  addUpdaters(may ? 1 : -1);
+}
+
 bool Node::isInside(const Node& root) const {
   for (const Node* n = this; n; n = n->parent_)
     if (n == &root) return true;
@@ -125,6 +136,7 @@ void Group::insert(size_t index, const NodePtr& child) {
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   keep->parent_ = this;
+  addUpdaters(keep->updaters_);
 }
 
 bool Group::remove(const Node& child) {
@@ -133,13 +145,19 @@ bool Group::remove(const Node& child) {
   NodePtr keep = *it;  // freed (if last holder) only after the vector is consistent
   children_.erase(it);
   keep->parent_ = nullptr;
+  addUpdaters(-keep->updaters_);
   return true;
 }
 
 void Group::removeAll() {
   std::vector<NodePtr> old;
   old.swap(children_);
-  for (auto& c : old) c->parent_ = nullptr;
+  int gone = 0;
+  for (auto& c : old) {
+    c->parent_ = nullptr;
+    gone += c->updaters_;
+  }
+  addUpdaters(-gone);
 }
 
 int Group::indexOf(const Node& child) const {
@@ -177,10 +195,13 @@ Bounds Container::localBounds() const { return Group::localBounds().intersect(cl
 
 // ---- picking ----
 
+// In tree order, as the walk of every object gave them; subtrees with no marked object are
+// passed over without a look.
 static void collectUpdates(const NodePtr& n, std::vector<NodePtr>& out) {
   if (n->wantsFrameUpdate()) out.push_back(n);
   if (n->isGroup())
-    for (const auto& c : static_cast<const Group&>(*n).children()) collectUpdates(c, out);
+    for (const auto& c : static_cast<const Group&>(*n).children())
+      if (c->frameUpdatersBelow() > 0) collectUpdates(c, out);
 }
 
 void updateFrames(const std::shared_ptr<Group>& root, int64_t nowMs) {

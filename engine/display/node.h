@@ -40,6 +40,12 @@ class Node : public std::enable_shared_from_this<Node> {
   bool isVisible = true;
   // Hit even while hidden or at alpha 0 (the phone engine's flag of that name).
   bool isHitTestable = false;
+  // A screen that is coming in or leaving: a touch that lands on it (or on anything in it)
+  // is taken and goes no further, neither to its controls nor to what lies beneath.
+  bool holdsTouches = false;
+  // The back, close or resume control of its screen: Escape and the Back key press the
+  // frontmost one shown, as a touch on it would.
+  bool isBackControl = false;
   double anchorX = 0.5, anchorY = 0.5;
   Color fill;                     // fill of shapes, tint of pictures and text
   BlendMode blendMode = BlendMode::Normal;
@@ -97,9 +103,13 @@ class Node : public std::enable_shared_from_this<Node> {
   // its own hiddenness and alpha. A group is hit where one of its children is.
   virtual bool hitTest(double contentX, double contentY) const;
 
-  // Per-frame work (sprites); the stage calls it for objects that want it.
+  // Per-frame work (sprites); the stage calls it for objects that want it. A class that
+  // overrides wantsFrameUpdate marks its objects with mayWantFrameUpdate(true) whenever
+  // wantsFrameUpdate could be true: the stage's walk only enters groups holding such marks.
   virtual bool wantsFrameUpdate() const { return false; }
   virtual void frameUpdate(int64_t nowMs) {}
+  // Marked objects in this subtree, this one included.
+  int frameUpdatersBelow() const { return updaters_; }
 
   // Drawing: world maps own coordinates to output pixels; alpha is the inherited one times
   // this object's. Custom drawable objects (skeletons) override paint and localBounds.
@@ -114,12 +124,16 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual bool containsLocal(Point p) const;
   // Ancestors' visibility, alpha and clipping (the shared part of hit tests).
   bool reachableAt(double contentX, double contentY) const;
+  void mayWantFrameUpdate(bool may);
 
   double width_ = 0, height_ = 0;
 
  private:
   friend class Group;
   Group* parent_ = nullptr;  // the parent owns this object, so it outlives the pointer
+  bool mayUpdate_ = false;
+  int updaters_ = 0;  // marked objects in the subtree: keeps the frame walk out of still screens
+  void addUpdaters(int n);  // to this object and every ancestor
 };
 
 // A plain grouping of children, drawn in order (last on top).

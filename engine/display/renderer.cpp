@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/display/png_file.h"
 #include "engine/display/quad.h"
 
 namespace engine::display {
@@ -26,8 +27,14 @@ const TaggedLog& displayLog() {
 
 std::atomic<uint64_t> nextSerial{1};
 
-// SDL surface in ARGB8888 (converted when the file holds another format).
+// SDL surface in ARGB8888 (converted when the file holds another format). A PNG or JPEG
+// whose header names a size past the ceiling is never decoded: the decoder would take
+// gigabytes, or overflow and crash.
 SDL_Surface* loadSurface(const std::filesystem::path& file) {
+  if (auto size = pictureHeaderSize(file); size && (size->first > kMaxPictureSide || size->second > kMaxPictureSide)) {
+    displayLog()("picture too large to load:", file.filename().string(), size->first, "x", size->second);
+    return nullptr;
+  }
   SDL_Surface* raw = IMG_Load(file.string().c_str());
   if (!raw) return nullptr;
   if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;
@@ -53,6 +60,17 @@ bool clipToOutput(UprightQuad& q, int w, int h) {
   return cut(q.left, q.right, q.uLeft, q.uRight, 0, float(w)) && cut(q.top, q.bottom, q.vTop, q.vBottom, 0, float(h));
 }
 
+// True when every pixel of an ARGB8888 surface has full alpha.
+bool allOpaque(SDL_Surface* s) {
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
 // zlib's fastest level without row filters: a frame's PNG in a few milliseconds, a little
 // larger than the default's; filters cost more time than they save on drawn frames.
 constexpr int kPngLevel = 1;
@@ -64,10 +82,15 @@ void pngError(png_structp png, png_const_charp message) {
 
 void pngWarning(png_structp, png_const_charp message) { displayLog()("PNG:", message); }
 
-// Encodes the rows straight from the view: no converted copy of the picture.
+// For encoders off the event thread, which must not log: the caller reports the failure.
+void pngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuietWarning(png_structp, png_const_charp) {}
+
+// Encodes the rows straight from the view: no converted copy of the picture. out is a FILE,
+// or null when the caller set its own output (png_set_write_fn).
 bool encodePng(png_structp png, png_infop info, FILE* out, const PixelView& px) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, out);
+  if (out) png_init_io(png, out);
   png_set_IHDR(png, info, png_uint_32(px.width), png_uint_32(px.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, kPngLevel);
@@ -96,17 +119,45 @@ bool writePng(const PixelView& px, const std::filesystem::path& file) {
   return ok;
 }
 
+}  // namespace
+
+std::optional<std::string> encodePng(const PixelView& px) {
+  if (px.width <= 0 || px.height <= 0 || !px.argb || px.stride < px.width) return std::nullopt;
+  std::string bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info;
+  if (ok) {
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t n) {
+          static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+        },
+        [](png_structp) {});
+    ok = encodePng(png, info, nullptr, px);
+  }
+  png_destroy_write_struct(&png, &info);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+namespace {
+
 class SdlTexture final : public Texture {
  public:
-  SdlTexture(SDL_Texture* t, int w, int h, std::weak_ptr<void> alive) : Texture(w, h), tex_(t), alive_(std::move(alive)) {}
+  SdlTexture(SDL_Texture* t, int w, int h, bool opaque, std::weak_ptr<void> alive)
+      : Texture(w, h), tex_(t), opaque_(opaque), alive_(std::move(alive)) {}
   ~SdlTexture() override {
     // The renderer frees its textures itself when it goes first.
     if (!alive_.expired()) SDL_DestroyTexture(tex_);
   }
   SDL_Texture* sdl() const { return tex_; }
+  // Every texel at full alpha: blending it untinted gives what a plain copy gives.
+  bool opaque() const { return opaque_; }
 
  private:
   SDL_Texture* tex_;
+  bool opaque_;
   std::weak_ptr<void> alive_;
 };
 
@@ -169,14 +220,15 @@ class SdlRenderer final : public Renderer {
 
   void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount, Color color, BlendMode blend) override {
-    if (color.a <= 0) return;
     SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
-    SDL_Texture* picture = texture ? static_cast<const SdlTexture*>(texture)->sdl() : nullptr;
+    if (c.a == 0) return;  // leaves every pixel as it is, however faint the colour asked
+    const auto* sdlTexture = static_cast<const SdlTexture*>(texture);
+    SDL_Texture* picture = texture ? sdlTexture->sdl() : nullptr;
     const bool quad = vertexCount == 4 && indexCount == 6 && isQuadFan(indices);
     UprightQuad box;
     const QuadShape shape = quad ? quadShape(vertices, picture != nullptr, box) : QuadShape::Other;
     if (shape == QuadShape::Upright && blend == BlendMode::Normal && paths_ == QuadPaths::Fast) {
-      if (picture) copy(picture, box, c);
+      if (picture) copy(picture, sdlTexture->opaque(), box, c);
       else fill(box, c);
       return;
     }
@@ -259,7 +311,7 @@ class SdlRenderer final : public Renderer {
   }
 
   // An upright picture: one copy, mirrored by flips, tinted by the texture's modulation.
-  void copy(SDL_Texture* tex, const UprightQuad& box, SDL_Color c) {
+  void copy(SDL_Texture* tex, bool opaque, const UprightQuad& box, SDL_Color c) {
     auto [x, w] = pixelSpan(box.left, box.right);
     auto [y, h] = pixelSpan(box.top, box.bottom);
     int tw = 0, th = 0;
@@ -270,7 +322,7 @@ class SdlRenderer final : public Renderer {
     const SDL_Rect s{sx, sy, sw, sh}, d{x, y, w, h};
     const int flip = (box.uLeft > box.uRight ? SDL_FLIP_HORIZONTAL : 0) | (box.vTop > box.vBottom ? SDL_FLIP_VERTICAL : 0);
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (tinted) {
       SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(tex, c.a);
@@ -292,7 +344,7 @@ class SdlRenderer final : public Renderer {
       return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, s->w, s->h, std::weak_ptr<void>(alive_));
+    return std::make_shared<SdlTexture>(t, s->w, s->h, allOpaque(s), std::weak_ptr<void>(alive_));
   }
 
   SDL_Texture* white() {
@@ -329,7 +381,7 @@ class NullRenderer final : public Renderer {
   bool hasPixels() const override { return false; }
   std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) override {
     auto size = pictureSize(file);
-    if (!size) return nullptr;
+    if (!size || size->first > kMaxPictureSide || size->second > kMaxPictureSide) return nullptr;  // as a decoder would refuse it
     return std::make_shared<NullTexture>(size->first, size->second);
   }
   std::shared_ptr<Texture> createTexture(const PixelBuffer& px) override {
@@ -417,18 +469,86 @@ std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file) {
   return px;
 }
 
-std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file) {
-  // PNG keeps its size in the first chunk: no need to decode the whole picture.
+namespace {
+
+enum class HeaderKind { Png, Jpeg, Other };
+
+HeaderKind headerKind(std::ifstream& in) {
+  unsigned char head[8] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() == 8 && std::memcmp(head, png, 8) == 0) return HeaderKind::Png;
+  if (in.gcount() >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) return HeaderKind::Jpeg;
+  return HeaderKind::Other;
+}
+
+// PNG keeps its size in the first chunk, IHDR, right after the signature.
+std::optional<std::pair<int, int>> pngHeaderSize(std::ifstream& in) {
+  unsigned char chunk[16] = {};
+  in.seekg(8);
+  in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
+  if (in.gcount() != 16 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return std::nullopt;
+  auto be = [&](int o) {
+    return uint32_t(chunk[o]) << 24 | uint32_t(chunk[o + 1]) << 16 | uint32_t(chunk[o + 2]) << 8 | uint32_t(chunk[o + 3]);
+  };
+  const uint32_t w = be(8), h = be(12);
+  if (w == 0 || h == 0 || w > uint32_t(INT32_MAX) || h > uint32_t(INT32_MAX)) return std::nullopt;
+  return std::make_pair(int(w), int(h));
+}
+
+// A JPEG gives its size in its frame header (a SOFn segment), after any number of other
+// segments; each is stepped over by its length without reading it.
+std::optional<std::pair<int, int>> jpegHeaderSize(std::ifstream& in) {
+  in.clear();
+  in.seekg(2);
+  auto byte = [&]() -> int { return in.get(); };
+  for (;;) {
+    int c = byte();
+    if (c != 0xff) return std::nullopt;
+    int marker = byte();
+    while (marker == 0xff) marker = byte();  // fill bytes
+    if (marker < 0) return std::nullopt;
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // no length
+    if (marker == 0xd9 || marker == 0xda) return std::nullopt;          // end, or pixels before a size
+    const int hi = byte(), lo = byte();
+    if (hi < 0 || lo < 0) return std::nullopt;
+    const int length = hi << 8 | lo;
+    if (length < 2) return std::nullopt;
+    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) {
+      unsigned char f[5] = {};
+      in.read(reinterpret_cast<char*>(f), sizeof f);
+      if (in.gcount() != 5) return std::nullopt;
+      const int h = f[1] << 8 | f[2], w = f[3] << 8 | f[4];
+      if (w == 0 || h == 0) return std::nullopt;  // a height given later is no size to trust
+      return std::make_pair(w, h);
+    }
+    in.seekg(length - 2, std::ios::cur);
+    if (!in) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> pictureHeaderSize(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  unsigned char head[24] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (in.gcount() == 24 && std::memcmp(head, sig, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
-    auto be = [&](int o) { return int(head[o]) << 24 | int(head[o + 1]) << 16 | int(head[o + 2]) << 8 | int(head[o + 3]); };
-    int w = be(16), h = be(20);
-    if (w > 0 && h > 0) return std::make_pair(w, h);
-    return std::nullopt;
+  switch (headerKind(in)) {
+    case HeaderKind::Png: return pngHeaderSize(in);
+    case HeaderKind::Jpeg: return jpegHeaderSize(in);
+    case HeaderKind::Other: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file) {
+  // PNG and JPEG name their size in their header: no need to decode the whole picture.
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    const HeaderKind kind = headerKind(in);
+    if (kind == HeaderKind::Png) return pngHeaderSize(in);
+    if (kind == HeaderKind::Jpeg) return jpegHeaderSize(in);
   }
   SDL_Surface* s = IMG_Load(file.string().c_str());
   if (!s) return std::nullopt;

@@ -72,11 +72,16 @@ void Sprite::play() {
     began_ = false;
     applyFrameSize();
   }
-  playing_ = true;
+  setPlaying(true);
   lastNow_ = -1;  // resynchronise to the clock on the next update
 }
 
-void Sprite::pause() { playing_ = false; }
+void Sprite::pause() { setPlaying(false); }
+
+void Sprite::setPlaying(bool playing) {
+  playing_ = playing;
+  mayWantFrameUpdate(playing);
+}
 
 void Sprite::setSequence(const std::string& sequenceName) {
   for (size_t i = 0; i < seqs_.size(); ++i) {
@@ -86,7 +91,7 @@ void Sprite::setSequence(const std::string& sequenceName) {
     elapsed_ = 0;
     pass_ = 0;
     began_ = false;
-    playing_ = false;
+    setPlaying(false);
     applyFrameSize();
     return;
   }
@@ -139,7 +144,7 @@ void Sprite::frameUpdate(int64_t nowMs) {
   if (s->def.loopCount > 0 && pass >= s->def.loopCount) {
     frame_ = s->def.bounce && n > 1 ? 0 : n - 1;
     pass_ = s->def.loopCount;
-    playing_ = false;
+    setPlaying(false);
     applyFrameSize();
     emit("ended");
     return;

@@ -70,6 +70,7 @@ class Sprite : public Node {
   void applyFrameSize();
   int positionAt(double elapsedMs, int& pass) const;
   void emit(const char* phase);
+  void setPlaying(bool playing);
 
   std::shared_ptr<ImageSheet> sheet_;
   std::vector<Seq> seqs_;

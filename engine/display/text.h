@@ -31,16 +31,43 @@ class FontLibrary {
   std::string fileFor(const std::string& fontName);
   // Open font at a pixel size; nullptr when no face can be opened.
   _TTF_Font* open(const std::string& fontName, int pixelSize);
+  // The face that draws the glyphs a game face lacks (names in any script: kana, hanzi,
+  // hangul) at a pixel size; nullptr when the font folder has none.
+  _TTF_Font* openFallback(int pixelSize);
 
   static constexpr const char* kRegular = "DejaVuSans.ttf";
   static constexpr const char* kBold = "DejaVuSans-Bold.ttf";
+  static constexpr const char* kFallback = "DroidSansFallbackFull.ttf";
+
+  // Texts made again and again (damage numbers, counters, labels of screens built anew) are
+  // shaped and rendered once: layouts and rendered lines are kept here under their font, size
+  // and text, up to a bound past which the oldest half is let go.
+  struct Layout {
+    std::vector<std::string> lines;
+    std::vector<double> widths, inkTop, inkBottom;
+    double lineHeight = 0;
+  };
+  const Layout* keptLayout(const std::string& key);
+  void keepLayout(const std::string& key, Layout layout);
+  std::shared_ptr<Texture> keptLine(const std::string& key);
+  void keepLine(const std::string& key, std::shared_ptr<Texture> texture);
 
  private:
   std::filesystem::path dir_;
   std::map<std::string, std::string> aliases_;
+  std::map<std::string, std::string> files_;  // fileFor's answers: the folder is read once a name
   std::map<std::string, bool> reported_;
   std::map<std::pair<std::string, int>, _TTF_Font*> open_;
   bool ttfReady_ = false;
+  std::string findFile(const std::string& fontName);
+  template <class T>
+  struct Kept {
+    std::map<std::string, std::pair<T, uint64_t>> entries;  // value, when last used
+    uint64_t clock = 0;
+    size_t weight = 0;
+  };
+  Kept<Layout> layouts_;
+  Kept<std::shared_ptr<Texture>> lines_;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -53,6 +80,7 @@ struct TextOptions {
   TextAlign align = TextAlign::Left;
 };
 
+// Glyphs the text's face lacks are drawn (and measured) with the library's fallback face.
 class Text : public Node {
  public:
   static std::shared_ptr<Text> create(std::shared_ptr<FontLibrary> fonts, TextOptions options);
@@ -76,6 +104,7 @@ class Text : public Node {
 
  private:
   void layout();
+  void finishLayout();  // the box from the lines' widths
 
   std::shared_ptr<FontLibrary> fonts_;
   TextOptions options_;
@@ -93,5 +122,10 @@ class Text : public Node {
   mutable bool texturesDirty_ = true;
   mutable uint64_t textureOwner_ = 0;  // Renderer::serial() of the textures
 };
+
+// Sets `text` on t at `fontSize`, its letters shrunk in whole points as far as `minFontSize`
+// until it is at most `maxWidth` wide (in its own units), and, where even that is too wide,
+// cut and ended in an ellipsis. Answers whether it was cut.
+bool setTextFitting(Text& t, const std::string& text, double fontSize, double minFontSize, double maxWidth);
 
 }  // namespace engine::display

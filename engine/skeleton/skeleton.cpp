@@ -119,7 +119,23 @@ void Skeleton::setSlotsToSetupPose() {
 void Skeleton::setSlotToSetupPose(int slot) { setAttachment(slot, slots_[slot].data->attachment); }
 
 void Skeleton::updateWorldTransform() {
+  const bool flipChanged = flipX_ != doneFlipX_;
+  doneFlipX_ = flipX_;
   for (auto& bone : bones_) {
+    // The same inputs give the same transform: only moved bones and their children are done.
+    const bool parentMoved = bone.parent >= 0 && bones_[bone.parent].moved;
+    if (bone.done && !flipChanged && !parentMoved && bone.x == bone.doneX && bone.y == bone.doneY &&
+        bone.rotation == bone.doneRotation && bone.scaleX == bone.doneScaleX && bone.scaleY == bone.doneScaleY) {
+      bone.moved = false;
+      continue;
+    }
+    bone.moved = true;
+    bone.done = true;
+    bone.doneX = bone.x;
+    bone.doneY = bone.y;
+    bone.doneRotation = bone.rotation;
+    bone.doneScaleX = bone.scaleX;
+    bone.doneScaleY = bone.scaleY;
     const float rad = bone.rotation * kDegToRad;
     const float cs = std::cos(rad), sn = std::sin(rad);
     float la = cs * bone.scaleX, lb = -sn * bone.scaleY;
@@ -162,6 +178,8 @@ void Skeleton::updateWorldTransform() {
       pic->width = slot.attachment->width;
       pic->height = slot.attachment->height;
       slot.picture = std::move(pic);
+    } else if (!bones_[slot.bone].moved) {
+      continue;  // placed from the same bone before
     }
     placePicture(slot, *slot.picture);
   }

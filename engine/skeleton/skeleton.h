@@ -35,6 +35,14 @@ struct Bone {
 
   const std::string& name() const { return data->name; }
   void setToSetupPose();
+
+ private:
+  friend class Skeleton;
+  // The local pose the world transform was last computed from: a bone whose pose and parent
+  // did not move keeps its world transform (and its slots their pictures' places).
+  float doneX = 0, doneY = 0, doneRotation = 0, doneScaleX = 1, doneScaleY = 1;
+  bool done = false;
+  bool moved = false;  // in the last updateWorldTransform
 };
 
 struct Point {
@@ -136,6 +144,7 @@ class Skeleton {
   std::vector<Slot> slots_;
   const Skin* skin_ = nullptr;
   bool flipX_ = false;
+  bool doneFlipX_ = false;  // the mirror of the last updateWorldTransform
 };
 
 }  // namespace engine::skeleton

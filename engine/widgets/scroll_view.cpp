@@ -15,6 +15,7 @@ constexpr int64_t kRestMs = 100;
 
 std::shared_ptr<ScrollView> ScrollView::create(input::TouchRouter& router, ScrollViewOptions options) {
   std::shared_ptr<ScrollView> v(new ScrollView());
+  v->mayWantFrameUpdate(true);  // glides and animations are few: asked each frame
   v->router_ = &router;
   v->options_ = std::move(options);
   auto& o = v->options_;

@@ -15,6 +15,13 @@ constexpr int64_t kFadeStopAfterMs = 100;   // both channels stop this long afte
 constexpr int64_t kStoppingClearMs = 200;   // the stopping flag falls this long after the stop
 
 void say(const std::string& text) { engine::logLine(kTag, text); }
+// A line per play: only while debug logging is on, so a fight does not format them by the hundred.
+void trace(const char* text) {
+  if (engine::debugLogging()) say(text);
+}
+void trace(const char* text, int n) {
+  if (engine::debugLogging()) say(text + std::to_string(n));
+}
 
 }  // namespace
 
@@ -143,16 +150,16 @@ std::string FW_Audio::LOAD_BEGIN_FIGHT_RANDOM() {
 
 std::optional<int> FW_Audio::playEffect(int id, int loops) {
   if (hub_.saveFile.SFX != 1) {
-    if (loops == 0) say("PLAYSFX:MUTE");
+    if (loops == 0) trace("PLAYSFX:MUTE");
     return std::nullopt;
   }
-  if (loops == 0) say("PLAYSFX");
+  if (loops == 0) trace("PLAYSFX");
   int channel = engine_ ? engine_->findFreeChannel() : 0;
   if (channel <= 0) {
-    if (loops == 0) say("PLAYSFX: No Avail Channel");
+    if (loops == 0) trace("PLAYSFX: No Avail Channel");
     return 0;
   }
-  if (loops == 0) say("Channel " + std::to_string(channel));
+  if (loops == 0) trace("Channel ", channel);
   engine_->setVolume(channel, effectLevel());
   auto sound = sounds_.find(id);
   if (sound == sounds_.end()) return channel;  // an id without a file: the channel stays silent

@@ -33,7 +33,7 @@ class joystick : public engine::display::Group {
     std::string innerImage;  // the knob's picture file
     double innerImageWidth = 64;
     double position_x = 0, position_y = 0;
-    double outerAlpha = 0.4, innerAlpha = 0.8, ghost = 0.01, joystickAlpha = 1;
+    double outerAlpha = 0.4, innerAlpha = 0.8, ghost = 0, joystickAlpha = 1;
     std::function<void(joystick&)> onMove;  // every frame, from newJoystick until Clean
     std::function<void()> onRelease;        // after each release
   };

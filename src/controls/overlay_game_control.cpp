@@ -71,6 +71,7 @@ void overlay_game_control::build() {
   zone_->x = k.ScreenLeftX + zw / 2;
   zone_->y = k.ScreenBottomY - zh / 2;
   zone_->alpha = 0.01;
+  zone_->fill.a = 0;  // catches touches only: nothing of it is drawn
   insert(zone_);
   zoneListener_ = ui_.touch->addListener(zone_->handle(), [](const engine::input::TouchEvent&) { return true; });
 

@@ -16,13 +16,14 @@ namespace {
 
 // A picture with something different in every texel: colours that change texel to texel,
 // opaque, translucent and clear areas, so a texel taken from the wrong place shows.
-std::filesystem::path detailedPicture(const std::filesystem::path& file, int w, int h) {
+// Opaque: every texel at full alpha (such pictures are copied without blending).
+std::filesystem::path detailedPicture(const std::filesystem::path& file, int w, int h, bool opaque = false) {
   PixelBuffer px;
   px.width = w;
   px.height = h;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const uint32_t a = x % 7 == 3 ? 0 : (y % 5 == 1 ? 128 : 255);
+      const uint32_t a = opaque ? 255 : x % 7 == 3 ? 0 : (y % 5 == 1 ? 128 : 255);
       px.argb.push_back(a << 24 | uint32_t(x * 23 % 256) << 16 | uint32_t(y * 41 % 256) << 8 | uint32_t((x ^ y) * 9 % 256));
     }
   EXPECT_TRUE(savePixels(px, file));
@@ -50,6 +51,7 @@ struct Scenes {
   std::filesystem::path picture = detailedPicture(dir / "detail.png", 24, 16);
   // A sheet of four 16 x 16 frames in a row; "trimmed" is the third, cut from a 30 x 26 source.
   std::filesystem::path sheetFile = detailedPicture(dir / "sheet.png", 64, 16);
+  std::filesystem::path opaque = detailedPicture(dir / "opaque.png", 24, 16, true);
 
   std::shared_ptr<Image> image(Stage& s, double x, double y) {
     auto img = Image::create(s.textures(), picture);
@@ -162,6 +164,40 @@ TEST(QuadPaths, FastPathsDrawWhatTheGeneralPathDraws) {
          scaled->xScale = scaled->yScale = 3;
        },
        2, 3},
+      {"opaque pictures over a rectangle: at their size, at half points, scaled, mirrored, tinted, faded", 960, 640,
+       [&](Stage& s) {
+         sc.rect(s, 0, 0, 500, 120, {0.3, 0.6, 0.3, 1});
+         auto at = [&](double x, double y) {
+           auto img = Image::create(s.textures(), sc.opaque);
+           img->anchorX = img->anchorY = 0;
+           img->x = x;
+           img->y = y;
+           s.root()->insert(img);
+           return img;
+         };
+         at(10, 10);
+         at(50.5, 10.5);
+         auto big = at(100, 10);
+         big->xScale = 2.5;
+         big->yScale = 1.5;
+         at(200, 10)->xScale = -1;
+         at(250, 10)->setFillColor(0.9, 0.5, 0.2);
+         at(300, 10)->alpha = 0.5;
+       },
+       1, 6},
+      {"draws too faint for one level of alpha draw nothing", 960, 640,
+       [&](Stage& s) {
+         sc.rect(s, 0, 0, 400, 100, {0.3, 0.3, 0.3, 1});
+         sc.rect(s, 10, 10, 300, 80, {1, 1, 1, 0.001});
+         sc.image(s, 20, 20)->alpha = 0.0015;
+         auto faint = Group::create();
+         faint->alpha = 0.01;
+         auto inside = Rect::create(100, 50);
+         inside->fill = {0, 0, 0, 0.1};
+         faint->insert(inside);
+         s.root()->insert(faint);
+       },
+       1, 0},
       {"letterbox strips at 1136 x 640, a clipped container", 1136, 640,
        [&](Stage& s) {
          sc.rect(s, -88, 0, 88, 640, {0.5, 0.1, 0.5, 1});

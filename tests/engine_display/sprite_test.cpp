@@ -166,3 +166,68 @@ TEST_F(SpriteFixture, EndCallbackMayRemoveOrRestartSprites) {
   stage.update(400);
   EXPECT_EQ(events, (std::vector<std::string>{"began:once", "ended:once", "began:again", "ended:again"}));
 }
+
+// The frame walk enters only groups holding a playing sprite; what it reaches, and in what
+// order, is what a walk of every object reached: hidden screens' sprites play on, sprites
+// moved between groups, removed with their group or paused are counted as they go.
+TEST_F(SpriteFixture, FrameUpdatesReachPlayingSpritesWhereverTheyHangInTreeOrder) {
+  SequenceDef loop;
+  loop.name = "loop";
+  loop.count = 4;
+  loop.time = 400;
+  std::vector<std::string> order;
+  auto sprite = [&](const std::string& name) {
+    auto s = Sprite::create(sheet, {loop});
+    s->onSequence = [&order, name](const SpriteEvent& e) {
+      if (e.phase == "began") order.push_back(name);
+    };
+    return s;
+  };
+  auto hidden = Group::create(), shown = Group::create(), inner = Group::create();
+  hidden->isVisible = false;
+  auto a = sprite("a"), b = sprite("b"), c = sprite("c"), still = sprite("still");
+  hidden->insert(a);
+  inner->insert(b);
+  shown->insert(inner);
+  shown->insert(still);
+  stage.root()->insert(hidden);
+  stage.root()->insert(shown);
+  stage.root()->insert(c);
+  EXPECT_EQ(stage.root()->frameUpdatersBelow(), 0) << "nothing plays yet";
+  for (auto& s : {c, b, a}) s->play();
+  EXPECT_EQ(stage.root()->frameUpdatersBelow(), 3);
+  EXPECT_EQ(shown->frameUpdatersBelow(), 1);
+  stage.update(0);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"})) << "tree order, the hidden screen's sprite too";
+
+  // Moved into another group, then out with its group: the counts follow.
+  hidden->insert(c);
+  EXPECT_EQ(hidden->frameUpdatersBelow(), 2);
+  inner->removeSelf();
+  EXPECT_EQ(shown->frameUpdatersBelow(), 0);
+  EXPECT_EQ(stage.root()->frameUpdatersBelow(), 2);
+  stage.update(100);
+  EXPECT_EQ(b->frame(), 0) << "no longer on the stage: not advanced";
+  EXPECT_EQ(a->frame(), 1);
+  shown->insert(inner);
+  EXPECT_EQ(stage.root()->frameUpdatersBelow(), 3);
+
+  // A sprite that stops (paused, or a play-once sequence at its end) leaves the walk.
+  a->pause();
+  EXPECT_EQ(hidden->frameUpdatersBelow(), 1);
+  SequenceDef once;
+  once.name = "once";
+  once.count = 2;
+  once.time = 100;
+  once.loopCount = 1;
+  auto d = Sprite::create(sheet, {once});
+  stage.root()->insert(d);
+  d->play();
+  EXPECT_EQ(stage.root()->frameUpdatersBelow(), 3);
+  stage.update(200);
+  stage.update(400);
+  EXPECT_FALSE(d->isPlaying());
+  EXPECT_EQ(stage.root()->frameUpdatersBelow(), 2);
+  stage.root()->removeAll();
+  EXPECT_EQ(stage.root()->frameUpdatersBelow(), 0);
+}

@@ -187,3 +187,53 @@ TEST(SkeletonPose, SkeletonsSharingDataKeepTheirOwnSetupPose) {
   EXPECT_NEAR(picture(big, "fist").scaleX, 2.7f, 1e-5);
   EXPECT_NEAR(picture(normal, "fist").scaleX, 2, 1e-5);
 }
+
+// Bones whose pose did not move keep their transforms between updates; whatever moved (a
+// bone, its parent, the mirror, an attachment) is placed exactly as a fresh skeleton places it.
+TEST(SkeletonPose, AnUpdateAfterChangesPlacesWhatAFreshSkeletonPlaces) {
+  auto same = [](const Skeleton& a, const Skeleton& b) {
+    ASSERT_EQ(pictureNames(a), pictureNames(b));
+    for (const auto& p : a.pictures()) {
+      const Picture& q = picture(b, p->name);
+      EXPECT_EQ(p->x, q.x) << p->name;
+      EXPECT_EQ(p->y, q.y) << p->name;
+      EXPECT_EQ(p->rotation, q.rotation) << p->name;
+      EXPECT_EQ(p->scaleX, q.scaleX) << p->name;
+      EXPECT_EQ(p->scaleY, q.scaleY) << p->name;
+      EXPECT_EQ(p->bounds.xMin, q.bounds.xMin) << p->name;
+      EXPECT_EQ(p->bounds.yMax, q.bounds.yMax) << p->name;
+    }
+    for (size_t i = 0; i < a.bones().size(); ++i) {
+      EXPECT_EQ(a.bones()[i].worldX, b.bones()[i].worldX) << a.bones()[i].name();
+      EXPECT_EQ(a.bones()[i].a, b.bones()[i].a) << a.bones()[i].name();
+    }
+  };
+  struct Change {
+    const char* what;
+    void (*apply)(Skeleton&);
+  };
+  const Change changes[] = {
+      {"nothing", [](Skeleton&) {}},
+      {"a parent turned", [](Skeleton& s) { s.findBone("arm")->rotation += 30; }},
+      {"a leaf moved", [](Skeleton& s) { s.findBone("hand")->x += 5; }},
+      {"the root moved", [](Skeleton& s) { s.findBone("root")->y -= 7; }},
+      {"mirrored", [](Skeleton& s) { s.setFlipX(!s.getFlipX()); }},
+      {"another attachment", [](Skeleton& s) { s.setSkin("Blue"); }},
+      {"a slot emptied", [](Skeleton& s) { s.setAttachment("fist", ""); }},
+  };
+  Skeleton kept(loadArm(1));
+  kept.setToSetupPose();
+  kept.updateWorldTransform();
+  std::vector<const Change*> done;
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply(kept);
+    kept.updateWorldTransform();
+    done.push_back(&c);
+    Skeleton fresh(loadArm(1));
+    fresh.setToSetupPose();
+    for (const Change* d : done) d->apply(fresh);
+    fresh.updateWorldTransform();
+    same(kept, fresh);
+  }
+}
