@@ -83,6 +83,7 @@ void overlay_tutorial_title::show(const FW_Constants::InstructionLine& message, 
                                   std::optional<bool> isFirstOpponent, int step, std::optional<int> weaponFrame) {
   // A hide still fading ends here: its end would take this line away.
   for (auto id : hiding_) ui_.transitions->cancel(id);
+  onHidden_.clear();
   if (!hiding_.empty()) {
     hiding_.clear();
     text_->removeAll();
@@ -134,17 +135,23 @@ void overlay_tutorial_title::show(const FW_Constants::InstructionLine& message, 
 
 void overlay_tutorial_title::hide(std::function<void()> onHidden) {
   if (next_) next_->isVisible = false;
+  if (onHidden) onHidden_.push_back(std::move(onHidden));
+  // A hide already fading ends for both: a second fade on the line it takes away would never
+  // end, and its caller (the next step) would wait for ever.
+  if (!hiding_.empty()) return;
   tw::Params fade;
   fade.props.alpha = 0;
   fade.time = 300;
-  fade.onComplete = [this, onHidden = std::move(onHidden)] {
+  fade.onComplete = [this] {
     hiding_.clear();
     text_->removeSelf();
     text_ = d::Group::create();
     text_->y = bandTop_ + kTextBelowTop;
     insert(text_);
     isVisible = false;
-    if (onHidden) onHidden();
+    auto calls = std::move(onHidden_);
+    onHidden_.clear();
+    for (auto& call : calls) call();
   };
   hiding_ = {scope_.to(text_, fade)};
   // Out toward the edges, stopping short; the next show starts them from their places.
@@ -168,8 +175,11 @@ void overlay_tutorial_title::SkipButtonVisibility(bool visible) {
 }
 
 void overlay_tutorial_title::pressNext() {
+  // Next answers a press after its press feedback; hidden in between (its step ended, or a
+  // special move hid the banner), the press skips nothing: it was meant for a step now gone.
+  if (!next_ || !next_->isVisibleInTree()) return;
   playClick(ui_);
-  if (next_) next_->isVisible = false;
+  next_->isVisible = false;
   if (auto skip = options_.OnSkipPressed) skip();
 }
 

@@ -73,6 +73,7 @@ class overlay_tutorial_title : public engine::display::Group {
   std::shared_ptr<engine::display::Group> text_;
   std::shared_ptr<FW_Button> next_;
   std::vector<engine::tween::TransitionId> hiding_;  // a hide's transitions while they run
+  std::vector<std::function<void()>> onHidden_;      // the callers of that hide
   bool cleaned_ = false;
   double bandTop_ = kBandTop;
   engine::OwnerScope scope_;  // last: closes before the members its callbacks reach

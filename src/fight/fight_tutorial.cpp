@@ -218,6 +218,9 @@ void fight_tutorial::check() {
 void fight_tutorial::advance(bool forced) {
   kLog("lesson", state_.index, "step", state_.step, forced ? "skipped" : "done");
   if (host_.skipButtonVisibility) host_.skipButtonVisibility(false);
+  // No step waits for the special move once its step is left, also by Next: the move's
+  // objects still flying would otherwise end the next step when they strike.
+  state_.isSpecialMove = false;
   ++state_.step;
   if (state_.step > stepCount()) {
     reset();

@@ -134,6 +134,43 @@ TEST(Banner, AShowWhileAHideStillFadesKeepsTheNewLine) {
   EXPECT_DOUBLE_EQ(w.banner->leftStrip()->x, w.banner->target());
 }
 
+// A special move hides the banner as it starts; the lesson's own hide may follow while that
+// fade runs: each caller hears the end, or the next step would never show.
+TEST(Banner, AHideWhileAHideFadesCallsBackBothWhenTheBannerHasGone) {
+  BannerWorld w;
+  w.banner->show(kLine, {}, false, false, false, 2);
+  w.run(900);
+  int first = 0, second = 0;
+  w.banner->hide([&] { ++first; });
+  w.run(100);
+  w.banner->hide([&] { ++second; });
+  w.run(150);
+  EXPECT_EQ(first + second, 0) << "still fading";
+  w.run(200);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_FALSE(w.banner->isVisible);
+  EXPECT_EQ(w.banner->textGroup()->numChildren(), 0u);
+}
+
+// Next answers a press after its short press feedback; when the step has moved on in between
+// (Next hidden by the lesson or by the banner's hide), the press skips nothing.
+TEST(Banner, APressOnNextThatAnswersOnceNextIsHiddenSkipsNothing) {
+  for (bool byHide : {false, true}) {
+    SCOPED_TRACE(byHide ? "banner hidden" : "Next hidden");
+    BannerWorld w;
+    w.banner->show(kLine, {}, false, false, false, 2);
+    w.run(900);
+    const auto p = w.banner->nextButton()->localToContent({0, 0});
+    w.tap(float(p.x), float(p.y));
+    w.frames(1);
+    if (byHide) w.banner->hide();
+    else w.banner->SkipButtonVisibility(false);
+    w.run(500);
+    EXPECT_EQ(w.skips, 0);
+  }
+}
+
 TEST(Banner, AnInstructionWiderThanTheScreenStaysCentredAndIsMadeToFit) {
   BannerWorld w;
   FW_Constants::InstructionLine wide;

@@ -49,4 +49,24 @@ TEST(LessonNext, ASecondPressOfSpecialDoesNotPassTheThrowStep) {
   EXPECT_EQ(g.tutorialState.step, 3) << "the throw step still waits";
 }
 
+// Next pressed and, before it has answered, Special: the special move hides the banner while
+// Next skips its step. The throw step still shows, and the move's objects striking during it
+// do not pass it.
+TEST(LessonNext, SpecialPressedAsNextAnswersLeavesTheThrowStepToAThrow) {
+  for (const char* who : {"ZORBO", "BIG ROLO"}) {
+    SCOPED_TRACE(who);
+    testsupport::LogCapture log;
+    const auto docs = testsupport::freshDir("next_then_special");
+    fighttest::writeRecord(docs, who, 3, [](SavedRecord& r) { r.lastTutorialIndex = 2; });
+    fighttest::ScriptedGame s(docs, "fight_lesson3_next_then_special");
+    ASSERT_TRUE(s.toPlay());
+    fight::game& g = *s.fight();
+    // The move and its objects are over by 28 s.
+    ASSERT_TRUE(s.until([&] { return s.rt.clock().nowMs() > 28000; }, 1000));
+    EXPECT_TRUE(fighttest::logged(log, "fight_tutorial: lesson 3 step 3 is active"));
+    EXPECT_FALSE(fighttest::logged(log, "fight_tutorial: lesson 3 step 3 done")) << "no throw was made";
+    EXPECT_EQ(g.tutorialState.step, 3);
+  }
+}
+
 }  // namespace
