@@ -515,14 +515,26 @@ bool FW_SaveGame::moveAside(const std::string& file, const std::string& bytes) {
   return true;
 }
 
+namespace {
+// A stored file's record, parsed once: absent when the file is not a scrambled JSON object.
+std::optional<json> decodeStored(const std::string& bytes) {
+  if (bytes.empty()) return std::nullopt;
+  auto text = scramble::decode(bytes);
+  if (!text) return std::nullopt;
+  json v = parseText(*text);
+  if (v.is_discarded() || !v.is_object()) return std::nullopt;
+  return v;
+}
+}  // namespace
+
 FW_SaveGame::LoadResult FW_SaveGame::loadGame(SavedRecord& record) {
   if (path().empty() || !storage_) return LoadResult::NoFile;
   bool hadMain = storage_->exists(path());
   if (hadMain) {
     auto bytes = storage_->read(path());
     if (bytes) {
-      if (auto text = decodeFile(*bytes)) {
-        mergeJsonText(record, *text);
+      if (auto stored = decodeStored(*bytes)) {
+        readObject(*stored, record, "saveFile");
         return LoadResult::Loaded;
       }
       moveAside(path(), *bytes);
@@ -533,8 +545,8 @@ FW_SaveGame::LoadResult FW_SaveGame::loadGame(SavedRecord& record) {
   // The backup stands in for a main file that is unreadable or gone.
   if (storage_->exists(backupPath())) {
     if (auto bytes = storage_->read(backupPath())) {
-      if (auto text = decodeFile(*bytes)) {
-        mergeJsonText(record, *text);
+      if (auto stored = decodeStored(*bytes)) {
+        readObject(*stored, record, "saveFile");
         kLog("the record was read from the backup", backupPath());
         return LoadResult::LoadedBackup;
       }

@@ -312,6 +312,7 @@ class game {
   void captureFinalHit();
   void settle();
   void result();
+  void settleRecord(int result, bool ending);
   void submitPersonalBest(const std::string& character);
   void openChampionship(const std::string& character);
   void considerPushPrompt();
@@ -327,6 +328,13 @@ class game {
   int frameDivider_ = 1;
   int specialSide_ = -1;
   double rememberedTimeScale_ = 1;
+  // What the match put into the record at its result (settleRecord), for the results screen.
+  struct SettledMatch {
+    bool done = false;
+    MatchRewards rewards;
+    bool newBest = false;
+  };
+  SettledMatch settled_;
   std::unique_ptr<fight_tutorial> tutorial_;
   std::unique_ptr<special_move_offer> offer_;
   bool specialBannerHidden_ = false;  // a step's banner already left for this special move

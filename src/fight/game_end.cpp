@@ -1,7 +1,7 @@
 // The end of a match: the KO (controls and top bar away, the shake, the final-blow picture,
-// the slow motion), the settling of both fighters, the result and its career moves, the
-// result title, and GoToGameSummary: the rewards, fame, the personal best's scores, the
-// results or championship screen, and the one write of the saved record.
+// the slow motion), the settling of both fighters, the result with its career moves and
+// rewards, the result title, and GoToGameSummary: the personal best's scores, the results or
+// championship screen, and the one write of the saved record.
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +24,7 @@
 #include "fight/game.h"
 #include "fight/overlay_game_result.h"
 #include "menus/overlay_equip.h"
+#include "online/FW_MultiPlayer.h"
 #include "online/api_connection.h"
 #include "overlay_alert_push_notif_explanation.h"
 
@@ -214,6 +215,9 @@ void game::result() {
     }
     career->UpdateLastOpponent();
   }
+  // The rewards join the ladder's move in the same tick: the record never holds one without
+  // the other, whenever it is written (an exit or a suspension during the title).
+  settleRecord(matchResult, isEnding);
   // 7. The floor's layers to the front, the fighters topmost.
   ambienceLayer->toFront();
   titleLayer->toFront();
@@ -229,14 +233,17 @@ void game::result() {
   registry.put(keys::overlay_game_result_OBJ, overlay_game_result::create(ui_, std::move(o)));
 }
 
-void game::GoToGameSummary(int result, bool ending, d::NodePtr picture) {
-  const std::string c = player1Char;
+void game::settleRecord(int result, bool ending) {
+  if (settled_.done) return;
+  settled_.done = true;
+  const std::string& c = player1Char;
   auto career = this->career();
   fighter::player* p1 = players[1];
   const auto count = p1->fightMemory_getAttackCount();
   const int beltsBefore = career->GetEndingTotal();
   const MatchRewards r = computeRewards(result, matchNumber, ending, beltsBefore, count.try_, count.hit, p1->health,
                                         p1->fightMemory_getSpecialMoveUsed());
+  settled_.rewards = r;
   // The prize: street credits and weapons (by the slots of c's weapon list).
   std::vector<PrizeItem> weapons;
   for (const auto& e : r.weapons)
@@ -251,8 +258,16 @@ void game::GoToGameSummary(int result, bool ending, d::NodePtr picture) {
     }
   }
   // Fame: nothing after a draw or a loss.
+  settled_.newBest = career->AddFame(r.fame + r.specialBonus) && career->GetHighestFame() > 0;
+}
+
+void game::GoToGameSummary(int result, bool ending, d::NodePtr picture) {
+  const std::string c = player1Char;
+  // Taken at the result; only a summary reached some other way settles here.
+  settleRecord(result, ending);
+  const MatchRewards& r = settled_.rewards;
   if (result == IS_WIN) fightLog()("fame", r.fame + r.specialBonus, "for match", matchNumber);
-  if (career->AddFame(r.fame + r.specialBonus) && career->GetHighestFame() > 0) submitPersonalBest(c);
+  if (settled_.newBest) submitPersonalBest(c);
   if (ending) {
     openChampionship(c);
   } else {
@@ -282,12 +297,17 @@ void game::GoToGameSummary(int result, bool ending, d::NodePtr picture) {
 }
 
 void game::submitPersonalBest(const std::string& c) {
-  // The platform leaderboard is posted to once the game-centre bridge is built.
+  auto career = this->career();
+  // The platform's board first: it needs neither the web API nor a name here (the bridge
+  // posts only for a signed-in player).
+  if (hub_.MultiPlayer) {
+    const std::string platformBoard = GC_LeaderBoards(c);
+    if (!platformBoard.empty()) hub_.MultiPlayer->submitScore(platformBoard, career->GetHighestFame());
+  }
   auto* api = hub_.platform.api;
   if (!api || hub_.playerName.empty()) return;
   const int board = charProgressManager::GetLBIndex(c);
   if (board <= -1) return;
-  auto career = this->career();
   online::ApiCallParams score;
   score.payload = {{"user_id", hub_.playerID},
                    {"leaderboard_id", board},

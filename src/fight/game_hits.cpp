@@ -117,8 +117,12 @@ void game::OnHitResult(const fighter::HitResult& r, int victimSide) {
     std::string splashOwner = owner.empty() ? std::string() : attacker->ID;  // the splash names the owner by character
     const weapon_data::WeaponRecord* thrown = nullptr;
     const weapon_data::WeaponRecord* held = nullptr;
-    if (r.weaponIndexInArray > 0 && splashOwner.empty()) thrown = weapon_data::getWeaponForChar(attacker->ID, r.weaponIndex);
-    else if (r.activeWeapon > 0) held = weapon_data::getWeaponForChar(attacker->ID, r.activeWeapon);
+    if (r.weaponIndexInArray > 0 && splashOwner.empty()) {
+      // A unique move's object (a glove, a sled) is thrown from no slot: it splashes as a bare blow.
+      if (r.weaponIndex > 0) thrown = weapon_data::getWeaponForChar(attacker->ID, r.weaponIndex);
+    } else if (r.activeWeapon > 0) {
+      held = weapon_data::getWeaponForChar(attacker->ID, r.activeWeapon);
+    }
     fx->ShowSplashEffect(r.x, r.y, held, r.isBlocked, 1, fightersLayer, attacker->direction, splashOwner, thrown,
                          r.isHeavySplash, r.isNeedWhiteFlashEffect, victim->health <= 0);
     if (!r.isBlocked) {

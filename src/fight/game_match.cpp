@@ -192,6 +192,7 @@ void game::StartMatch() {
   if (finalHitPicture) finalHitPicture->removeSelf();
   finalHitPicture = nullptr;
   isEnding = false;
+  settled_ = {};
   hitStopFrames = 0;
   hitStopRequested = false;
   slowMotionRequested = false;

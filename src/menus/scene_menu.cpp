@@ -148,13 +148,17 @@ void scene_menu::create(const engine::scene::SceneEvent& e) {
 
 void scene_menu::show(const engine::scene::SceneEvent& e) {
   if (e.phase != engine::scene::ScenePhase::Did) return;
-  // The first opening of the game ever.
-  if (hub_.saveFile.ftu_opensGame == 0) {
-    hub_.saveFile.ftu_opensGame = 1;
-    hub_.designEvent("ftue:opensGame", std::nullopt);
-  }
+  // At start-up the stored record is not read yet: the build marks the first opening then.
+  if (hub_.recordLoaded) markFirstOpening();
   // Back from a fight the record is read already: the standing shows before the build.
   if (hub_.recordLoaded) logStanding();
+}
+
+// The first opening of the game ever, judged by the stored record.
+void scene_menu::markFirstOpening() {
+  if (hub_.saveFile.ftu_opensGame != 0) return;
+  hub_.saveFile.ftu_opensGame = 1;
+  hub_.designEvent("ftue:opensGame", std::nullopt);
 }
 
 void scene_menu::hide(const engine::scene::SceneEvent& e) {
@@ -220,6 +224,7 @@ void scene_menu::build() {
   // The record has been read by now (the start event comes before the loading screen ends):
   // the selection starts from what it holds.
   selectedChar_ = hub_.saveFile.lastChar;
+  markFirstOpening();
   // 1. Root group, black backdrop, background, the effects object.
   root_ = d::Group::create();
   auto black = d::Rect::create(k.ScreenWidth + 50, k.ScreenHeight + 50);

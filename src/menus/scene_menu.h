@@ -222,6 +222,7 @@ class scene_menu : public engine::scene::Scene {
   void placeName();
   // What the menu stands on, logged line by line as it changes (a headless player reads it).
   void logStanding();
+  void markFirstOpening();
   void refreshStrip();
   void menuLeaves(std::function<void()> thenOpen);
   void menuReturns();

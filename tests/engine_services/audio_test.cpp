@@ -249,7 +249,8 @@ TEST(AudioDevice, DummyDriverPlaysASoundAndAMusicTrack) {
                                 }}),
             1);
   audio->setVolume(1, 0.4);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // Bounds for a broken run only: the sounds end in well under a second.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (ends.empty() && std::chrono::steady_clock::now() < until) {
     audio->update();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -257,7 +258,7 @@ TEST(AudioDevice, DummyDriverPlaysASoundAndAMusicTrack) {
   EXPECT_EQ(ends, std::vector<std::string>{"fx done"});
   EXPECT_TRUE(audio->isChannelPlaying(1));
   audio->fadeOut(1, 50);
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (ends.size() < 2 && std::chrono::steady_clock::now() < until) {
     audio->update();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -65,7 +65,7 @@ class HttpTest : public ::testing::Test {
       res.set_content(R"({"error":{"code":404,"message":"Person not found"}})", "application/json");
     });
     s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      server.hold(5000);
+      server.hold();
       res.set_content("late", "text/plain");
     });
     s.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {

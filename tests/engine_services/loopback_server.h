@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 and an ephemeral port, run on its own thread for the
-// duration of a test. Handlers that wait (for time-outs, cancels) are released when the
-// server stops, so tests never hang on teardown.
+// duration of a test. Handlers that wait (for time-outs, cancels) answer only when the
+// server stops, so no answer outruns the test and tests never hang on teardown.
 #include <httplib.h>
 
 #include <chrono>
@@ -39,10 +39,10 @@ class LoopbackServer {
     }
   }
 
-  // Called from a handler: waits up to ms, or until the server stops.
-  void hold(int ms) {
+  // Called from a handler: waits until the server stops, however long the test takes.
+  void hold() {
     std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return released_; });
+    wake_.wait(lock, [this] { return released_; });
   }
 
   std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "FW_Modules/FW_Constants.h"
+#include "FW_Modules/FW_Main.h"
 #include "career/overlay_ending.h"
 #include "FW_Button.h"
 #include "career/overlay_game_over.h"
@@ -113,6 +114,77 @@ TEST(EndOfMatch, AWinOfMatchThreeMovesTheLadderPaysAndWritesTheRecordOnce) {
   EXPECT_EQ(saved["charProgressData"]["ZORBO"]["fame"], c.GetFame());
   w.rt->screenshot((testsupport::pictureDir() / "results.png").string());
 }
+
+// The record without the first-use marks the results screen sets when it opens (its own
+// analytics, no part of the win).
+nlohmann::json withoutScreenMarks(nlohmann::json record) {
+  if (!record.is_object()) return record;
+  for (auto it = record.begin(); it != record.end();) it = it.key().rfind("ftu_", 0) == 0 ? record.erase(it) : ++it;
+  return record;
+}
+
+// A win is one step in the record. The lifecycle writes the live record on an exit and on a
+// suspension; at every frame from the KO to the results (or championship) screen, what either
+// writes is the record of the match not yet won or the record of the whole win, as the
+// screen's own write leaves it, and the one comes before the other. One case per match and
+// event, each its own test so they run side by side.
+struct LeaveCase {
+  int match;
+  engine::LifecycleEvent event;
+};
+std::string leaveCaseName(const testing::TestParamInfo<LeaveCase>& info) {
+  return "Match" + std::to_string(info.param.match) +
+         (info.param.event == engine::LifecycleEvent::Exit ? "Exit" : "Suspend");
+}
+class EndOfMatchLeaving : public testing::TestWithParam<LeaveCase> {};
+
+TEST_P(EndOfMatchLeaving, AnExitOrASuspensionFromTheKOToTheResultsWritesNoHalfWin) {
+  const LeaveCase c = GetParam();
+  const int screen = c.match == 12 ? GAME_STATE_ENDING : GAME_STATE_SUMMARY;
+  FightWorld w;
+  auto& g = w.start("ZORBO", c.match, kAllTutorials, 1, c.match == 1 ? "TEDDY QUILL" : "");
+  puncher(g, 1);
+  ASSERT_TRUE(w.toPlay());
+  fighttest::place(g, -90, 90);
+  g.players[2]->health = 20;
+  ASSERT_TRUE(w.until([&] { return g.koStarted; }, 90));
+  std::vector<nlohmann::json> written;
+  for (int frame = 0; g.gameState != screen; ++frame) {
+    ASSERT_LT(frame, 700) << "the results never came";
+    FW_Main::onLifecycle(*w.hub, c.event);
+    written.push_back(withoutScreenMarks(fighttest::savedRecord(w.docs)));
+    w.frames();
+  }
+  const nlohmann::json notYetWon = written.front();
+  const nlohmann::json whole = withoutScreenMarks(fighttest::savedRecord(w.docs));
+  ASSERT_TRUE(notYetWon.is_object() && whole.is_object());
+  const auto& before = notYetWon["charProgressData"]["ZORBO"];
+  const auto& after = whole["charProgressData"]["ZORBO"];
+  EXPECT_EQ(before["lastOpponent"], c.match);
+  EXPECT_EQ(after["winTotal"], before["winTotal"].get<int>() + 1);
+  EXPECT_EQ(after["endingTotal"], before["endingTotal"].get<int>() + (c.match == 12 ? 1 : 0));
+  EXPECT_EQ(after["lastOpponent"], c.match == 12 ? 1 : 2);
+  EXPECT_EQ(whole["coins"], notYetWon["coins"].get<int64_t>() + opponentBonus(c.match).STREET_CRED);
+  size_t firstWhole = written.size();
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == whole) {
+      if (firstWhole == written.size()) firstWhole = i;
+      continue;
+    }
+    EXPECT_TRUE(written[i] == notYetWon)
+        << "frame " << i << " after the KO wrote part of the win: " << nlohmann::json::diff(notYetWon, written[i]).dump()
+        << "\nshort of the whole win by " << nlohmann::json::diff(written[i], whole).dump();
+    EXPECT_EQ(firstWhole, written.size()) << "frame " << i << " went back to the match not yet won";
+  }
+  EXPECT_LT(firstWhole, written.size()) << "the title's frames hold the whole win";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, EndOfMatchLeaving,
+                         testing::Values(LeaveCase{1, engine::LifecycleEvent::Exit},
+                                         LeaveCase{1, engine::LifecycleEvent::Suspend},
+                                         LeaveCase{12, engine::LifecycleEvent::Exit},
+                                         LeaveCase{12, engine::LifecycleEvent::Suspend}),
+                         leaveCaseName);
 
 TEST(EndOfMatch, ALossPaysNothingButALostTutorialIsStillShownOnce) {
   FightWorld w;

@@ -15,6 +15,7 @@
 #include "engine/system/files.h"
 #include "fight_fixture.h"
 #include "support/api_test_server.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -39,22 +40,48 @@ bool waitFor(FightWorld& w, const std::function<bool()>& done, int limit = 600) 
   return done();
 }
 
+// Real time for the loopback server with the game's clock standing still: the network is
+// pumped and no frame passes, so no answer the server holds comes due meanwhile. The bound
+// only ends a broken run.
+bool pumpUntil(FightWorld& w, const std::function<bool()>& done) {
+  for (int i = 0; i < 30000 && !done(); ++i) {
+    w.rt->http->poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// The calls to `path` the game has sent, as its web client logs each one when it leaves.
+size_t sentCalls(const testsupport::LogCapture& log, const std::string& path) {
+  size_t n = 0;
+  for (const auto& l : log.lines) n += l.find("POST ") != std::string::npos && l.find("/" + path + " ") != std::string::npos;
+  return n;
+}
+
 TEST(FightOnline, AnUnknownPlayerIsRegisteredAndTheScoreSentAgainAfterItsAnswer) {
   ApiTestServer server;
   FightWorld w(online(server));
   w.hub->playerName = "Loopback Larry";
   w.hub->playerID = "player-7";
-  // The registration's answer is held a while: the second score must wait for it. Long enough
-  // that a loaded machine still runs the checks below inside it, short of the client's timeout.
-  server.pushReply("users/", ApiReply::slow(5000, nlohmann::json::object()));
+  // The registration is answered only when the test says so.
+  server.pushReply("users/", ApiReply::held("registration"));
   auto& g = w.start("ZORBO", 3, fighttest::kAllTutorials, 0, "TEDDY QUILL");
   g.commandSources = {nullptr, fighttest::stand(), fighttest::stand()};
   ASSERT_TRUE(w.toPlay());
+  const int64_t beforeFrame = w.now();
+  w.frames();
+  const int64_t frameMs = w.now() - beforeFrame;
+  ASSERT_GT(frameMs, 0);
   // A win with fame: the new personal best.
+  testsupport::LogCapture log;
   g.players[2]->health = 0;
   g.EndOfMatchCheck();
   ASSERT_TRUE(w.until([&] { return g.gameState == GAME_STATE_SUMMARY; }, 400));
-  ASSERT_TRUE(waitFor(w, [&] { return server.count("users/") == 1; }));
+  // The score's answer ("Person not found") comes a headless round trip later and sends the
+  // registration; the frame that sends it is where the registration's round trip starts.
+  ASSERT_TRUE(w.until([&] { return sentCalls(log, "users/") == 1; }, 120));
+  const int64_t registrationSent = w.now();
+  ASSERT_TRUE(pumpUntil(w, [&] { return server.holding("registration") == 1; }));
   const auto first = server.requests("score/");
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].json["user_id"], "player-7");
@@ -64,16 +91,15 @@ TEST(FightOnline, AnUnknownPlayerIsRegisteredAndTheScoreSentAgainAfterItsAnswer)
   const auto registration = server.requests("users/").front();
   EXPECT_EQ(registration.json["username"], "Loopback Larry");
   EXPECT_EQ(registration.json["celeb"], "ZORBO");
-  // While the registration is unanswered, no second score. A headless run hands each answer
-  // over a fixed virtual time after asking: the frames here stay short of it, and real time
-  // passes for a score sent too early to reach the server.
-  const int unanswered = int(engine::net::kHeadlessNetworkDelayMs * 30 / 1000) - 1;
-  for (int i = 0; i < unanswered; ++i) {
+  // While the registration is unanswered, no second score leaves: frames up to just before
+  // its answer would be due (a due answer that is held would stop the frame).
+  while (w.now() + frameMs < registrationSent + engine::net::kHeadlessNetworkDelayMs) {
     w.frames();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(sentCalls(log, "score/"), 1u) << "the second score waits for the registration's answer";
   }
-  EXPECT_EQ(server.count("score/"), 1u) << "the second score waits for the registration's answer";
-  ASSERT_TRUE(waitFor(w, [&] { return server.count("score/") == 2; }, 5000));
+  server.release("registration");
+  // The answer is due within a frame; the score it sends reaches the server a round trip later.
+  ASSERT_TRUE(w.until([&] { return server.count("score/") == 2; }, 60));
   w.frames(60);
   EXPECT_EQ(server.count("score/"), 2u) << "and no third";
   EXPECT_EQ(server.count("users/"), 1u);

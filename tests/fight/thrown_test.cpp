@@ -9,7 +9,9 @@
 
 #include "fight_duel.h"
 #include "fighter/damage_mapping.h"
+#include "effects/fight_effect.h"
 #include "fighter/fighter_skeleton_adapter.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -125,6 +127,28 @@ TEST(ThrownInTheFight, TheSledComesFromBeyondTheEdgeStrikesOnceAndRunsOnThroughT
   EXPECT_GT(d.weapons1()->GetWeapon(1)->x(), x);
   ASSERT_TRUE(d.runUntil([&] { return d.weapons1()->GetTotalWeaponInScreen() == 0; }, 120));
   EXPECT_EQ(d.thrownHits.size(), 1u) << "it strikes once";
+}
+
+// A unique move's object comes from no weapon slot: its strike splashes as a bare blow, and
+// no weapon is looked up for it.
+TEST(ThrownInTheFight, AUniqueMovesObjectSplashesWithoutAskingForAWeapon) {
+  struct Case {
+    const char* who;
+    double opponentX;  // where the object comes down: the sled runs along, the pixel rain falls near
+  };
+  for (const Case c : {Case{"SANTA", 200}, Case{"CAL BLOCKTON", -20}}) {
+    SCOPED_TRACE(c.who);
+    Duel d(setup(), c.who, "TEDDY QUILL", -300, c.opponentX);
+    testsupport::LogCapture log;
+    d.script1 = once(ATTACKS.UNIQUE1);
+    ASSERT_TRUE(d.runUntil([&] { return d.weapons1()->GetTotalWeaponInScreen() > 0; }, 120)) << d.p1->lastAnimationState;
+    ASSERT_FALSE(d.weapons1()->GetWeapon(1)->uniqueMove.empty());
+    const size_t splashes = d.g->effect()->splashList().size();
+    ASSERT_TRUE(d.runUntil([&] { return !d.thrownHits.empty(); }, 200));
+    EXPECT_EQ(d.thrownHits.front().weaponIndex, 0);
+    EXPECT_GT(d.g->effect()->splashList().size(), splashes) << "the strike shows its splash";
+    for (const auto& line : log.lines) EXPECT_EQ(line.find("getWeaponForChar"), std::string::npos) << line;
+  }
 }
 
 TEST(ThrownInTheFight, TheKidsLandRunAndStrike) {

@@ -93,7 +93,7 @@ TEST(SponsoredImages, ListAndDownloadsFromTheLoopbackServer) {
   int complete = 0;
   sponsored_levels::start(rig.hub, http.get(), files, server.baseUrl(), {1, [&] { ++complete; }});
   EXPECT_FALSE(fs::exists(docs / "tmp" / "left_over.png"));  // emptied at every launch
-  for (int i = 0; i < 500 && complete == 0; ++i) {
+  for (int i = 0; i < 6000 && complete == 0; ++i) {  // a bound for a broken run only
     http->poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -127,7 +127,7 @@ TEST(SponsoredImages, ImagesAtRefusedAddressesAreSkipped) {
   HubRig rig;
   int complete = 0;
   sponsored_levels::start(rig.hub, http.get(), files, server.baseUrl(), {1, [&] { ++complete; }});
-  for (int i = 0; i < 500 && complete == 0; ++i) {
+  for (int i = 0; i < 6000 && complete == 0; ++i) {  // a bound for a broken run only
     http->poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

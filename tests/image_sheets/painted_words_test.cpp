@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,16 +47,6 @@ const char* const kWordsAPlayerReads[] = {
     "f", "IG", "TW", "YT", "V", "TWL", "$", "?", "W",
 };
 
-// TEMPORARY: pictures whose drawing is not done yet, by atlas module or by the start of a file
-// path. Each entry goes as soon as its family is drawn; the list ends empty.
-const char* const kNotYetDrawn[] = {
-    "Images/Menu/modal_background",
-    "Images/Game/GameBG/",
-    "Images/Menu/text_ZidAVeziziz",
-    "Images/Menu/new_UI_AvatarChara",
-    "spine-data/Characters/",
-};
-
 std::string upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   return s;
@@ -64,15 +55,17 @@ std::string upper(std::string s) {
 std::set<std::string> wordsAPlayerReads() {
   std::set<std::string> w;
   for (const char* s : kWordsAPlayerReads) w.insert(upper(s));
-  for (const auto& [id, index] : character_data::CHARACTER_ASSETS_INDEX()) w.insert(upper(id));
-  for (const auto& [id, shortName] : character_data::SHORT_NAME()) w.insert(upper(shortName));
+  // A name, or each of its words where a picture writes it a word a line.
+  auto name = [&](std::string_view n) {
+    w.insert(upper(std::string(n)));
+    std::istringstream words{std::string(n)};
+    for (std::string part; words >> part;) w.insert(upper(part));
+  };
+  for (const auto& [id, index] : character_data::CHARACTER_ASSETS_INDEX()) name(id);
+  for (const auto& [id, shortName] : character_data::SHORT_NAME()) name(shortName);
+  name(character_data::TEAM_ID);
   for (const auto& weapon : weapon_data::WEAPONS()) w.insert(upper(weapon.NAME)), w.insert(upper(weapon.EQUIP_DISPLAY_NAME));
   return w;
-}
-
-bool notYetDrawn(const std::string& where) {
-  return std::any_of(std::begin(kNotYetDrawn), std::end(kNotYetDrawn),
-                     [&](const char* p) { return where.rfind(p, 0) == 0; });
 }
 
 nlohmann::json manifest() {
@@ -82,11 +75,10 @@ nlohmann::json manifest() {
 }
 
 // "atlas / frame: fallback" or "file: painted \"word\"", one line per offender.
-std::vector<std::string> offenders(const nlohmann::json& m, bool skipNotYetDrawn) {
+std::vector<std::string> offenders(const nlohmann::json& m) {
   const std::set<std::string> allowed = wordsAPlayerReads();
   std::vector<std::string> out;
-  auto check = [&](const std::string& where, const std::string& within, const nlohmann::json& e) {
-    if (skipNotYetDrawn && notYetDrawn(within)) return;
+  auto check = [&](const std::string& where, const nlohmann::json& e) {
     if (e.at("family") == "fallback") out.push_back(where + ": drawn by the generic fallback");
     for (const std::string w : e.at("words"))
       if (!allowed.count(upper(w))) out.push_back(where + ": painted \"" + w + "\"");
@@ -94,8 +86,8 @@ std::vector<std::string> offenders(const nlohmann::json& m, bool skipNotYetDrawn
   const nlohmann::json frames = m.value("frames", nlohmann::json::object());
   const nlohmann::json files = m.value("files", nlohmann::json::object());
   for (const auto& [atlas, inAtlas] : frames.items())
-    for (const auto& [frame, e] : inAtlas.items()) check(atlas + " / " + frame, atlas, e);
-  for (const auto& [file, e] : files.items()) check(file, file, e);
+    for (const auto& [frame, e] : inAtlas.items()) check(atlas + " / " + frame, e);
+  for (const auto& [file, e] : files.items()) check(file, e);
   return out;
 }
 
@@ -108,7 +100,7 @@ std::string lines(const std::vector<std::string>& v) {
 }  // namespace
 
 TEST(PaintedWords, EveryPictureIsDrawnAsWhatItStandsForAndPaintsOnlyWordsAPlayerReads) {
-  const auto bad = offenders(manifest(), true);
+  const auto bad = offenders(manifest());
   EXPECT_TRUE(bad.empty()) << bad.size() << " pictures paint what a player should not see:\n" << lines(bad);
 }
 
@@ -137,7 +129,7 @@ TEST(PaintedWords, TheRecordCoversEveryFrameAndEveryPictureFile) {
 }
 
 // The check itself: a frame drawn by the fallback, or one painting its own name, is reported
-// by atlas and frame, even inside a module that is otherwise allowed.
+// by atlas and frame.
 TEST(PaintedWords, AFallbackFrameOrAPaintedNameIsReportedByAtlasAndFrame) {
   nlohmann::json m = {{"frames",
                        {{"image_sheets.gameplay_data",
@@ -152,5 +144,5 @@ TEST(PaintedWords, AFallbackFrameOrAPaintedNameIsReportedByAtlasAndFrame) {
       "image_sheets.gameplay_data / UI_ButtonPunch: drawn by the generic fallback",
         "Images/Menu/panel.png: painted \"panel 300 x 200\"",
   };
-  EXPECT_EQ(offenders(m, false), want);
+  EXPECT_EQ(offenders(m), want);
 }

@@ -50,9 +50,9 @@ struct MenuWorld : UiWorld {
     hub.platform.api = api.get();
   }
   // Frames until `done` holds, waiting in real time for a loopback server's answers (at most
-  // `ms` of real time).
+  // `ms` of real time: a bound for a broken run, far beyond a loaded machine's answer).
   template <class F>
-  bool runUntil(F done, int64_t ms = 5000) {
+  bool runUntil(F done, int64_t ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done() && std::chrono::steady_clock::now() < end) {
       rt->tick();

@@ -382,14 +382,15 @@ TEST_F(ApiCall, ServerOutOfReachIsANetworkError) {
 }
 
 TEST_F(ApiCall, SlowAnswerPastTheTimeOutIsANetworkError) {
-  server.pushReply("settings/", ApiReply::slow(3000));
+  // Never answered while the test runs: only the client's own time-out ends the call.
+  server.pushReply("settings/", ApiReply::held("never"));
   Outcomes out;
   auto p = params({}, out.sink());
   p.timeout = 0.3;  // seconds; the 7 s default would only make the test slow
   p.api_url = "settings/";
   p.add_SKS = false;
   api->api_call(std::move(p));
-  ASSERT_TRUE(runUntil([&] { return !out.answers.empty(); }, std::chrono::seconds(2)));
+  ASSERT_TRUE(runUntil([&] { return !out.answers.empty(); }));
   ASSERT_TRUE(out.answers[0].error);
   EXPECT_EQ(out.answers[0].error->code, 500);
   EXPECT_EQ(out.answers[0].error->message, "network error");
@@ -423,15 +424,18 @@ TEST_F(ApiCall, DefaultTimeOutIsSevenSeconds) {
 
 TEST_F(ApiCall, TwoCallsOpenAtOnce) {
   server.addPlayer("u", "U");
-  server.pushReply("users/", ApiReply::slow(400, {{"result", "ok"}}));
+  server.pushReply("users/", ApiReply::held("registration", {{"result", "ok"}}));
   std::vector<std::string> order;
   api->users(params(registration("u"), [&](const ApiAnswer& a) { order.push_back(a.error ? "users failed" : "users"); }));
   api->add_new_score(
       params(scoreOf("u", 5), [&](const ApiAnswer& a) { order.push_back(a.error ? "score failed" : "score"); }));
   api->get_leaderboards(params({}, [&](const ApiAnswer& a) { order.push_back(a.error ? "boards failed" : "boards"); }));
   EXPECT_EQ(api->openCalls(), 3u);
+  ASSERT_TRUE(runUntil([&] { return order.size() == 2; }));
+  EXPECT_EQ(api->openCalls(), 1u) << "the registration waits for its answer";
+  server.release("registration");
   ASSERT_TRUE(settle());
-  // The slow registration ends last; each caller heard once.
+  // The held registration ends last; each caller heard once.
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order.back(), "users");
   EXPECT_EQ(std::count(order.begin(), order.end(), "score"), 1);

@@ -61,7 +61,7 @@ TEST_F(ApiWatchdog, AnswerWithinTheWatchdogPeriodNeedsNoProbe) {
 TEST_F(ApiWatchdog, ReachableHostKeepsTheRequestOpen) {
   int probes = 0;
   connect(server.baseUrl(), std::make_unique<CountingProbe>(http, server.baseUrl(), probes));
-  server.pushReply("leaders/", ApiReply::slow(2500, {{"data", {{"rank", 4}}}}));
+  server.pushReply("leaders/", ApiReply::held("leaders", {{"data", {{"rank", 4}}}}));
   Outcomes out;
   api->get_leaders(params({{"user_id", "u"}, {"leaderboard_id", 1}}, out.sink()));
   ASSERT_TRUE(runUntil([&] { return server.count("leaders/") >= 1; }));
@@ -70,8 +70,10 @@ TEST_F(ApiWatchdog, ReachableHostKeepsTheRequestOpen) {
     frame();
     EXPECT_EQ(probes, tick);
     // Let the probe's connect finish before the next tick.
-    ASSERT_TRUE(runUntil([&] { return http.openCount() <= 1; }, std::chrono::seconds(2)));
+    ASSERT_TRUE(runUntil([&] { return http.openCount() <= 1; }));
   }
+  EXPECT_TRUE(out.answers.empty());
+  server.release("leaders");
   ASSERT_TRUE(settle());
   ASSERT_EQ(out.answers.size(), 1u);
   EXPECT_FALSE(out.answers[0].error);
@@ -83,13 +85,13 @@ TEST_F(ApiWatchdog, ReachableHostKeepsTheRequestOpen) {
 TEST_F(ApiWatchdog, LostConnectionCancelsTheRequest) {
   int probes = 0;
   connect(server.baseUrl(), std::make_unique<CountingProbe>(http, ApiTestServer::deadBaseUrl(), probes));
-  server.pushReply("leaderboards/", ApiReply::slow(800));
+  server.pushReply("leaderboards/", ApiReply::held("boards"));
   Outcomes out;
   api->get_leaderboards(params({}, out.sink()));
   ASSERT_TRUE(runUntil([&] { return server.count("leaderboards/") >= 1; }));
   EXPECT_EQ(indicator, std::vector<bool>{true});
   clock.advance(4000);
-  ASSERT_TRUE(runUntil([&] { return !out.answers.empty(); }, std::chrono::seconds(3)));
+  ASSERT_TRUE(runUntil([&] { return !out.answers.empty(); }));
   EXPECT_EQ(probes, 1);
   ASSERT_TRUE(out.answers[0].error);
   EXPECT_EQ(out.answers[0].error->code, 500);
@@ -101,7 +103,9 @@ TEST_F(ApiWatchdog, LostConnectionCancelsTheRequest) {
   EXPECT_EQ(indicator, (std::vector<bool>{true, false}));  // at once, not 10 ms later
   EXPECT_EQ(api->openCalls(), 0u);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  // The late answer: it reaches nobody.
+  server.release("boards");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   clock.advance(20000);
   ASSERT_TRUE(settle());
   EXPECT_EQ(out.answers.size(), 1u);
@@ -129,7 +133,7 @@ TEST_F(ApiWatchdog, OwnerCleanUpCancelsItsCall) {
       life.end();
     }
   };
-  server.pushReply("leaders/", ApiReply::slow(500));
+  server.pushReply("leaders/", ApiReply::held("leaders"));
   auto owner = std::make_unique<Owner>(*api);
   owner->refresh();
   const ApiCallId id = owner->pending;
@@ -140,7 +144,8 @@ TEST_F(ApiWatchdog, OwnerCleanUpCancelsItsCall) {
   EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
   EXPECT_FALSE(api->cancel(id));  // once only
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  server.release("leaders");  // the answer leaves after the cancel
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   clock.advance(10000);
   ASSERT_TRUE(settle());
   EXPECT_EQ(indicator.size(), 2u);
@@ -148,8 +153,8 @@ TEST_F(ApiWatchdog, OwnerCleanUpCancelsItsCall) {
 }
 
 TEST_F(ApiWatchdog, ClientGoingAwayDropsItsCalls) {
-  server.pushReply("leaders/", ApiReply::slow(300));
-  server.pushReply("settings/", ApiReply::slow(300));
+  server.pushReply("leaders/", ApiReply::held("answers"));
+  server.pushReply("settings/", ApiReply::held("answers"));
   int answers = 0;
   api->get_leaders(params({{"user_id", "u"}}, [&](const ApiAnswer&) { ++answers; }));
   api->get_settings(params({}, [&](const ApiAnswer&) { ++answers; }));
@@ -157,7 +162,8 @@ TEST_F(ApiWatchdog, ClientGoingAwayDropsItsCalls) {
   ASSERT_EQ(answers, 0);
   api.reset();
   EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  server.release("answers");  // both answers leave after the client has gone
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (int i = 0; i < 50; ++i) {
     clock.advance(1000);
     frame();

@@ -215,12 +215,13 @@ TEST(LeaderboardScreen, AFightersBoardFromStoredScoresWithTheSelfMarker) {
 TEST(LeaderboardScreen, TapsWaitForTheAnswerAndTheSelectedItemTakesNone) {
   BoardsWorld w;
   w.server.setLeaderboards(worldwideRows());
-  w.server.pushReply("leaders/", testsupport::ApiReply::slow(600, json{{"data", {{"leaders", json::array()}}}}));
+  w.server.pushReply("leaders/", testsupport::ApiReply::held("leaders", json{{"data", {{"leaders", json::array()}}}}));
   w.open("ZORBO", std::nullopt);
   w.frames(3);
   ASSERT_TRUE(w.screen->isLoading());
   w.tapItem("JEX-O");
   EXPECT_EQ(w.screen->selectedKey(), "ZORBO") << "a tap while loading is ignored";
+  w.server.release("leaders");
   ASSERT_TRUE(w.settle());
   const int clicks = w.clicks();
   w.tapItem("ZORBO");
@@ -259,7 +260,8 @@ TEST(LeaderboardScreen, AnAnswerAfterHideOrCleanNeverTouchesTheCache) {
     SCOPED_TRACE(clean ? "clean" : "hide");
     BoardsWorld w;
     w.hub.saveFile.lastWorldwide.assign(19, row("KEPT", 5, 1));
-    w.server.pushReply("leaderboards/", testsupport::ApiReply::slow(400, json{{"data", {{"leaderboards", worldwideRows()}}}}));
+    w.server.pushReply("leaderboards/",
+                       testsupport::ApiReply::held("boards", json{{"data", {{"leaderboards", worldwideRows()}}}}));
     w.open("ZORBO", std::string(overlay_leaderboard::kWorldwide));
     w.frames(2);
     ASSERT_NE(w.screen->openCall(), 0u);
@@ -272,7 +274,9 @@ TEST(LeaderboardScreen, AnAnswerAfterHideOrCleanNeverTouchesTheCache) {
       EXPECT_FALSE(w.screen->isLoading());
     }
     EXPECT_EQ(w.api->openCalls(), 0u) << "the open call is cancelled";
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // The answer goes out only now, after the cancel.
+    w.server.release("boards");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     w.run(300);
     EXPECT_EQ(w.hub.saveFile.lastWorldwide[0].NAME, "KEPT");
   }

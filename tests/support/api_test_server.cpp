@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <set>
 #include <thread>
 
 namespace testsupport {
@@ -16,21 +17,27 @@ namespace testsupport {
 using nlohmann::json;
 
 ApiReply ApiReply::json(const nlohmann::json& body, int status, int delayMs) {
-  return ApiReply{status, body.dump(), delayMs, {}};
+  return ApiReply{status, body.dump(), delayMs, {}, {}};
 }
 
 ApiReply ApiReply::error(int64_t code, const std::string& message, std::optional<int64_t> callCount, int status) {
   nlohmann::json e = {{"code", code}, {"message", message}};
   if (callCount) e["call_count"] = *callCount;
-  return ApiReply{status, nlohmann::json{{"error", e}}.dump(), 0, {}};
+  return ApiReply{status, nlohmann::json{{"error", e}}.dump(), 0, {}, {}};
 }
 
-ApiReply ApiReply::raw(std::string body, int status) { return ApiReply{status, std::move(body), 0, {}}; }
+ApiReply ApiReply::raw(std::string body, int status) { return ApiReply{status, std::move(body), 0, {}, {}}; }
 
-ApiReply ApiReply::slow(int delayMs, const nlohmann::json& body) { return ApiReply{200, body.dump(), delayMs, {}}; }
+ApiReply ApiReply::slow(int delayMs, const nlohmann::json& body) { return ApiReply{200, body.dump(), delayMs, {}, {}}; }
+
+ApiReply ApiReply::held(const std::string& gate, const nlohmann::json& body) {
+  ApiReply r{200, body.dump(), 0, {}, {}};
+  r.heldBy = gate;
+  return r;
+}
 
 ApiReply ApiReply::cutShort(std::string body, size_t sent, int status) {
-  ApiReply r{status, std::move(body), 0, {}};
+  ApiReply r{status, std::move(body), 0, {}, {}};
   r.cutAfter = sent;
   return r;
 }
@@ -89,6 +96,8 @@ struct ApiTestServer::Impl {
   std::map<int64_t, std::map<std::string, Score>> boards;
   std::vector<std::string> impressionIds;
   size_t leadersShown = 10;
+  std::map<std::string, size_t> holdingAt;  // gate -> requests waiting there
+  std::set<std::string> released;
 
   static void fail(httplib::Response& res, int status, int64_t code, const std::string& message,
                    std::optional<int64_t> callCount = {}) {
@@ -252,6 +261,13 @@ struct ApiTestServer::Impl {
       }
     }
     if (!reply) return;
+    if (!reply->heldBy.empty()) {
+      std::unique_lock lock(mu);
+      ++holdingAt[reply->heldBy];
+      cv.notify_all();
+      cv.wait(lock, [&] { return stopping || released.count(reply->heldBy) > 0; });
+      --holdingAt[reply->heldBy];
+    }
     if (reply->delayMs > 0) {
       std::unique_lock lock(mu);
       cv.wait_for(lock, std::chrono::milliseconds(reply->delayMs), [&] { return stopping; });
@@ -313,6 +329,20 @@ ApiTestServer::~ApiTestServer() {
   impl_->cv.notify_all();
   impl_->svr.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+size_t ApiTestServer::holding(const std::string& gate) const {
+  std::lock_guard lock(impl_->mu);
+  auto it = impl_->holdingAt.find(gate);
+  return it == impl_->holdingAt.end() ? 0 : it->second;
+}
+
+void ApiTestServer::release(const std::string& gate) {
+  {
+    std::lock_guard lock(impl_->mu);
+    impl_->released.insert(gate);
+  }
+  impl_->cv.notify_all();
 }
 
 std::string ApiTestServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }

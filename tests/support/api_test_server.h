@@ -42,6 +42,8 @@ struct ApiReply {
   // When set: the whole body's length is announced, only this many bytes of it go out,
   // then the connection closes.
   std::optional<size_t> cutAfter;
+  // When set: the answer waits until the test calls release() with this name.
+  std::string heldBy;
 
   static ApiReply json(const nlohmann::json& body, int status = 200, int delayMs = 0);
   // {"error":{"code":code,"message":message[,"call_count":n]}}
@@ -50,6 +52,8 @@ struct ApiReply {
   static ApiReply raw(std::string body, int status = 200);
   static ApiReply slow(int delayMs, const nlohmann::json& body = nlohmann::json::object());
   static ApiReply cutShort(std::string body, size_t sent, int status = 200);
+  // Answered only once the test releases `gate`, however long that takes.
+  static ApiReply held(const std::string& gate, const nlohmann::json& body = nlohmann::json::object());
 };
 
 class ApiTestServer {
@@ -87,6 +91,11 @@ class ApiTestServer {
   // Scripted answers for one path ("score/"), used in order, one per request.
   void pushReply(const std::string& path, ApiReply reply);
   void pushReplies(const std::string& path, ApiReply reply, int times);
+
+  // Held answers: how many requests wait at `gate` now; release lets them (and any later
+  // one held there) answer. The destructor lets every held answer go.
+  size_t holding(const std::string& gate) const;
+  void release(const std::string& gate);
 
   // What arrived. requests(path) and count(path) leave HEAD requests out; probeCount()
   // counts them. The client's own connectivity probe is a bare TCP connect and shows in

@@ -76,11 +76,11 @@ void can(cairo_t* cr, double w, double h) {
   cairo_move_to(cr, w * 0.12, h * 0.55);
   cairo_curve_to(cr, w * 0.4, h * 0.42, w * 0.6, h * 0.68, w * 0.88, h * 0.5);
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, w / 2, h * 0.34);
-  cairo_rotate(cr, -kPi / 2);
-  assetgen::draw::centredText(cr, "COLA", 0, 0, 30, h * 0.4, {1, 1, 1});
-  cairo_restore(cr);
+  // A ring-pull on the lid.
+  setColour(cr, {0.6, 0.6, 0.62});
+  cairo_set_line_width(cr, 2);
+  cairo_arc(cr, w * 0.5, h * 0.085, w * 0.1, 0, 2 * kPi);
+  cairo_stroke(cr);
 }
 
 // A fan standing on the picture's bottom edge: the front kind is the brightest, the back
@@ -133,7 +133,7 @@ void dock(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, x, h * 0.45);
   }
   cairo_stroke(cr);
-  // Two booths and a sign.
+  // Two booths.
   for (int i = 0; i < 2; ++i) {
     const double bx = w * (0.18 + 0.42 * i);
     setColour(cr, i ? Colour{0.2, 0.5, 0.8} : Colour{0.85, 0.3, 0.25});
@@ -143,7 +143,26 @@ void dock(cairo_t* cr, double w, double h) {
     for (int s = 0; s < 4; ++s) cairo_rectangle(cr, bx + s * w * 0.04, h * 0.06, w * 0.02, h * 0.06);
     cairo_fill(cr);
   }
-  assetgen::draw::centredText(cr, "PIER", w * 0.86, h * 0.22, 44, w * 0.2, {0.98, 0.85, 0.3});
+  // A string of pennants from the booths' roofs to a flagpole at the end of the deck.
+  setColour(cr, {0.85, 0.85, 0.85});
+  cairo_rectangle(cr, w * 0.9, h * 0.02, 5, h * 0.43);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 2);
+  cairo_move_to(cr, w * 0.18, h * 0.06);
+  cairo_curve_to(cr, w * 0.45, h * 0.16, w * 0.7, h * 0.16, w * 0.9, h * 0.03);
+  cairo_stroke(cr);
+  const Colour pennants[] = {{0.9, 0.2, 0.2}, {0.98, 0.85, 0.3}, {0.2, 0.5, 0.85}, {0.95, 0.95, 0.95}};
+  for (int i = 0; i < 12; ++i) {
+    const double t = (i + 0.5) / 12, x = w * (0.18 + 0.72 * t), y = h * (0.06 + 0.09 * std::sin(t * kPi) - 0.03 * t);
+    cairo_move_to(cr, x - 7, y), cairo_line_to(cr, x + 7, y), cairo_line_to(cr, x, y + 16);
+    cairo_close_path(cr);
+    setColour(cr, pennants[i % 4]);
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, w * 0.9 + 5, h * 0.02), cairo_line_to(cr, w * 0.9 + 40, h * 0.05), cairo_line_to(cr, w * 0.9 + 5, h * 0.08);
+  cairo_close_path(cr);
+  setColour(cr, {0.9, 0.2, 0.2});
+  cairo_fill(cr);
 }
 
 void wheel(cairo_t* cr, double w, double h) {

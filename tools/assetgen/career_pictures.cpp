@@ -17,6 +17,9 @@
 namespace fs = std::filesystem;
 namespace cp = career_pictures;
 using assetgen::draw::Colour;
+using assetgen::draw::centredText;
+using assetgen::draw::fillGradient;
+using assetgen::draw::mix;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
 
@@ -28,11 +31,6 @@ void writeBoth(const fs::path& root, const std::string& path, cp::PictureSize s,
   assetgen::draw::writeBoth(root / path, int(s.w), int(s.h), draw);
 }
 
-void text(cairo_t* cr, const std::string& t, double cx, double cy, double size, double maxW, Colour c) {
-  assetgen::draw::centredText(cr, t, cx, cy, size, maxW, c);
-}
-
-Colour mix(Colour a, Colour b, double f) { return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f}; }
 Colour grey(Colour c) {
   double l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
   return {l * 0.8, l * 0.8, l * 0.8};
@@ -58,7 +56,7 @@ void medal(cairo_t* cr, double w, double h, bool lit) {
   cairo_set_line_width(cr, 2.5);
   setColour(cr, mix(face, {0, 0, 0}, 0.5));
   cairo_stroke(cr);
-  text(cr, lit ? "W" : "?", cx, cy, r * 1.1, r * 1.4, lit ? Colour{0.55, 0.3, 0} : Colour{0.55, 0.55, 0.6});
+  centredText(cr, lit ? "W" : "?", cx, cy, r * 1.1, r * 1.4, lit ? Colour{0.55, 0.3, 0} : Colour{0.55, 0.55, 0.6});
 }
 
 // A champion's belt: a strap with a round plate carrying the belt's name, or a star where
@@ -83,15 +81,11 @@ void belt(cairo_t* cr, double w, double h, Colour c, const std::string& name) {
   setColour(cr, mix(c, {0, 0, 0}, 0.6));
   cairo_stroke(cr);
   if (!name.empty()) {
-    text(cr, name, w / 2, h / 2, h * 0.2, w * 0.55, mix(c, {0, 0, 0}, 0.7));
+    centredText(cr, name, w / 2, h / 2, h * 0.2, w * 0.55, mix(c, {0, 0, 0}, 0.7));
     return;
   }
   cairo_new_path(cr);
-  for (int i = 0; i < 10; ++i) {
-    const double a = -kPi / 2 + i * kPi / 5, r = (i % 2 ? 0.12 : 0.3) * h;
-    cairo_line_to(cr, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a));
-  }
-  cairo_close_path(cr);
+  assetgen::draw::starPath(cr, w / 2, h / 2, 0.3 * h, 0.12 * h, 5);
   setColour(cr, mix(c, {1, 1, 1}, 0.6), 0.8);
   cairo_fill(cr);
 }
@@ -110,7 +104,37 @@ void ribbon(cairo_t* cr, double w, double h, Colour c, const std::string& word) 
   roundRect(cr, fold * 0.6, 0, w - fold * 1.2, h * 0.8, h * 0.12);
   setColour(cr, c);
   cairo_fill(cr);
-  if (!word.empty()) text(cr, word, w / 2, h * 0.4, h * 0.35, w * 0.7, mix(c, {1, 1, 1}, 0.7));
+  if (!word.empty()) centredText(cr, word, w / 2, h * 0.4, h * 0.35, w * 0.7, mix(c, {1, 1, 1}, 0.7));
+}
+
+// The champion's banner: a ribbon across the lower part of its picture, its ends folded up
+// behind it, the word on the band. The belt stands in front of the upper part (on the
+// championship screen its plate reaches 58 points into the large piece; over the small one
+// an avatar covers the upper half), so nothing is drawn there that must be seen.
+void championRibbon(cairo_t* cr, double w, double h, Colour c, double bandTop, const std::string& word) {
+  const double bandH = h - 2 - bandTop, fold = bandH * 0.8;
+  // The folded ends, darker, rising at the sides.
+  setColour(cr, mix(c, {0, 0, 0}, 0.4));
+  for (double side : {-1.0, 1.0}) {
+    const double edge = side < 0 ? 0 : w, inner = edge - side * fold * 1.6;
+    cairo_move_to(cr, edge, bandTop - bandH * 0.35);
+    cairo_line_to(cr, inner, bandTop - bandH * 0.35);
+    cairo_line_to(cr, inner, bandTop + bandH * 0.75);
+    cairo_line_to(cr, edge, bandTop + bandH * 0.75);
+    cairo_line_to(cr, edge - side * fold * 0.5, bandTop + bandH * 0.2);
+    cairo_close_path(cr);
+  }
+  cairo_fill(cr);
+  // The band, with a light edge along top and bottom.
+  roundRect(cr, fold * 1.2, bandTop, w - fold * 2.4, bandH, bandH * 0.12);
+  fillGradient(cr, bandTop, bandTop + bandH, mix(c, {1, 1, 1}, 0.2), mix(c, {0, 0, 0}, 0.25));
+  cairo_new_path(cr);
+  setColour(cr, {1, 0.85, 0.35});
+  cairo_rectangle(cr, fold * 1.2 + 4, bandTop + bandH * 0.08, w - fold * 2.4 - 8, std::max(1.0, bandH * 0.05));
+  cairo_rectangle(cr, fold * 1.2 + 4, bandTop + bandH * 0.87, w - fold * 2.4 - 8, std::max(1.0, bandH * 0.05));
+  cairo_fill(cr);
+  assetgen::draw::outlinedText(cr, word, w / 2, bandTop + bandH / 2, bandH * 0.62, w - fold * 2.4 - bandH * 0.6,
+                               {1, 0.9, 0.4}, {.ink = mix(c, {0, 0, 0}, 0.6), .perSize = 0.1, .minWidth = 1});
 }
 
 // A crest: the top piece that stands over a banner or an avatar.
@@ -128,7 +152,7 @@ void crest(cairo_t* cr, double w, double h, Colour c, const std::string& word) {
   setColour(cr, mix(c, {0, 0, 0}, 0.55));
   cairo_stroke(cr);
   // The name high up: a ring or gauge writes over the lower part.
-  text(cr, word, w / 2, h * 0.42, h * 0.2, w * 0.5, mix(c, {0, 0, 0}, 0.7));
+  centredText(cr, word, w / 2, h * 0.42, h * 0.2, w * 0.5, mix(c, {0, 0, 0}, 0.7));
 }
 
 // Black with a white window of `window` centred: the engine masks to the light pixels' box.
@@ -164,10 +188,14 @@ static assetgen::Family careerPictures("career_pictures", [](const assetgen::Con
               [&](cairo_t* cr) { crest(cr, cp::kBannerSmallSize.w, cp::kBannerSmallSize.h, c, word); });
   }
   const Colour champion{0.75, 0.1, 0.12};
-  writeBoth(out, cp::kBannerChampion, cp::kBannerPieceSize,
-            [&](cairo_t* cr) { ribbon(cr, cp::kBannerPieceSize.w, cp::kBannerPieceSize.h, champion, "CHAMPION"); });
-  writeBoth(out, cp::kBannerChampionSmall, cp::kBannerSmallSize,
-            [&](cairo_t* cr) { ribbon(cr, cp::kBannerSmallSize.w, cp::kBannerSmallSize.h, champion, "CHAMPION"); });
+  // The large piece's band starts below the largest belt's plate (the gold one's reaches 152
+  // points down it); the small one's below the avatar's edge, its middle.
+  writeBoth(out, cp::kBannerChampion, cp::kBannerPieceSize, [&](cairo_t* cr) {
+    championRibbon(cr, cp::kBannerPieceSize.w, cp::kBannerPieceSize.h, champion, 150, "CHAMPION");
+  });
+  writeBoth(out, cp::kBannerChampionSmall, cp::kBannerSmallSize, [&](cairo_t* cr) {
+    championRibbon(cr, cp::kBannerSmallSize.w, cp::kBannerSmallSize.h, champion, cp::kBannerSmallSize.h * 0.5, "CHAMPION");
+  });
 
   // The bar: a dark groove, a green fill, and a frame that is open in the middle.
   const auto bar = cp::kBarSize;
@@ -246,7 +274,7 @@ static assetgen::Family careerPictures("career_pictures", [](const assetgen::Con
     cairo_set_line_width(cr, 2);
     setColour(cr, {0.6, 0.4, 0.0});
     cairo_stroke(cr);
-    text(cr, "$", 17, 16, 16, 20, {0.55, 0.35, 0.0});
+    centredText(cr, "$", 17, 16, 16, 20, {0.55, 0.35, 0.0});
   });
 
   // The gauge: a tube whose open window is where the full fill stands (centred 58 below the

@@ -19,41 +19,31 @@ namespace pics = controls_pictures;
 using assetgen::draw::Colour;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
+using assetgen::draw::writeBoth;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void write(const fs::path& root, const pics::Picture& p, const assetgen::draw::Drawing& draw) {
-  assetgen::draw::writeBoth(root / p.file, int(p.w), int(p.h), draw);
-}
-
-Colour darker(Colour c, double f) { return {c.r * f, c.g * f, c.b * f}; }
-
 // A HUD button: a dark rim around a coloured face; the pressed twin is sunk and darker.
+const assetgen::draw::ButtonLook kHudButton{.corner = 0.28,
+                                            .top = 1.15,
+                                            .pressedTop = 1.15 * 0.65,
+                                            .rim = Colour{0.08, 0.08, 0.1},
+                                            .textShare = 0.4,
+                                            .textCap = 30,
+                                            .textWidth = 0.82};
+
 void hudButton(cairo_t* cr, double w, double h, Colour c, const std::string& text, bool pressed, bool round) {
-  const double k = pressed ? 0.65 : 1.0;
-  if (round) cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, 0, 2 * kPi);
-  else roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.28);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  Colour top = darker(c, 1.15 * k), bottom = darker(c, 0.7 * k);
-  cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, top.r), std::min(1.0, top.g), std::min(1.0, top.b));
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  cairo_set_line_width(cr, 3);
-  setColour(cr, {0.08, 0.08, 0.1});
-  cairo_stroke(cr);
-  if (!text.empty())
-    assetgen::draw::centredText(cr, text, w / 2 + (pressed ? 1 : 0), h / 2 + (pressed ? 1 : 0), std::min(h * 0.4, 30.0), w * 0.82,
-            {1, 1, 1});
+  assetgen::draw::ButtonLook look = kHudButton;
+  look.round = round;
+  assetgen::draw::buttonFace(cr, w, h, c, text, pressed, look);
 }
 
 void buttonPair(const fs::path& out, const pics::Picture& normal, const pics::Picture& pressed, Colour c,
                 const std::string& text, bool round = false) {
-  write(out, normal, [&](cairo_t* cr) { hudButton(cr, normal.w, normal.h, c, text, false, round); });
-  write(out, pressed, [&](cairo_t* cr) { hudButton(cr, pressed.w, pressed.h, c, text, true, round); });
+  writeBoth(out, normal, [&](cairo_t* cr) { hudButton(cr, normal.w, normal.h, c, text, false, round); });
+  writeBoth(out, pressed, [&](cairo_t* cr) { hudButton(cr, pressed.w, pressed.h, c, text, true, round); });
 }
 
 // An arrow from (x0, y0) to (x1, y1) with a head at the end.
@@ -126,7 +116,7 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
       orange{0.95, 0.5, 0.1};
 
   // ---- Touch controls ----
-  write(out, pics::kKnob, [](cairo_t* cr) {
+  writeBoth(out, pics::kKnob, [](cairo_t* cr) {
     cairo_pattern_t* g = cairo_pattern_create_radial(26, 24, 4, 32, 32, 31);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.98, 0.98, 1);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.55, 0.58, 0.65);
@@ -139,7 +129,7 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
     cairo_stroke(cr);
   });
   buttonPair(out, pics::kGuard, pics::kGuardOn, blue, "BLOCK", true);
-  write(out, pics::kGlow, [](cairo_t* cr) {
+  writeBoth(out, pics::kGlow, [](cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 197.5, 95.5);
     cairo_scale(cr, 197.5, 95.5);
@@ -155,7 +145,7 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
   buttonPair(out, pics::kSmasher, pics::kSmasherOn, red, "TAP TO WAKE UP!");
 
   // ---- Top bar ----
-  write(out, pics::kBar, [](cairo_t* cr) {
+  writeBoth(out, pics::kBar, [](cairo_t* cr) {
     // A dark strip with a socket for each avatar and the pause button between the bars.
     cairo_move_to(cr, 0, 0), cairo_line_to(cr, 960, 0), cairo_line_to(cr, 960, 120);
     cairo_curve_to(cr, 700, 105, 260, 105, 0, 120);
@@ -178,10 +168,10 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
       cairo_fill(cr);
     }
   });
-  write(out, pics::kHealthBar, [](cairo_t* cr) { barFace(cr, 293, 39, {0.95, 0.85, 0.15}, {0.25, 0.8, 0.2}); });
-  write(out, pics::kHealthMask, [](cairo_t* cr) { whole(cr, 293, 39); });
-  write(out, pics::kRageBar, [](cairo_t* cr) { barFace(cr, 197, 16, {0.2, 0.5, 1.0}, {0.9, 0.2, 0.9}); });
-  write(out, pics::kRageMask, [](cairo_t* cr) { whole(cr, 197, 16); });
+  writeBoth(out, pics::kHealthBar, [](cairo_t* cr) { barFace(cr, 293, 39, {0.95, 0.85, 0.15}, {0.25, 0.8, 0.2}); });
+  writeBoth(out, pics::kHealthMask, [](cairo_t* cr) { whole(cr, 293, 39); });
+  writeBoth(out, pics::kRageBar, [](cairo_t* cr) { barFace(cr, 197, 16, {0.2, 0.5, 1.0}, {0.9, 0.2, 0.9}); });
+  writeBoth(out, pics::kRageMask, [](cairo_t* cr) { whole(cr, 197, 16); });
 
   // ---- Gestures ----
   using P = std::vector<std::pair<double, double>>;
@@ -198,18 +188,18 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
   };
   for (size_t i = 0; i < pics::kGestures.size(); ++i) {
     const auto& g = pics::kGestures[i];
-    write(out, g.picture, [&, i](cairo_t* cr) { gesture(cr, g.picture.w, g.picture.h, paths[i], g.name == "Flip"); });
+    writeBoth(out, g.picture, [&, i](cairo_t* cr) { gesture(cr, g.picture.w, g.picture.h, paths[i], g.name == "Flip"); });
   }
 
   // ---- Banner, pause screen, move list ----
-  write(out, pics::kNext, [&](cairo_t* cr) { hudButton(cr, pics::kNext.w, pics::kNext.h, green, "NEXT >", false, false); });
+  writeBoth(out, pics::kNext, [&](cairo_t* cr) { hudButton(cr, pics::kNext.w, pics::kNext.h, green, "NEXT >", false, false); });
   const char* pauseLabels[] = {"RESUME", "EQUIPMENT", "MOVE LIST", "RESTART", "FORFEIT"};
   const Colour pauseColours[] = {green, orange, blue, grey, red};
   for (size_t i = 0; i < pics::kPauseButtons.size(); ++i)
     buttonPair(out, pics::kPauseButtons[i].normal, pics::kPauseButtons[i].pressed, pauseColours[i], pauseLabels[i]);
   buttonPair(out, pics::kSettings, pics::kSettingsOn, grey, "SETTINGS");
 
-  write(out, pics::kMenuBackground, [](cairo_t* cr) {
+  writeBoth(out, pics::kMenuBackground, [](cairo_t* cr) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 768);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.12, 0.1, 0.25);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.4, 0.15, 0.2);
@@ -226,7 +216,7 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
     cairo_fill(cr);
   });
   for (bool pressed : {false, true})
-    write(out, pressed ? pics::kBackClick : pics::kBack, [pressed](cairo_t* cr) {
+    writeBoth(out, pressed ? pics::kBackClick : pics::kBack, [pressed](cairo_t* cr) {
       const double sink = pressed ? 1 : 0;
       cairo_arc(cr, 37.5, 37.5, 34, 0, 2 * kPi);
       setColour(cr, pressed ? Colour{0.6, 0.45, 0.05} : Colour{0.9, 0.7, 0.1});
@@ -236,7 +226,7 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
       cairo_stroke(cr);
       arrow(cr, 54 + sink, 37.5 + sink, 18 + sink, 37.5 + sink, 8);
     });
-  write(out, pics::kRow, [](cairo_t* cr) {
+  writeBoth(out, pics::kRow, [](cairo_t* cr) {
     roundRect(cr, 2, 2, 487, 54, 12);
     setColour(cr, {0.96, 0.93, 0.85});
     cairo_fill_preserve(cr);

@@ -20,6 +20,10 @@ Colour hsv(double h, double s, double v) {
 
 void setColour(cairo_t* cr, Colour c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
+Colour times(Colour c, double f) { return {std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f)}; }
+
+Colour mix(Colour a, Colour b, double f) { return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f}; }
+
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
   const double r = std::min({radius, w / 2, h / 2});
   cairo_new_sub_path(cr);
@@ -30,7 +34,58 @@ void roundRect(cairo_t* cr, double x, double y, double w, double h, double radiu
   cairo_close_path(cr);
 }
 
-void fitBold(cairo_t* cr, const std::string& text, double size, double maxW, cairo_text_extents_t& e) {
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
+  for (int i = 0; i < points * 2; ++i) {
+    const double r = i % 2 ? inner : outer;
+    const double a = turn + i * M_PI / points - M_PI / 2;
+    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+}
+
+void fillGradient(cairo_t* cr, double y0, double y1, Colour top, Colour bottom) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+}
+
+void buttonFace(cairo_t* cr, double w, double h, Colour c, const std::string& label, bool pressed,
+                const ButtonLook& look, double textY, double textSize) {
+  const double drop = pressed ? look.pressDrop : 0, in = look.inset;
+  if (look.round) cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - in, 0, 2 * M_PI);
+  else roundRect(cr, in, in + drop, w - 2 * in, h - 2 * in - drop, std::min(w, h) * look.corner);
+  fillGradient(cr, 0, h, times(c, pressed ? look.pressedTop : look.top),
+               times(c, pressed ? look.pressedBottom : look.bottom));
+  cairo_set_line_width(cr, look.rimWidth);
+  setColour(cr, look.rim ? *look.rim : times(c, look.rimShade));
+  cairo_stroke(cr);
+  const double sink = pressed ? look.textSink : 0;
+  if (!label.empty())
+    centredText(cr, label, w / 2 + sink, (textY < 0 ? h / 2 : textY) + sink + drop / 2,
+                textSize > 0 ? textSize : std::min(h * look.textShare, look.textCap), w * look.textWidth,
+                pressed ? look.pressedText : look.text);
+  if (pressed && look.onMark) centredText(cr, "ON", w - look.onRight, look.onY, 9, 24, {1, 1, 0.6});
+}
+
+void showText(cairo_t* cr, const std::string& text) { cairo_show_text(cr, text.c_str()); }
+
+void textPath(cairo_t* cr, const std::string& text) { cairo_text_path(cr, text.c_str()); }
+
+double fitText(cairo_t* cr, const std::string& text, double size, double maxW, cairo_text_extents_t& e, Fit fit) {
+  if (fit == Fit::Scale) {
+    cairo_set_font_size(cr, size);
+    cairo_text_extents(cr, text.c_str(), &e);
+    if (e.width > maxW && e.width > 0) {
+      size *= maxW / e.width;
+      cairo_set_font_size(cr, size);
+      cairo_text_extents(cr, text.c_str(), &e);
+    }
+    return size;
+  }
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   for (;;) {
     cairo_set_font_size(cr, size);
@@ -38,14 +93,39 @@ void fitBold(cairo_t* cr, const std::string& text, double size, double maxW, cai
     if (e.width <= maxW || size <= 6) break;
     size -= 1;
   }
+  return size;
 }
 
-void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour c) {
+void fitBold(cairo_t* cr, const std::string& text, double size, double maxW, cairo_text_extents_t& e) {
+  fitText(cr, text, size, maxW, e, Fit::Step);
+}
+
+void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Fit fit) {
   cairo_text_extents_t e;
-  fitBold(cr, text, size, maxW, e);
+  fitText(cr, text, size, maxW, e, fit);
   cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  showText(cr, text);
+}
+
+void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour c,
+                 Fit fit) {
   setColour(cr, c);
-  cairo_show_text(cr, text.c_str());
+  centredText(cr, text, cx, cy, size, maxW, fit);
+}
+
+void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour fill,
+                  const Outline& outline, Fit fit) {
+  cairo_text_extents_t e;
+  const double fitted = fitText(cr, text, size, maxW, e, fit);
+  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  textPath(cr, text);
+  setColour(cr, outline.ink, outline.alpha);
+  cairo_set_line_width(
+      cr, std::max(outline.minWidth, outline.width + outline.perSize * fitted + outline.perHeight * e.height));
+  if (outline.roundJoins) cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  setColour(cr, fill);
+  cairo_fill(cr);
 }
 
 void writePng(const std::filesystem::path& file, int w, int h, double scale, const Drawing& draw) {

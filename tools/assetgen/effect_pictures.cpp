@@ -26,28 +26,12 @@ using assetgen::draw::setColour;
 // Centred bold text with a dark outline, shrunk until it fits maxW.
 void shout(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxW, Colour fill,
            Colour outline = {0.1, 0.05, 0.05}) {
-  cairo_text_extents_t e;
-  assetgen::draw::fitBold(cr, text, size, maxW, e);
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-  cairo_text_path(cr, text.c_str());
-  setColour(cr, outline);
-  cairo_set_line_width(cr, std::max(1.5, e.height * 0.15));  // an outline to the fitted size
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  setColour(cr, fill);
-  cairo_fill(cr);
+  // An outline to the fitted size.
+  assetgen::draw::outlinedText(cr, text, cx, cy, size, maxW, fill,
+                               {.ink = outline, .perHeight = 0.15, .minWidth = 1.5, .roundJoins = true});
 }
 
-// A star of `points` spikes around (cx, cy).
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0) {
-  for (int i = 0; i < points * 2; ++i) {
-    const double r = i % 2 ? inner : outer;
-    const double a = turn + i * kPi / points - kPi / 2;
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-  }
-  cairo_close_path(cr);
-}
+using assetgen::draw::starPath;
 
 // A jagged shard filling most of a w x h box; `seed` varies the outline.
 void shard(cairo_t* cr, double w, double h, int seed, Colour fill, double alpha, Colour edge) {

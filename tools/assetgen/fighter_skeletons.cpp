@@ -37,6 +37,7 @@ constexpr double kUpperArm = 170, kForearm = 160;
 using assetgen::draw::Colour;
 using assetgen::draw::hsv;
 using assetgen::draw::roundRect;
+using assetgen::draw::times;
 
 struct Palette {
   Colour main, accent, skin, dark;
@@ -53,8 +54,7 @@ struct PictureJob {
   double w, h;  // file units
   Shape shape;
   Palette pal;
-  std::string label;
-  std::string caption = {};  // the body's second writing: the fighter's short name
+  std::string caption = {};  // the body's writing: the fighter's short name
 };
 
 void fill(cairo_t* cr, Colour c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
@@ -62,15 +62,57 @@ void fill(cairo_t* cr, Colour c, double a = 1) { cairo_set_source_rgba(cr, c.r, 
 
 void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double size) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, text.c_str(), &ext);
-  if (ext.width > maxW && ext.width > 0) {
-    cairo_set_font_size(cr, size * maxW / ext.width);
-    cairo_text_extents(cr, text.c_str(), &ext);
+  assetgen::draw::centredText(cr, text, cx, cy, size, maxW, assetgen::draw::Fit::Scale);
+}
+
+// A prop in the hand, drawn as the thing its name says (a quill, a pan, a gun), upright: the
+// skeleton keeps it so. Anything else is a plain rod in the prop's colour.
+void prop(cairo_t* cr, double W, double H, const std::string& name, Colour c) {
+  const Colour dark{0.15, 0.15, 0.15};
+  if (name.find("quill") != std::string::npos) {
+    // A feather: a curved vane round a shaft, the nib at the bottom.
+    cairo_move_to(cr, W * 0.5, H * 0.95);
+    cairo_curve_to(cr, W * 0.2, H * 0.6, W * 0.25, H * 0.2, W * 0.62, H * 0.04);
+    cairo_curve_to(cr, W * 0.8, H * 0.3, W * 0.7, H * 0.65, W * 0.5, H * 0.95);
+    fill(cr, {0.96, 0.95, 0.9});
+    cairo_fill_preserve(cr);
+    fill(cr, dark);
+    cairo_stroke(cr);
+    cairo_move_to(cr, W * 0.5, H * 0.95);
+    cairo_curve_to(cr, W * 0.45, H * 0.6, W * 0.5, H * 0.3, W * 0.62, H * 0.04);
+    cairo_stroke(cr);
+  } else if (name.find("pan") != std::string::npos) {
+    // A frying pan: a dark disc on a handle.
+    roundRect(cr, W * 0.44, H * 0.5, W * 0.12, H * 0.48, W * 0.05);
+    fill(cr, {0.35, 0.2, 0.1});
+    cairo_fill(cr);
+    cairo_arc(cr, W * 0.5, H * 0.3, std::min(W, H) * 0.28, 0, 2 * M_PI);
+    fill(cr, {0.2, 0.2, 0.22});
+    cairo_fill_preserve(cr);
+    fill(cr, {0.55, 0.55, 0.6});
+    cairo_stroke(cr);
+  } else if (name.find("gun") != std::string::npos) {
+    // A gun loaded with banknotes: a grip, a barrel and a bill sticking out of the muzzle.
+    roundRect(cr, W * 0.4, H * 0.45, W * 0.2, H * 0.45, W * 0.05);
+    fill(cr, c);
+    cairo_fill(cr);
+    roundRect(cr, W * 0.3, H * 0.15, W * 0.4, H * 0.35, W * 0.08);
+    fill(cr, times(c, 0.7));
+    cairo_fill_preserve(cr);
+    fill(cr, dark);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, W * 0.36, H * 0.02, W * 0.28, H * 0.14);
+    fill(cr, {0.45, 0.75, 0.4});
+    cairo_fill_preserve(cr);
+    fill(cr, {0.2, 0.45, 0.2});
+    cairo_stroke(cr);
+  } else {
+    roundRect(cr, W * 0.42, H * 0.05, W * 0.16, H * 0.9, W * 0.08);
+    fill(cr, c);
+    cairo_fill_preserve(cr);
+    fill(cr, dark);
+    cairo_stroke(cr);
   }
-  cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
-  cairo_show_text(cr, text.c_str());
 }
 
 void drawPicture(const fs::path& file, const PictureJob& job) {
@@ -103,8 +145,8 @@ void drawPicture(const fs::path& file, const PictureJob& job) {
     }
     case Shape::Body: {
       // Symmetric but for its writing, so the skeleton draws it upright in either facing:
-      // the asset number big on the chest, the short name (a line a word) on the belly, each
-      // shrunk to the body's width.
+      // a star on the chest, the short name (a line a word) on the belly, shrunk to the
+      // body's width.
       roundRect(cr, 1, 1, W - 2, H - 2, W * 0.2);
       fill(cr, p.main);
       cairo_fill_preserve(cr);
@@ -114,7 +156,8 @@ void drawPicture(const fs::path& file, const PictureJob& job) {
       cairo_rectangle(cr, W * 0.1, H * 0.35, W * 0.8, H * 0.12);
       cairo_fill(cr);
       fill(cr, {1, 1, 1});
-      centredText(cr, job.label, W / 2.0, H * 0.58, W * 0.8, W * 0.3);
+      assetgen::draw::starPath(cr, W / 2.0, H * 0.58, W * 0.14, W * 0.06, 5);
+      cairo_fill(cr);
       std::vector<std::string> words;
       std::istringstream in(job.caption);
       for (std::string w; in >> w;) words.push_back(w);
@@ -145,13 +188,7 @@ void drawPicture(const fs::path& file, const PictureJob& job) {
       break;
     case Shape::Weapon:
     case Shape::Prop:
-      roundRect(cr, 1, H * 0.2, W - 2, H * 0.6, H * 0.2);
-      fill(cr, job.shape == Shape::Prop ? p.accent : Colour{0.55, 0.55, 0.6});
-      cairo_fill_preserve(cr);
-      fill(cr, {0.15, 0.15, 0.15});
-      cairo_stroke(cr);
-      fill(cr, {1, 1, 1});
-      centredText(cr, job.label, W / 2.0, H / 2.0, W * 0.9, H * 0.45);
+      prop(cr, W, H, job.name, job.shape == Shape::Prop ? p.accent : Colour{0.55, 0.55, 0.6});
       break;
     case Shape::Hat:
       cairo_move_to(cr, W * 0.5, 1);
@@ -518,13 +555,13 @@ json bodyPartAttachments(const character_rules::BodyPartNames& n) {
 }
 
 void addBodyPictures(CharacterFiles& cf, const character_rules::BodyPartNames& n, const Palette& pal) {
-  cf.pictures.push_back({n.head, 230, 250, Shape::Head, pal, ""});
-  if (n.head2) cf.pictures.push_back({*n.head2, 230, 250, Shape::Head, pal, ""});
-  cf.pictures.push_back({n.body, 190, 420, Shape::Body, pal, std::to_string(cf.index), cf.label});
-  cf.pictures.push_back({n.lefthand, 85, 85, Shape::Hand, pal, ""});
-  cf.pictures.push_back({n.righthand, 85, 85, Shape::Hand, pal, ""});
-  cf.pictures.push_back({n.leftfoot, 115, 50, Shape::Foot, pal, ""});
-  cf.pictures.push_back({n.rightfoot, 115, 50, Shape::Foot, pal, ""});
+  cf.pictures.push_back({n.head, 230, 250, Shape::Head, pal});
+  if (n.head2) cf.pictures.push_back({*n.head2, 230, 250, Shape::Head, pal});
+  cf.pictures.push_back({n.body, 190, 420, Shape::Body, pal, cf.label});
+  cf.pictures.push_back({n.lefthand, 85, 85, Shape::Hand, pal});
+  cf.pictures.push_back({n.righthand, 85, 85, Shape::Hand, pal});
+  cf.pictures.push_back({n.leftfoot, 115, 50, Shape::Foot, pal});
+  cf.pictures.push_back({n.rightfoot, 115, 50, Shape::Foot, pal});
 }
 
 json skeletonJson(CharacterFiles& cf, bool simple) {
@@ -609,10 +646,10 @@ json skeletonJson(CharacterFiles& cf, bool simple) {
   def["r_shin"]["shin"] = attachmentJson(prefix + "shin", kShin / 2, 0, 0, kShin, 64);
   def["l_shin"]["shin"] = def["r_shin"]["shin"];
   if (!simple) {
-    cf.pictures.push_back({prefix + "upperarm", kUpperArm, 60, Shape::Limb, pal, ""});
-    cf.pictures.push_back({prefix + "forearm", kForearm, 52, Shape::Limb, pal, ""});
-    cf.pictures.push_back({prefix + "thigh", kThigh, 76, Shape::Limb, {pal.dark, pal.accent, pal.skin, pal.dark}, ""});
-    cf.pictures.push_back({prefix + "shin", kShin, 64, Shape::Limb, {pal.dark, pal.accent, pal.skin, pal.dark}, ""});
+    cf.pictures.push_back({prefix + "upperarm", kUpperArm, 60, Shape::Limb, pal});
+    cf.pictures.push_back({prefix + "forearm", kForearm, 52, Shape::Limb, pal});
+    cf.pictures.push_back({prefix + "thigh", kThigh, 76, Shape::Limb, {pal.dark, pal.accent, pal.skin, pal.dark}});
+    cf.pictures.push_back({prefix + "shin", kShin, 64, Shape::Limb, {pal.dark, pal.accent, pal.skin, pal.dark}});
   }
   const auto skinList = contract.skins;
   const character_rules::BodyPartNames* firstParts =
@@ -632,9 +669,9 @@ json skeletonJson(CharacterFiles& cf, bool simple) {
         w = 170, h = 150, x = 0, y = 320;
       }
       def[slotName][n] = attachmentJson(n, x, y, r, w, h);
-      if (shape == Shape::Prop) def[slotName][n]["upright"] = true;  // a plain bar with its name on it
+      if (shape == Shape::Prop) def[slotName][n]["upright"] = true;  // drawn standing up
       // Held weapons' pictures come from the weapon family, which draws every weapon.
-      if (!simple && slotName != "l_weapon") cf.pictures.push_back({n, w, h, shape, pal, n});
+      if (!simple && slotName != "l_weapon") cf.pictures.push_back({n, w, h, shape, pal});
     }
   skins["default"] = def;
   for (size_t i = 0; i < skinList.size(); ++i) {

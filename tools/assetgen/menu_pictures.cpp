@@ -17,44 +17,28 @@
 namespace fs = std::filesystem;
 namespace pics = menu_pictures;
 using assetgen::draw::Colour;
+using assetgen::draw::centredText;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
+using assetgen::draw::writeBoth;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void write(const fs::path& root, const pics::Picture& p, const assetgen::draw::Drawing& draw) {
-  assetgen::draw::writeBoth(root / p.file, int(std::lround(p.w)), int(std::lround(p.h)), draw);
-}
-
-Colour times(Colour c, double f) { return {std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f)}; }
-
-void text(cairo_t* cr, const std::string& t, double cx, double cy, double size, double maxW, Colour c) {
-  assetgen::draw::centredText(cr, t, cx, cy, size, maxW, c);
-}
+using assetgen::draw::times;
 
 // A rounded button with a light top and a dark rim; the pressed twin is darker and sunk.
+const assetgen::draw::ButtonLook kButton{
+    .pressDrop = 1.5, .rim = Colour{0.08, 0.06, 0.05}, .textSink = 0, .pressedText = {0.85, 0.85, 0.85}};
+
 void button(cairo_t* cr, double w, double h, Colour c, const std::string& label, bool pressed, double textSize = 0) {
-  const double k = pressed ? 0.65 : 1.0, d = pressed ? 1.5 : 0;
-  roundRect(cr, 2, 2 + d, w - 4, h - 4 - d, std::min(w, h) * 0.3);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  const Colour top = times(c, 1.25 * k), bottom = times(c, 0.7 * k);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  cairo_set_line_width(cr, 3);
-  setColour(cr, {0.08, 0.06, 0.05});
-  cairo_stroke(cr);
-  if (!label.empty())
-    text(cr, label, w / 2, h / 2 + d / 2, textSize > 0 ? textSize : h * 0.42, w * 0.84, pressed ? Colour{0.85, 0.85, 0.85} : Colour{1, 1, 1});
+  assetgen::draw::buttonFace(cr, w, h, c, label, pressed, kButton, -1, textSize);
 }
 
 void pair(const fs::path& out, const pics::Picture& normal, const pics::Picture& pressed, Colour c, const std::string& label) {
-  write(out, normal, [&](cairo_t* cr) { button(cr, normal.w, normal.h, c, label, false); });
-  write(out, pressed, [&](cairo_t* cr) { button(cr, pressed.w, pressed.h, c, label, true); });
+  writeBoth(out, normal, [&](cairo_t* cr) { button(cr, normal.w, normal.h, c, label, false); });
+  writeBoth(out, pressed, [&](cairo_t* cr) { button(cr, pressed.w, pressed.h, c, label, true); });
 }
 
 // A framed board: a dark wooden panel with a lighter inset.
@@ -106,7 +90,7 @@ void followerIcon(cairo_t* cr, double w, double h, std::string_view type) {
   roundRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) * 0.25);
   setColour(cr, c);
   cairo_fill(cr);
-  text(cr, letters, w / 2, h / 2, h * 0.55, w * 0.8, {1, 1, 1});
+  centredText(cr, letters, w / 2, h / 2, h * 0.55, w * 0.8, {1, 1, 1});
 }
 
 // An album cover: a coloured square with the performer's initials; the selected one is
@@ -121,7 +105,7 @@ void cover(cairo_t* cr, double s, const std::string& initials, Colour c, bool se
   cairo_arc(cr, s / 2, s / 2, s * 0.28, 0, 2 * kPi);
   setColour(cr, {0.08, 0.08, 0.08});
   cairo_fill(cr);
-  text(cr, initials, s / 2, s / 2, s * 0.22, s * 0.5, {1, 1, 1});
+  centredText(cr, initials, s / 2, s / 2, s * 0.22, s * 0.5, {1, 1, 1});
 }
 
 }  // namespace
@@ -130,7 +114,7 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
   const fs::path& out = ctx.out;
 
   // The grid's highlight: a thick gold frame, open in the middle so the avatar shows.
-  write(out, pics::kSelectFrame, [](cairo_t* cr) {
+  writeBoth(out, pics::kSelectFrame, [](cairo_t* cr) {
     const auto& p = pics::kSelectFrame;
     roundRect(cr, 4, 4, p.w - 8, p.h - 8, 14);
     cairo_set_line_width(cr, 7);
@@ -139,10 +123,10 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
   });
 
   pair(out, pics::kPlay, pics::kPlayOn, {0.15, 0.7, 0.2}, "PLAY");
-  write(out, pics::kPartyOff, [](cairo_t* cr) { hat(cr, pics::kPartyOff.w, pics::kPartyOff.h, false); });
-  write(out, pics::kPartyOn, [](cairo_t* cr) { hat(cr, pics::kPartyOn.w, pics::kPartyOn.h, true); });
+  writeBoth(out, pics::kPartyOff, [](cairo_t* cr) { hat(cr, pics::kPartyOff.w, pics::kPartyOff.h, false); });
+  writeBoth(out, pics::kPartyOn, [](cairo_t* cr) { hat(cr, pics::kPartyOn.w, pics::kPartyOn.h, true); });
   // The switch's face: a pennant hanging from the top bar, its point at the bottom.
-  write(out, pics::kPartyBanner, [](cairo_t* cr) {
+  writeBoth(out, pics::kPartyBanner, [](cairo_t* cr) {
     const double w = pics::kPartyBanner.w, h = pics::kPartyBanner.h;
     cairo_move_to(cr, 2, 0), cairo_line_to(cr, w - 2, 0), cairo_line_to(cr, w - 2, h * 0.86);
     cairo_line_to(cr, w / 2, h - 2), cairo_line_to(cr, 2, h * 0.86);
@@ -160,7 +144,7 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
   pair(out, pics::kEquip, pics::kEquipOn, {0.2, 0.55, 0.6}, "EQUIP");
 
   // The preview button: a round badge with a star burst, the move's promise.
-  write(out, pics::kSpecialMovePreview, [](cairo_t* cr) {
+  writeBoth(out, pics::kSpecialMovePreview, [](cairo_t* cr) {
     const double s = pics::kSpecialMovePreview.w, c = s / 2;
     cairo_arc(cr, c, c, c - 4, 0, 2 * kPi);
     setColour(cr, {0.85, 0.15, 0.1});
@@ -168,18 +152,13 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
     cairo_set_line_width(cr, 5);
     setColour(cr, {1, 0.85, 0.2});
     cairo_stroke(cr);
-    for (int i = 0; i < 10; ++i) {
-      const double a = kPi * i / 5, r = i % 2 ? c * 0.28 : c * 0.62;
-      if (i == 0) cairo_move_to(cr, c + r * std::sin(a), c - r * std::cos(a));
-      else cairo_line_to(cr, c + r * std::sin(a), c - r * std::cos(a));
-    }
-    cairo_close_path(cr);
+    assetgen::draw::starPath(cr, c, c, c * 0.62, c * 0.28, 5);
     setColour(cr, {1, 0.9, 0.3});
     cairo_fill(cr);
   });
 
   // The bars: dark metal strips with a gold edge towards the screen's middle.
-  write(out, pics::kToolbarTop, [](cairo_t* cr) {
+  writeBoth(out, pics::kToolbarTop, [](cairo_t* cr) {
     const double w = pics::kToolbarTop.w, h = pics::kToolbarTop.h;
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.1, 0.16, 1);
@@ -192,7 +171,7 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
     setColour(cr, {0.95, 0.75, 0.2});
     cairo_fill(cr);
   });
-  write(out, pics::kToolbarBottom, [](cairo_t* cr) {
+  writeBoth(out, pics::kToolbarBottom, [](cairo_t* cr) {
     const double w = pics::kToolbarBottom.w, h = pics::kToolbarBottom.h;
     cairo_move_to(cr, 30, 6), cairo_line_to(cr, w, 6), cairo_line_to(cr, w, h), cairo_line_to(cr, 0, h);
     cairo_close_path(cr);
@@ -209,15 +188,15 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
   });
 
   // The biography board: a frame the photo sits in.
-  write(out, pics::kBioBoard, [](cairo_t* cr) { board(cr, pics::kBioBoard.w, pics::kBioBoard.h, {0.55, 0.4, 0.25}); });
+  writeBoth(out, pics::kBioBoard, [](cairo_t* cr) { board(cr, pics::kBioBoard.w, pics::kBioBoard.h, {0.55, 0.4, 0.25}); });
   for (const auto& icon : pics::kFollowerIcons)
-    write(out, icon.picture, [&](cairo_t* cr) { followerIcon(cr, icon.picture.w, icon.picture.h, icon.type); });
+    writeBoth(out, icon.picture, [&](cairo_t* cr) { followerIcon(cr, icon.picture.w, icon.picture.h, icon.type); });
 
   // The loading picture: a poster of two fighters squaring up under the game's name.
-  write(out, pics::kLoading, [](cairo_t* cr) {
+  writeBoth(out, pics::kLoading, [](cairo_t* cr) {
     const double w = pics::kLoading.w, h = pics::kLoading.h;
     board(cr, w, h, {0.18, 0.16, 0.3});
-    text(cr, "STARPUNCH ALLEY", w / 2, h * 0.16, 56, w * 0.8, {1, 0.82, 0.2});
+    centredText(cr, "STARPUNCH ALLEY", w / 2, h * 0.16, 56, w * 0.8, {1, 0.82, 0.2});
     const Colour sides[] = {{0.9, 0.3, 0.2}, {0.2, 0.55, 0.95}};
     for (int s = 0; s < 2; ++s) {
       const double cx = w * (s ? 0.68 : 0.32), dir = s ? -1 : 1;
@@ -232,21 +211,21 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
   });
 
   // The settings board carries its rows' labels; the panel draws none.
-  write(out, pics::kSettingsBoard, [](cairo_t* cr) {
+  writeBoth(out, pics::kSettingsBoard, [](cairo_t* cr) {
     const double w = pics::kSettingsBoard.w, h = pics::kSettingsBoard.h, cx = w / 2, cy = h / 2;
     board(cr, w, h, {0.62, 0.48, 0.3});
-    text(cr, "SETTINGS", cx, cy - 202, 44, 300, {0.25, 0.12, 0.05});
+    centredText(cr, "SETTINGS", cx, cy - 202, 44, 300, {0.25, 0.12, 0.05});
     const Colour ink{0.2, 0.1, 0.04};
-    text(cr, "OFF", cx - 75, cy - 122, 22, 80, ink);
-    text(cr, "ON", cx + 55, cy - 122, 22, 80, ink);
+    centredText(cr, "OFF", cx - 75, cy - 122, 22, 80, ink);
+    centredText(cr, "ON", cx + 55, cy - 122, 22, 80, ink);
     const struct {
       const char* label;
       double y;
     } rows[] = {{"SOUND FX", -80}, {"MUSIC", 98}, {"VIBRATION", 172}};
-    for (const auto& r : rows) text(cr, r.label, cx - 250, cy + r.y, 30, 200, ink);
-    text(cr, "MUSIC BY", cx - 250, cy, 24, 200, ink);
+    for (const auto& r : rows) centredText(cr, r.label, cx - 250, cy + r.y, 30, 200, ink);
+    centredText(cr, "MUSIC BY", cx - 250, cy, 24, 200, ink);
   });
-  write(out, pics::kCheckSlot, [](cairo_t* cr) {
+  writeBoth(out, pics::kCheckSlot, [](cairo_t* cr) {
     roundRect(cr, 3, 3, pics::kCheckSlot.w - 6, pics::kCheckSlot.h - 6, 6);
     setColour(cr, {0.95, 0.92, 0.85});
     cairo_fill_preserve(cr);
@@ -254,7 +233,7 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
     setColour(cr, {0.2, 0.12, 0.06});
     cairo_stroke(cr);
   });
-  write(out, pics::kTick, [](cairo_t* cr) {
+  writeBoth(out, pics::kTick, [](cairo_t* cr) {
     const double s = pics::kTick.w;
     cairo_move_to(cr, s * 0.12, s * 0.55), cairo_line_to(cr, s * 0.4, s * 0.85), cairo_line_to(cr, s * 0.9, s * 0.15);
     cairo_set_line_width(cr, s * 0.2);
@@ -263,7 +242,7 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
     cairo_stroke(cr);
   });
   pair(out, pics::kStore, pics::kStoreOn, {0.15, 0.15, 0.18}, "STORE");
-  write(out, pics::kCreditsButton, [](cairo_t* cr) {
+  writeBoth(out, pics::kCreditsButton, [](cairo_t* cr) {
     button(cr, pics::kCreditsButton.w, pics::kCreditsButton.h, {0.55, 0.2, 0.65}, "CREDITS", false, 32);
   });
   const char* initials[] = {"V", "TWL"};
@@ -272,23 +251,24 @@ static assetgen::Family menuPictures("menu_pictures", [](const assetgen::Context
     for (bool selected : {false, true}) {
       const std::string file = std::string(pics::kTrackPictureBases[i]) + (selected ? "Selected.png" : ".png");
       const pics::Picture p{file.c_str(), pics::kTrackPictureSize, pics::kTrackPictureSize};
-      write(out, p, [&](cairo_t* cr) { cover(cr, p.w, initials[i], covers[i], selected); });
+      writeBoth(out, p, [&](cairo_t* cr) { cover(cr, p.w, initials[i], covers[i], selected); });
     }
 
   // The credits page: who made the game, in the middle of a light page.
-  write(out, pics::kCredits, [](cairo_t* cr) {
+  writeBoth(out, pics::kCredits, [](cairo_t* cr) {
     const double w = pics::kCredits.w, h = pics::kCredits.h;
     setColour(cr, {0.96, 0.95, 0.9});
     cairo_paint(cr);
     const Colour ink{0.15, 0.12, 0.1};
-    text(cr, "STARPUNCH ALLEY", w / 2, h * 0.2, 64, w * 0.7, {0.75, 0.2, 0.1});
+    centredText(cr, "STARPUNCH ALLEY", w / 2, h * 0.2, 64, w * 0.7, {0.75, 0.2, 0.1});
     const char* lines[] = {"Game design, code and art: the Starpunch team", "Music: Volkard, Tinwyre Lads",
                            "Stand-in pictures drawn by the asset generator", "Thanks for playing!"};
-    for (size_t i = 0; i < std::size(lines); ++i) text(cr, lines[i], w / 2, h * (0.4 + 0.12 * double(i)), 30, w * 0.8, ink);
+    for (size_t i = 0; i < std::size(lines); ++i)
+      centredText(cr, lines[i], w / 2, h * (0.4 + 0.12 * double(i)), 30, w * 0.8, ink);
   });
 
   // The leaderboards' strip bar: a dark band with a light edge top and bottom.
-  write(out, pics::kAvatarStrip, [](cairo_t* cr) {
+  writeBoth(out, pics::kAvatarStrip, [](cairo_t* cr) {
     const double w = pics::kAvatarStrip.w, h = pics::kAvatarStrip.h;
     setColour(cr, {0.1, 0.08, 0.16});
     cairo_paint(cr);

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace rp = results_pictures;
 namespace sp = share_pictures;
 using assetgen::draw::Colour;
+using assetgen::draw::centredText;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
 
@@ -30,29 +31,12 @@ void write(const fs::path& root, const char* file, double w, double h, const ass
   assetgen::draw::writeBoth(root / file, int(w), int(h), draw);
 }
 
-Colour shade(Colour c, double f) { return {c.r * f, c.g * f, c.b * f}; }
-Colour lift(Colour c) { return {std::min(1.0, c.r * 1.25), std::min(1.0, c.g * 1.25), std::min(1.0, c.b * 1.25)}; }
-
-void text(cairo_t* cr, const std::string& t, double cx, double cy, double size, double maxW, Colour c) {
-  assetgen::draw::centredText(cr, t, cx, cy, size, maxW, c);
-}
-
 // A rounded button with a top-lit face; the pressed twin is darker, sunk by a point, "ON".
+const assetgen::draw::ButtonLook kFace{
+    .bottom = 0.75, .pressedTop = 0.6, .pressedBottom = 0.45, .textShare = 0.45, .textCap = 34, .onMark = true};
+
 void face(cairo_t* cr, double w, double h, Colour c, const std::string& label, bool pressed) {
-  roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.3);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  const Colour top = pressed ? shade(c, 0.6) : lift(c), bottom = shade(c, pressed ? 0.45 : 0.75);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  cairo_set_line_width(cr, 3);
-  setColour(cr, shade(c, 0.3));
-  cairo_stroke(cr);
-  const double sunk = pressed ? 1 : 0;
-  text(cr, label, w / 2 + sunk, h / 2 + sunk, std::min(h * 0.45, 34.0), w * 0.84, {1, 1, 1});
-  if (pressed) text(cr, "ON", w - 16, 11, 9, 24, {1, 1, 0.6});
+  assetgen::draw::buttonFace(cr, w, h, c, label, pressed, kFace);
 }
 
 void buttonPair(const fs::path& root, const rp::ButtonPictures& b, Colour c, const std::string& label) {
@@ -70,7 +54,7 @@ void filePair(const fs::path& root, const sp::Picture& normal, const sp::Picture
 void ghost(cairo_t* cr, double w, double h, bool pressed) {
   const Colour yellow{1, 0.93, 0.1};
   roundRect(cr, 3, 3, w - 6, h - 6, 22);
-  setColour(cr, pressed ? shade(yellow, 0.65) : yellow);
+  setColour(cr, pressed ? assetgen::draw::times(yellow, 0.65) : yellow);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 3);
   setColour(cr, {0.3, 0.28, 0.05});
@@ -87,8 +71,8 @@ void ghost(cairo_t* cr, double w, double h, bool pressed) {
   cairo_set_line_width(cr, 2.5);
   setColour(cr, {0.1, 0.1, 0.1});
   cairo_stroke(cr);
-  text(cr, "SNAP", cx, h * 0.85, 15, w * 0.8, {0.1, 0.1, 0.1});
-  if (pressed) text(cr, "ON", w - 16, 11, 9, 24, {0.2, 0.2, 0.6});
+  centredText(cr, "SNAP", cx, h * 0.85, 15, w * 0.8, {0.1, 0.1, 0.1});
+  if (pressed) centredText(cr, "ON", w - 16, 11, 9, 24, {0.2, 0.2, 0.6});
 }
 
 }  // namespace
@@ -110,7 +94,7 @@ static assetgen::Family resultsPictures("results_pictures", [](const assetgen::C
     setColour(cr, {0.9, 0.75, 0.3});
     cairo_rectangle(cr, in - 2, in - 2, w - 2 * in + 4, h - 2 * in + 4);
     cairo_stroke(cr);
-    text(cr, "FINAL BLOW", w / 2, h - in / 2, in * 0.6, w * 0.6, {0.95, 0.85, 0.5});
+    centredText(cr, "FINAL BLOW", w / 2, h - in / 2, in * 0.6, w * 0.6, {0.95, 0.85, 0.5});
   });
   write(out, rp::kWeaponBadge.file, rp::kWeaponBadge.w, rp::kWeaponBadge.h, [](cairo_t* cr) {
     const double w = rp::kWeaponBadge.w, h = rp::kWeaponBadge.h;
@@ -120,8 +104,8 @@ static assetgen::Family resultsPictures("results_pictures", [](const assetgen::C
     cairo_set_line_width(cr, 3);
     setColour(cr, {1, 0.85, 0.2});
     cairo_stroke(cr);
-    text(cr, "FREE", w / 2, h * 0.34, 20, w * 0.8, {1, 1, 1});
-    text(cr, "WEAPON", w / 2, h * 0.68, 20, w * 0.8, {1, 0.9, 0.3});
+    centredText(cr, "FREE", w / 2, h * 0.34, 20, w * 0.8, {1, 1, 1});
+    centredText(cr, "WEAPON", w / 2, h * 0.68, 20, w * 0.8, {1, 0.9, 0.3});
   });
 
   buttonPair(out, rp::kMenu, blue, "MENU");

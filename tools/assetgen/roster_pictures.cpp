@@ -13,6 +13,7 @@
 #include "family.h"
 #include "roster_drawing.h"
 #include "menus/menu_pictures.h"
+#include "src/fighter/character_data.h"
 #include "src/fighter/character_data_rows.h"
 
 namespace fs = std::filesystem;
@@ -31,25 +32,11 @@ Colour accentColour(int index) { return hue(std::fmod(index * 47.0 + 180.0, 360.
 void set(cairo_t* cr, Colour c, double a = 1) { assetgen::draw::setColour(cr, c, a); }
 
 
-// Text centred at (cx, cy), shrunk to fit `maxWidth`.
+// Text centred at (cx, cy) in the selected face, shrunk to fit `maxWidth`, on a dark outline.
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth,
            Colour fill = {1, 1, 1}) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  if (e.width > maxWidth && e.width > 0) {
-    size *= maxWidth / e.width;
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &e);
-  }
-  const double x = cx - e.width / 2 - e.x_bearing, y = cy - e.height / 2 - e.y_bearing;
-  cairo_move_to(cr, x, y);
-  cairo_text_path(cr, text.c_str());
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
-  cairo_set_line_width(cr, std::max(1.0, size * 0.12));
-  cairo_stroke_preserve(cr);
-  set(cr, fill);
-  cairo_fill(cr);
+  assetgen::draw::outlinedText(cr, text, cx, cy, size, maxWidth, fill, assetgen::draw::kNameOutline,
+                               assetgen::draw::Fit::Scale);
 }
 
 // A face: head disc in the main colour with accent hair and two eyes.
@@ -166,7 +153,7 @@ static assetgen::Family rosterPictures("roster_pictures", [](const assetgen::Con
   }
   writePicture(out / "Menu" / fs::path(std::string(rows::TEAM_NAME_IMAGE)).filename(), rows::TEAM_NAME_W,
                rows::TEAM_NAME_H,
-               [&](cairo_t* cr, double w, double h) { label(cr, "ZOV I DIVEVID", w / 2, h / 2, h * 0.7, w * 0.96,
+               [&](cairo_t* cr, double w, double h) { label(cr, std::string(character_data::TEAM_ID), w / 2, h / 2, h * 0.7, w * 0.96,
                                                             mainColour(10)); });
   assetgen::atlas::releaseFontCaches();
 });

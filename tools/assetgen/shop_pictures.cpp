@@ -19,25 +19,14 @@ namespace sp = shop_pictures;
 using assetgen::draw::Colour;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
+using assetgen::draw::writeBoth;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void write(const fs::path& root, const sp::Picture& p, const assetgen::draw::Drawing& draw) {
-  assetgen::draw::writeBoth(root / p.file, int(p.w), int(p.h), draw);
-}
-
-Colour scaled(Colour c, double f) { return {std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f)}; }
-
-void gradient(cairo_t* cr, double y0, double y1, Colour top, Colour bottom) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-}
+using assetgen::draw::times;
+using assetgen::draw::fillGradient;
 
 // A tab: a box with rounded top corners, open at the bottom.
 void tabShape(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -56,7 +45,7 @@ const Colour kPanel{0.16, 0.18, 0.3}, kRim{0.95, 0.72, 0.12}, kIdle{0.3, 0.3, 0.
 // The unselected tab: a dim box whose lower part the panel covers.
 void idleTab(cairo_t* cr, double w, double h) {
   tabShape(cr, 3, 3, w - 6, h - 3, 18);
-  gradient(cr, 0, h, scaled(kIdle, 1.3), kIdle);
+  fillGradient(cr, 0, h, times(kIdle, 1.3), kIdle);
   cairo_set_line_width(cr, 4);
   setColour(cr, {0.08, 0.08, 0.12});
   cairo_stroke(cr);
@@ -71,7 +60,7 @@ void panel(cairo_t* cr, double w, double h, double tabW, double tabH, double tx,
   tabShape(cr, left, top, tabW - 6, bodyTop - top + 20, 18);
   roundRect(cr, 3, bodyTop, w - 6, h - bodyTop - 3, 22);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  gradient(cr, 0, h, scaled(kPanel, 1.5), kPanel);
+  fillGradient(cr, 0, h, times(kPanel, 1.5), kPanel);
   cairo_new_path(cr);
   // The outline: the body's, broken where the tab joins it, then the tab's sides and top.
   cairo_set_line_width(cr, 5);
@@ -82,7 +71,7 @@ void panel(cairo_t* cr, double w, double h, double tabW, double tabH, double tx,
   cairo_stroke(cr);
   // Close the join: the tab's inside flows into the body.
   cairo_rectangle(cr, left + 3, bodyTop - 4, tabW - 12, 10);
-  gradient(cr, 0, h, scaled(kPanel, 1.5), kPanel);
+  fillGradient(cr, 0, h, times(kPanel, 1.5), kPanel);
   cairo_new_path(cr);
   // A faint grid on the body so the panel reads as a surface.
   setColour(cr, {1, 1, 1}, 0.04);
@@ -92,22 +81,8 @@ void panel(cairo_t* cr, double w, double h, double tabW, double tabH, double tx,
 
 // A title picture: gold capitals with a dark edge, nothing behind them.
 void title(cairo_t* cr, double w, double h, const std::string& text) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  double size = h * 0.72;
-  cairo_text_extents_t e;
-  for (;; size -= 1) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &e);
-    if (e.width <= w - 10 || size < 8) break;
-  }
-  const double x = (w - e.width) / 2 - e.x_bearing, y = (h - e.height) / 2 - e.y_bearing;
-  cairo_move_to(cr, x, y);
-  cairo_text_path(cr, text.c_str());
-  cairo_set_line_width(cr, 5);
-  setColour(cr, {0.15, 0.07, 0});
-  cairo_stroke_preserve(cr);
-  setColour(cr, {1.0, 0.82, 0.2});
-  cairo_fill(cr);
+  assetgen::draw::outlinedText(cr, text, w / 2, h / 2, h * 0.72, w - 10, {1.0, 0.82, 0.2},
+                               {.ink = {0.15, 0.07, 0}, .width = 5});
 }
 
 }  // namespace
@@ -117,19 +92,19 @@ static assetgen::Family shopPictures("shop_pictures", [](const assetgen::Context
 
   // ---- Tabs and panels ----
   for (const auto& pos : sp::kPositions) {
-    write(out, pos.tab, [&](cairo_t* cr) { idleTab(cr, pos.tab.w, pos.tab.h); });
-    write(out, pos.panel,
+    writeBoth(out, pos.tab, [&](cairo_t* cr) { idleTab(cr, pos.tab.w, pos.tab.h); });
+    writeBoth(out, pos.panel,
           [&](cairo_t* cr) { panel(cr, pos.panel.w, pos.panel.h, pos.tab.w, pos.tab.h, pos.tabX, pos.tabY); });
   }
-  write(out, sp::kTitleSpecial, [](cairo_t* cr) { title(cr, sp::kTitleSpecial.w, sp::kTitleSpecial.h, "SPECIAL MOVES"); });
-  write(out, sp::kTitleInventory,
+  writeBoth(out, sp::kTitleSpecial, [](cairo_t* cr) { title(cr, sp::kTitleSpecial.w, sp::kTitleSpecial.h, "SPECIAL MOVES"); });
+  writeBoth(out, sp::kTitleInventory,
         [](cairo_t* cr) { title(cr, sp::kTitleInventory.w, sp::kTitleInventory.h, "WEAPONS"); });
 
   // ---- Weapon card and its count badge ----
-  write(out, sp::kItemCard, [](cairo_t* cr) {
+  writeBoth(out, sp::kItemCard, [](cairo_t* cr) {
     const double w = sp::kItemCard.w, h = sp::kItemCard.h;
     roundRect(cr, 3, 3, w - 6, h - 6, 16);
-    gradient(cr, 0, h, {0.32, 0.34, 0.5}, {0.12, 0.12, 0.2});
+    fillGradient(cr, 0, h, {0.32, 0.34, 0.5}, {0.12, 0.12, 0.2});
     cairo_set_line_width(cr, 4);
     setColour(cr, {0.85, 0.85, 0.95});
     cairo_stroke(cr);
@@ -138,34 +113,34 @@ static assetgen::Family shopPictures("shop_pictures", [](const assetgen::Context
     setColour(cr, {1, 1, 1}, 0.08);
     cairo_fill(cr);
   });
-  write(out, sp::kQuantity, [](cairo_t* cr) {
+  writeBoth(out, sp::kQuantity, [](cairo_t* cr) {
     const double w = sp::kQuantity.w, h = sp::kQuantity.h;
     roundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
-    gradient(cr, 0, h, {0.9, 0.2, 0.15}, {0.6, 0.08, 0.06});
+    fillGradient(cr, 0, h, {0.9, 0.2, 0.15}, {0.6, 0.08, 0.06});
     cairo_set_line_width(cr, 3);
     setColour(cr, {1, 1, 1});
     cairo_stroke(cr);
   });
 
   // ---- Street-credit screen ----
-  write(out, sp::kStoreTitle, [](cairo_t* cr) { title(cr, sp::kStoreTitle.w, sp::kStoreTitle.h, "STREET CREDIT"); });
-  write(out, sp::kFreeCredits, [](cairo_t* cr) {
+  writeBoth(out, sp::kStoreTitle, [](cairo_t* cr) { title(cr, sp::kStoreTitle.w, sp::kStoreTitle.h, "STREET CREDIT"); });
+  writeBoth(out, sp::kFreeCredits, [](cairo_t* cr) {
     const double w = sp::kFreeCredits.w, h = sp::kFreeCredits.h;
     roundRect(cr, 3, 3, w - 6, h - 6, 20);
-    gradient(cr, 0, h, {0.35, 0.85, 0.3}, {0.1, 0.5, 0.12});
+    fillGradient(cr, 0, h, {0.35, 0.85, 0.3}, {0.1, 0.5, 0.12});
     cairo_set_line_width(cr, 4);
     setColour(cr, {0.05, 0.2, 0.05});
     cairo_stroke(cr);
     assetgen::draw::centredText(cr, "FREE", w / 2, h * 0.34, 26, w * 0.8, {1, 1, 1});
     assetgen::draw::centredText(cr, "STREET CRED", w / 2, h * 0.68, 24, w * 0.8, {1, 1, 0.75});
   });
-  write(out, sp::kHeart, [](cairo_t* cr) {
+  writeBoth(out, sp::kHeart, [](cairo_t* cr) {
     const double w = sp::kHeart.w, h = sp::kHeart.h;
     cairo_move_to(cr, w / 2, h - 4);
     cairo_curve_to(cr, -w * 0.1, h * 0.5, w * 0.12, -h * 0.15, w / 2, h * 0.26);
     cairo_curve_to(cr, w * 0.88, -h * 0.15, w * 1.1, h * 0.5, w / 2, h - 4);
     cairo_close_path(cr);
-    gradient(cr, 0, h, {1, 0.35, 0.4}, {0.75, 0.05, 0.12});
+    fillGradient(cr, 0, h, {1, 0.35, 0.4}, {0.75, 0.05, 0.12});
     cairo_set_line_width(cr, 3);
     setColour(cr, {0.3, 0, 0.04});
     cairo_stroke(cr);

@@ -19,41 +19,23 @@ namespace sp = stage_pictures;
 using assetgen::draw::Colour;
 using assetgen::draw::roundRect;
 using assetgen::draw::setColour;
+using assetgen::draw::writeBoth;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void write(const fs::path& root, const sp::Picture& p, const assetgen::draw::Drawing& draw) {
-  assetgen::draw::writeBoth(root / p.file, int(p.w), int(p.h), draw);
-}
+// The screens' buttons: a lit face, the pressed twin darker, sunk and marked "ON".
+const assetgen::draw::ButtonLook kFace{
+    .top = 1.2, .bottom = 0.7, .pressedTop = 1.2 * 0.65, .textCap = 30, .onMark = true};
 
-Colour times(Colour c, double f) { return {std::min(1.0, c.r * f), std::min(1.0, c.g * f), std::min(1.0, c.b * f)}; }
-
-// A rounded, lit button face with its text; the pressed twin is sunk, darker and marked "ON".
 void face(cairo_t* cr, double w, double h, Colour c, const std::string& text, bool pressed, double textY = -1) {
-  const double k = pressed ? 0.65 : 1.0;
-  roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.3);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  const Colour top = times(c, 1.2 * k), bottom = times(c, 0.7 * k);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  cairo_set_line_width(cr, 3);
-  setColour(cr, times(c, 0.3));
-  cairo_stroke(cr);
-  const double sink = pressed ? 1 : 0;
-  if (!text.empty())
-    assetgen::draw::centredText(cr, text, w / 2 + sink, (textY < 0 ? h / 2 : textY) + sink, std::min(h * 0.42, 30.0),
-                                w * 0.84, {1, 1, 1});
-  if (pressed) assetgen::draw::centredText(cr, "ON", w - 16, 11, 9, 24, {1, 1, 0.6});
+  assetgen::draw::buttonFace(cr, w, h, c, text, pressed, kFace, textY);
 }
 
 void pair(const fs::path& out, const sp::Picture& normal, const sp::Picture& pressed, Colour c, const std::string& text) {
-  write(out, normal, [&](cairo_t* cr) { face(cr, normal.w, normal.h, c, text, false); });
-  write(out, pressed, [&](cairo_t* cr) { face(cr, pressed.w, pressed.h, c, text, true); });
+  writeBoth(out, normal, [&](cairo_t* cr) { face(cr, normal.w, normal.h, c, text, false); });
+  writeBoth(out, pressed, [&](cairo_t* cr) { face(cr, pressed.w, pressed.h, c, text, true); });
 }
 
 // The ladder's road: a wide dirt band through every slot place, in ladder order, with a
@@ -133,7 +115,7 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
   const Colour green{0.2, 0.62, 0.25}, blue{0.2, 0.45, 0.85}, gold{0.95, 0.7, 0.12}, silver{0.7, 0.72, 0.78};
 
   // ---- Stage screen ----
-  write(out, sp::kHeaderBar, [](cairo_t* cr) {
+  writeBoth(out, sp::kHeaderBar, [](cairo_t* cr) {
     const double w = sp::kHeaderBar.w, h = sp::kHeaderBar.h;
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.14, 0.22);
@@ -147,7 +129,7 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
     cairo_fill(cr);
   });
   // QUICK EQUIP: the caption on the upper half; the screen writes the price on the lower one.
-  write(out, sp::kQuickEquip, [&](cairo_t* cr) {
+  writeBoth(out, sp::kQuickEquip, [&](cairo_t* cr) {
     const double w = sp::kQuickEquip.w, h = sp::kQuickEquip.h;
     face(cr, w, h, blue, "QUICK EQUIP", false, h * 0.3);
     roundRect(cr, 12, h * 0.55, w - 24, h * 0.36, 10);
@@ -156,11 +138,11 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
   });
 
   // ---- Ladder ----
-  write(out, sp::kTrail, trail);
-  write(out, sp::kNamePanel, namePanel);
-  write(out, sp::kCreditPanel, [](cairo_t* cr) { creditPanel(cr, {0.05, 0.05, 0.06}); });
-  write(out, sp::kCreditPanelRed, [](cairo_t* cr) { creditPanel(cr, {0.75, 0.08, 0.08}); });
-  write(out, sp::kRing, [](cairo_t* cr) {
+  writeBoth(out, sp::kTrail, trail);
+  writeBoth(out, sp::kNamePanel, namePanel);
+  writeBoth(out, sp::kCreditPanel, [](cairo_t* cr) { creditPanel(cr, {0.05, 0.05, 0.06}); });
+  writeBoth(out, sp::kCreditPanelRed, [](cairo_t* cr) { creditPanel(cr, {0.75, 0.08, 0.08}); });
+  writeBoth(out, sp::kRing, [](cairo_t* cr) {
     cairo_arc(cr, sp::kRing.w / 2, sp::kRing.h / 2, std::min(sp::kRing.w, sp::kRing.h) / 2 - 6, 0, 2 * kPi);
     cairo_set_line_width(cr, 9);
     setColour(cr, {1, 0.82, 0.1});
@@ -169,7 +151,7 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
     setColour(cr, {0.5, 0.3, 0});
     cairo_stroke(cr);
   });
-  write(out, sp::kArrow, [](cairo_t* cr) {
+  writeBoth(out, sp::kArrow, [](cairo_t* cr) {
     const double w = sp::kArrow.w, h = sp::kArrow.h;
     cairo_move_to(cr, 3, 3), cairo_line_to(cr, w - 3, 3), cairo_line_to(cr, w / 2, h - 3);
     cairo_close_path(cr);
@@ -181,7 +163,7 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
   });
 
   // ---- The don't-show box ----
-  write(out, sp::kCheckSlot, [](cairo_t* cr) {
+  writeBoth(out, sp::kCheckSlot, [](cairo_t* cr) {
     roundRect(cr, 2, 2, sp::kCheckSlot.w - 4, sp::kCheckSlot.h - 4, 6);
     setColour(cr, {1, 1, 1});
     cairo_fill_preserve(cr);
@@ -189,7 +171,7 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
     setColour(cr, {0.3, 0.3, 0.3});
     cairo_stroke(cr);
   });
-  write(out, sp::kTick, [](cairo_t* cr) {
+  writeBoth(out, sp::kTick, [](cairo_t* cr) {
     cairo_move_to(cr, 4, 15), cairo_line_to(cr, 11, 23), cairo_line_to(cr, 24, 5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 5);
@@ -198,7 +180,7 @@ static assetgen::Family stagePictures("stage_pictures", [](const assetgen::Conte
   });
 
   // ---- Championship screen ----
-  write(out, sp::kTextPanel, [](cairo_t* cr) {
+  writeBoth(out, sp::kTextPanel, [](cairo_t* cr) {
     roundRect(cr, 4, 4, sp::kTextPanel.w - 8, sp::kTextPanel.h - 8, 30);
     setColour(cr, {0.05, 0.05, 0.1}, 0.8);
     cairo_fill_preserve(cr);

@@ -38,21 +38,10 @@ Colour categoryColour(int category) {
 }
 
 
+// A white name in the selected face, shrunk to fit, on a dark outline.
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  if (e.width > maxWidth && e.width > 0) {
-    cairo_set_font_size(cr, size * maxWidth / e.width);
-    cairo_text_extents(cr, text.c_str(), &e);
-  }
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-  cairo_text_path(cr, text.c_str());
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
-  cairo_set_line_width(cr, std::max(1.0, size * 0.12));
-  cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_fill(cr);
+  assetgen::draw::outlinedText(cr, text, cx, cy, size, maxWidth, {1, 1, 1}, assetgen::draw::kNameOutline,
+                               assetgen::draw::Fit::Scale);
 }
 
 
