@@ -14,6 +14,10 @@ const TaggedLog kLog("http");
 // out here (libcurl ends it first in all but a stuck case).
 constexpr int64_t kGraceMs = 5000;
 constexpr auto kWaitStep = std::chrono::milliseconds(1);
+// Added to what the network itself is given: a busy machine may take many seconds of real
+// time to reach the frame where an outcome is due, and the network's own clock must not run
+// out meanwhile. The request's time-out is counted here instead, from that frame.
+constexpr int64_t kSlowMachineMs = 120000;
 }  // namespace
 
 ReplayHttpClient::ReplayHttpClient(std::unique_ptr<HttpClient> inner, const Clock& clock, int64_t delayMs)
@@ -32,7 +36,9 @@ RequestId ReplayHttpClient::request(const HttpRequest& req, HttpCallback onDone)
   p->onDone = std::move(onDone);
   pending_[id] = p;
   std::weak_ptr<Pending> w = p;
-  p->inner = inner_->request(req, [w](const HttpResponse& r) {
+  HttpRequest sent = req;
+  if (sent.timeoutMs > 0) sent.timeoutMs += kSlowMachineMs;
+  p->inner = inner_->request(sent, [w](const HttpResponse& r) {
     if (auto q = w.lock(); q && !q->arrived) {
       q->arrived = true;
       q->response = r;
@@ -48,7 +54,7 @@ RequestId ReplayHttpClient::probe(const std::string& host, int port, int64_t tim
   p->timeoutMs = timeoutMs;
   p->onProbe = std::move(onResult);
   std::weak_ptr<Pending> w = p;
-  p->inner = inner_->probe(host, port, timeoutMs, [w](bool connected) {
+  p->inner = inner_->probe(host, port, timeoutMs > 0 ? timeoutMs + kSlowMachineMs : timeoutMs, [w](bool connected) {
     if (auto q = w.lock(); q && !q->arrived) {
       q->arrived = true;
       q->connected = connected;

@@ -3,8 +3,9 @@
 // an answer lands in a given frame would depend on the machine. This client hands every
 // outcome (answer, failure, time-out, probe result) to its callback a fixed virtual time after
 // the request was made: it holds an answer that came early, and when the time comes before
-// the answer it waits for it in real time, up to the request's own time-out. One script with
-// one seed then gives the same frames against the same server on any machine.
+// the answer it waits for it in real time, up to the request's own time-out counted from that
+// frame (the network is given more, so a slow machine's frames use none of it). One script
+// with one seed then gives the same frames against the same server on any machine.
 #include <cstdint>
 #include <map>
 #include <memory>

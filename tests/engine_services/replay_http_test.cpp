@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,55 @@ TEST(ReplayHttp, OutcomesArriveAFixedVirtualTimeAfterTheRequest) {
   client.poll();
   EXPECT_EQ(got, (std::vector<std::string>{"https://slow/@255", "https://fast/@280"}));
   EXPECT_EQ(client.openCount(), 0u);
+}
+
+// A network that gives up on a request whose own time-out has passed in real time before it
+// is next polled, as libcurl does.
+class StrictNetwork final : public HttpClient {
+ public:
+  RequestId request(const HttpRequest& req, HttpCallback onDone) override {
+    open_.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(req.timeoutMs), std::move(onDone)});
+    return open_.size();
+  }
+  bool cancel(RequestId) override { return false; }
+  void poll() override {
+    auto open = std::move(open_);
+    open_.clear();
+    for (auto& o : open) {
+      HttpResponse r;
+      if (std::chrono::steady_clock::now() > o.deadline) {
+        r.isError = r.timedOut = r.transportFailed = true;
+      } else {
+        r.status = 200;
+      }
+      o.onDone(r);
+    }
+  }
+  size_t openCount() const override { return open_.size(); }
+
+ private:
+  struct Open {
+    std::chrono::steady_clock::time_point deadline;
+    HttpCallback onDone;
+  };
+  std::vector<Open> open_;
+};
+
+// A frame that takes longer than a request's time-out (a busy machine) costs the request
+// nothing: the answer that is there when the frame comes is delivered.
+TEST(ReplayHttp, ASlowFrameUsesNoneOfTheRequestsTimeOut) {
+  engine::ManualClock clock;
+  ReplayHttpClient client(std::make_unique<StrictNetwork>(), clock, 250);
+  HttpRequest req = get("https://api/");
+  req.timeoutMs = 20;
+  std::vector<HttpResponse> got;
+  client.request(req, [&](const HttpResponse& r) { got.push_back(r); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the frame after the request, slow
+  clock.advance(250);
+  client.poll();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_FALSE(got[0].timedOut);
+  EXPECT_EQ(got[0].status, 200);
 }
 
 TEST(ReplayHttp, ACancelledRequestHearsOfItOnTheNextPollOnly) {
