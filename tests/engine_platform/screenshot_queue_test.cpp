@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/app/screenshot_queue.h"
@@ -40,7 +41,7 @@ TEST(ScreenshotQueue, WritesEveryFrameWholeInOrderAndNamesWhatFailed) {
     EXPECT_EQ(queue.takeFailures(), std::vector<std::string>{bad.string()});
     EXPECT_TRUE(queue.takeFailures().empty()) << "each failure is named once";
   }
-  fs::file_time_type last{};
+  std::optional<fs::file_time_type> last;
   for (int n = 0; n < 12; ++n) {
     SCOPED_TRACE(n);
     if (n == 5) {
@@ -55,7 +56,7 @@ TEST(ScreenshotQueue, WritesEveryFrameWholeInOrderAndNamesWhatFailed) {
     ASSERT_TRUE(engine::display::savePixels(px, dir / "direct.png"));
     EXPECT_EQ(*bytes, *engine::Files::read(dir / "direct.png"));
     const auto written = fs::last_write_time(files[size_t(n)]);
-    EXPECT_LE(last, written) << "written after the one before";
+    if (last) EXPECT_LE(*last, written) << "written after the one before";
     last = written;
   }
 }
