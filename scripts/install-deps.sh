@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev libcpp-httplib-dev fonts-dejavu-core fonts-dejavu-extra
+  fonts-droid-fallback
 )
 [ "${1:-}" = "--fuzz" ] && PACKAGES+=(clang libclang-rt-dev)
 missing=()

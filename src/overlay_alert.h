@@ -4,6 +4,7 @@
 // sequence that shrinks it away and only then hands the listener the pressed button as an
 // AlertEvent, after which the alert removes itself. Each kind counts its alerts on the hub;
 // an alert's id ("<count>_<kind>") tags every transition it starts.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,7 @@ struct AlertEvent {
   std::variant<int, std::string> index = 1;  // 1-based position of the label, or "close"
   bool operator==(const AlertEvent&) const = default;
 };
-using AlertListener = std::function<void(const AlertEvent&)>;
+using AlertListener = engine::Report<void(const AlertEvent&)>;
 
 // The optional extra record: type "char_avatar" asks for that character's big avatar.
 struct AlertExtra {

@@ -148,6 +148,7 @@ std::shared_ptr<overlay_alertWithCharPose> overlay_alertWithCharPose::create(con
     close.width = close.height = 75;
     close.id = "buttonClose";
     a->close_ = a->addButton(close, kLeft + 20, kTop + 20, std::string("close"));
+    if (a->close_) a->close_->isBackControl = true;  // Escape and the Back key press it
   }
   a->finish();
   return a;

@@ -79,6 +79,7 @@ std::shared_ptr<overlay_alert_quickequip> overlay_alert_quickequip::create(const
       press(e);
     };
     a->close_ = a->adopt(FW_Button::create(ui, p), left + kCorner + 37.5, top + kCorner + 37.5);
+    if (a->close_) a->close_->isBackControl = true;  // Escape and the Back key press it
   }
 
   if (extra && extra->type == "char_avatar") {

@@ -2,6 +2,7 @@
 // The pattern the game's overlays follow: a touch-swallowing cover, a title with a rule
 // under it, a slide in from the left and out to the right, and a clean-up of everything it
 // made.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ class overlay_template : public engine::display::Group {
  public:
   struct Params {
     std::string title = "I'm the template!";
-    std::function<void(const std::string& event)> onClose;  // none: logs "Window Closed"
+    engine::Report<void(const std::string& event)> onClose;  // none: logs "Window Closed"
   };
   static std::shared_ptr<overlay_template> create(const FW_UIContext& ui, Params params);
 

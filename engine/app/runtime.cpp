@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "engine/app/screenshot_queue.h"
@@ -61,6 +62,7 @@ struct Runtime::Impl {
   std::unique_ptr<scene::SceneManager> scenes = std::make_unique<scene::SceneManager>();
 
   std::vector<input::TouchEvent> pendingTouches;
+  std::set<input::TouchId> barTouches;  // touches that began on the black bars, while down
   std::vector<std::pair<HookId, std::function<void()>>> hooks;
   HookId nextHook = 1;
 
@@ -277,7 +279,22 @@ void Runtime::tick() {
   pollEvents();
   auto touches = std::move(impl_->pendingTouches);
   impl_->pendingTouches.clear();
-  for (const auto& t : touches) impl_->touch.deliver(t);
+  for (const auto& t : touches) {
+    // The black bars beyond the visible area show nothing, so a finger or the mouse takes
+    // nothing there: a touch that begins on them is dropped with the rest of its gesture.
+    // The keys press their controls wherever these stand (sliding in from off the screen).
+    auto& bars = impl_->barTouches;
+    const bool byKey = t.id >= input::kStickTouchId;
+    if (!byKey && t.phase == input::TouchPhase::Began && !impl_->stage->metrics().isVisible({t.x, t.y})) {
+      bars.insert(t.id);
+      continue;
+    }
+    if (bars.count(t.id)) {
+      if (t.phase == input::TouchPhase::Ended || t.phase == input::TouchPhase::Cancelled) bars.erase(t.id);
+      continue;
+    }
+    impl_->touch.deliver(t);
+  }
   {
     const size_t n = impl_->hooks.size();
     for (size_t i = 0; i < n; ++i)
@@ -416,18 +433,62 @@ namespace {
 // Objects under a content point, front first: within a group, later children before
 // earlier ones, and a group after its children (a group is hit where a child is). Each leaf
 // is tested once; a hidden group is skipped whole, as nothing below it can be hit, unless it
-// is hit-testable (then its children still are, as the node's own hit test says).
-bool collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out) {
+// is hit-testable (then its children still are, as the node's own hit test says). An
+// object that holds touches ends the list where it is hit: the router takes the touch there.
+bool collectHits(const display::NodePtr& node, double x, double y, std::vector<input::TouchRouter::Target>& out,
+                 bool& held) {
   bool hit = false;
+  const size_t before = out.size();
   if (node->isGroup()) {
     if (!node->isVisible && !node->isHitTestable) return false;
     const auto& kids = static_cast<const display::Group&>(*node).children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) hit |= collectHits(*it, x, y, out);
+    for (auto it = kids.rbegin(); it != kids.rend() && !held; ++it) hit |= collectHits(*it, x, y, out, held);
+    if (held) return true;
   } else {
     hit = node->hitTest(x, y);
   }
+  if (hit && node->holdsTouches) {
+    out.resize(before);
+    out.push_back(input::TouchRouter::heldHere());
+    held = true;
+    return true;
+  }
   if (hit) out.push_back(node);
   return hit;
+}
+
+// The frontmost back control shown (later children are drawn in front), or null.
+display::NodePtr frontmostBackControl(const display::NodePtr& node) {
+  if (!node->isVisible || node->alpha <= 0) return nullptr;
+  if (node->isBackControl) return node;
+  if (!node->isGroup()) return nullptr;
+  const auto& kids = static_cast<const display::Group&>(*node).children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (auto found = frontmostBackControl(*it)) return found;
+  return nullptr;
+}
+
+// Where the Back key presses: the centre of the top screen's back control, when a touch there
+// reaches it (or a screen coming in or leaving takes it, as it would a finger's). A screen on
+// top without one of its own covers it: then the key presses nothing.
+std::optional<input::Point> backControlPoint(const display::NodePtr& root) {
+  auto control = frontmostBackControl(root);
+  if (!control) return std::nullopt;
+  const auto b = control->contentBounds();
+  const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  std::vector<input::TouchRouter::Target> hits;
+  bool held = false;
+  collectHits(root, x, y, hits, held);
+  const auto& token = input::TouchRouter::heldHere();
+  for (const auto& t : hits) {
+    if (held && !t.owner_before(token) && !token.owner_before(t)) return input::Point{float(x), float(y)};
+    auto front = std::static_pointer_cast<display::Node>(t.lock());
+    if (!front) continue;
+    for (const display::Node* n = front.get(); n; n = n->parent())
+      if (n == control.get()) return input::Point{float(x), float(y)};
+    return std::nullopt;  // something else is in front of it
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -456,8 +517,13 @@ void Runtime::makeStage() {
   impl_->scenes->setViewParent(scenesLayer);
   touch().setHitTester([root = std::weak_ptr<display::Group>(impl_->stage->root())](float x, float y) {
     std::vector<input::TouchRouter::Target> hits;
-    if (auto r = root.lock()) collectHits(r, x, y, hits);
+    bool held = false;
+    if (auto r = root.lock()) collectHits(r, x, y, hits, held);
     return hits;
+  });
+  keys().setControl("back", [root = std::weak_ptr<display::Group>(impl_->stage->root())] {
+    auto r = root.lock();
+    return r ? backControlPoint(r) : std::nullopt;
   });
 }
 

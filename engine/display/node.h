@@ -40,6 +40,12 @@ class Node : public std::enable_shared_from_this<Node> {
   bool isVisible = true;
   // Hit even while hidden or at alpha 0 (the phone engine's flag of that name).
   bool isHitTestable = false;
+  // A screen that is coming in or leaving: a touch that lands on it (or on anything in it)
+  // is taken and goes no further, neither to its controls nor to what lies beneath.
+  bool holdsTouches = false;
+  // The back, close or resume control of its screen: Escape and the Back key press the
+  // frontmost one shown, as a touch on it would.
+  bool isBackControl = false;
   double anchorX = 0.5, anchorY = 0.5;
   Color fill;                     // fill of shapes, tint of pictures and text
   BlendMode blendMode = BlendMode::Normal;

@@ -27,8 +27,14 @@ const TaggedLog& displayLog() {
 
 std::atomic<uint64_t> nextSerial{1};
 
-// SDL surface in ARGB8888 (converted when the file holds another format).
+// SDL surface in ARGB8888 (converted when the file holds another format). A PNG or JPEG
+// whose header names a size past the ceiling is never decoded: the decoder would take
+// gigabytes, or overflow and crash.
 SDL_Surface* loadSurface(const std::filesystem::path& file) {
+  if (auto size = pictureHeaderSize(file); size && (size->first > kMaxPictureSide || size->second > kMaxPictureSide)) {
+    displayLog()("picture too large to load:", file.filename().string(), size->first, "x", size->second);
+    return nullptr;
+  }
   SDL_Surface* raw = IMG_Load(file.string().c_str());
   if (!raw) return nullptr;
   if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;
@@ -375,7 +381,7 @@ class NullRenderer final : public Renderer {
   bool hasPixels() const override { return false; }
   std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) override {
     auto size = pictureSize(file);
-    if (!size) return nullptr;
+    if (!size || size->first > kMaxPictureSide || size->second > kMaxPictureSide) return nullptr;  // as a decoder would refuse it
     return std::make_shared<NullTexture>(size->first, size->second);
   }
   std::shared_ptr<Texture> createTexture(const PixelBuffer& px) override {
@@ -463,18 +469,86 @@ std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file) {
   return px;
 }
 
-std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file) {
-  // PNG keeps its size in the first chunk: no need to decode the whole picture.
+namespace {
+
+enum class HeaderKind { Png, Jpeg, Other };
+
+HeaderKind headerKind(std::ifstream& in) {
+  unsigned char head[8] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() == 8 && std::memcmp(head, png, 8) == 0) return HeaderKind::Png;
+  if (in.gcount() >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) return HeaderKind::Jpeg;
+  return HeaderKind::Other;
+}
+
+// PNG keeps its size in the first chunk, IHDR, right after the signature.
+std::optional<std::pair<int, int>> pngHeaderSize(std::ifstream& in) {
+  unsigned char chunk[16] = {};
+  in.seekg(8);
+  in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
+  if (in.gcount() != 16 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return std::nullopt;
+  auto be = [&](int o) {
+    return uint32_t(chunk[o]) << 24 | uint32_t(chunk[o + 1]) << 16 | uint32_t(chunk[o + 2]) << 8 | uint32_t(chunk[o + 3]);
+  };
+  const uint32_t w = be(8), h = be(12);
+  if (w == 0 || h == 0 || w > uint32_t(INT32_MAX) || h > uint32_t(INT32_MAX)) return std::nullopt;
+  return std::make_pair(int(w), int(h));
+}
+
+// A JPEG gives its size in its frame header (a SOFn segment), after any number of other
+// segments; each is stepped over by its length without reading it.
+std::optional<std::pair<int, int>> jpegHeaderSize(std::ifstream& in) {
+  in.clear();
+  in.seekg(2);
+  auto byte = [&]() -> int { return in.get(); };
+  for (;;) {
+    int c = byte();
+    if (c != 0xff) return std::nullopt;
+    int marker = byte();
+    while (marker == 0xff) marker = byte();  // fill bytes
+    if (marker < 0) return std::nullopt;
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // no length
+    if (marker == 0xd9 || marker == 0xda) return std::nullopt;          // end, or pixels before a size
+    const int hi = byte(), lo = byte();
+    if (hi < 0 || lo < 0) return std::nullopt;
+    const int length = hi << 8 | lo;
+    if (length < 2) return std::nullopt;
+    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) {
+      unsigned char f[5] = {};
+      in.read(reinterpret_cast<char*>(f), sizeof f);
+      if (in.gcount() != 5) return std::nullopt;
+      const int h = f[1] << 8 | f[2], w = f[3] << 8 | f[4];
+      if (w == 0 || h == 0) return std::nullopt;  // a height given later is no size to trust
+      return std::make_pair(w, h);
+    }
+    in.seekg(length - 2, std::ios::cur);
+    if (!in) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> pictureHeaderSize(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  unsigned char head[24] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (in.gcount() == 24 && std::memcmp(head, sig, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
-    auto be = [&](int o) { return int(head[o]) << 24 | int(head[o + 1]) << 16 | int(head[o + 2]) << 8 | int(head[o + 3]); };
-    int w = be(16), h = be(20);
-    if (w > 0 && h > 0) return std::make_pair(w, h);
-    return std::nullopt;
+  switch (headerKind(in)) {
+    case HeaderKind::Png: return pngHeaderSize(in);
+    case HeaderKind::Jpeg: return jpegHeaderSize(in);
+    case HeaderKind::Other: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file) {
+  // PNG and JPEG name their size in their header: no need to decode the whole picture.
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    const HeaderKind kind = headerKind(in);
+    if (kind == HeaderKind::Png) return pngHeaderSize(in);
+    if (kind == HeaderKind::Jpeg) return jpegHeaderSize(in);
   }
   SDL_Surface* s = IMG_Load(file.string().c_str());
   if (!s) return std::nullopt;

@@ -103,6 +103,12 @@ std::unique_ptr<Renderer> createNullRenderer(int width, int height);
 std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file);
 // Size of a picture file without keeping its pixels.
 std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file);
+// The size a PNG's or a JPEG's header gives, read without decoding a pixel; nullopt for any
+// other file, or one whose header is cut short or names no size.
+std::optional<std::pair<int, int>> pictureHeaderSize(const std::filesystem::path& file);
+// No picture wider or higher than this is decoded: four times the largest the game ships
+// (2048), and 8192 x 8192 ARGB stays under the 2 GB where decoders overflow.
+inline constexpr int kMaxPictureSide = 8192;
 enum class PictureFormat { ByExtension, Png, Jpeg };
 // Sharp enough for a shared picture at a fraction of the PNG's size.
 constexpr int kDefaultJpegQuality = 90;

@@ -63,10 +63,10 @@ ScreenMetrics ScreenMetrics::letterBox(int pw, int ph, const StageConfig& c) {
   m.scale = std::min(m.pixelWidth / c.contentWidth, m.pixelHeight / c.contentHeight);
   m.originX = (m.pixelWidth - c.contentWidth * m.scale) / 2;
   m.originY = (m.pixelHeight - c.contentHeight * m.scale) / 2;
-  m.screenLeftX = -m.originX / m.scale;
-  m.screenTopY = -m.originY / m.scale;
-  m.screenWidth = m.pixelWidth / m.scale;
-  m.screenHeight = m.pixelHeight / m.scale;
+  m.screenWidth = std::min(m.pixelWidth / m.scale, std::max(c.maxScreenWidth, c.contentWidth));
+  m.screenHeight = std::min(m.pixelHeight / m.scale, std::max(c.maxScreenHeight, c.contentHeight));
+  m.screenLeftX = (c.contentWidth - m.screenWidth) / 2;
+  m.screenTopY = (c.contentHeight - m.screenHeight) / 2;
   m.screenHalfWidth = m.screenWidth / 2;
   m.screenHalfHeight = m.screenHeight / 2;
   m.screenRightX = m.screenLeftX + m.screenWidth;
@@ -102,7 +102,12 @@ void Stage::render() {
   renderer_->beginFrame(config_.clearColor);
   Painter painter(*renderer_);
   painter.pixelScale = metrics_.scale;
+  // Nothing shows on the bars beyond the visible area.
+  const Point a = metrics_.contentToPixel({metrics_.screenLeftX, metrics_.screenTopY});
+  const Point b = metrics_.contentToPixel({metrics_.screenRightX, metrics_.screenBottomY});
+  painter.pushClip(Bounds{a.x, a.y, b.x, b.y, true});
   drawNode(*root_, painter, metrics_.contentToPixelTransform(), 1);
+  painter.popClip();
   renderer_->setClip(std::nullopt);
   lastDrawCalls_ = painter.drawCalls;
 }

@@ -17,6 +17,10 @@ namespace engine::display {
 
 struct StageConfig {
   double contentWidth = 960, contentHeight = 640;  // the landscape content area
+  // The most of the screen beyond the content that shows: the backdrops are drawn 1136 x 768
+  // (the widest and tallest phone shapes), so a portrait or extra-wide window shows that
+  // landscape area centred, with black bars beyond.
+  double maxScreenWidth = 1136, maxScreenHeight = 768;
   int fps = 30;
   std::string imageSuffix = "@2x";
   double imageSuffixScale = 2;  // the suffix is used from this content scale up
@@ -24,7 +28,8 @@ struct StageConfig {
 };
 
 // "letterBox": the content area is scaled evenly (the smaller of the two ratios) and
-// centred; the strips beyond it stay visible and part of the screen metrics.
+// centred; the strips beyond it stay visible and part of the screen metrics, up to the
+// config's largest screen (centred too): past that the output stays black and takes no touch.
 struct ScreenMetrics {
   int pixelWidth = 0, pixelHeight = 0;
   double scale = 1;                // output pixels per content point
@@ -41,6 +46,10 @@ struct ScreenMetrics {
   Point contentToPixel(Point p) const { return {originX + p.x * scale, originY + p.y * scale}; }
   Point pixelToContent(Point p) const { return {(p.x - originX) / scale, (p.y - originY) / scale}; }
   Transform contentToPixelTransform() const { return {scale, 0, 0, scale, originX, originY}; }
+  // Whether a content point lies on the visible area (not on the black bars beyond it).
+  bool isVisible(Point p) const {
+    return p.x >= screenLeftX && p.x <= screenRightX && p.y >= screenTopY && p.y <= screenBottomY;
+  }
 };
 
 class Stage {

@@ -76,6 +76,23 @@ _TTF_Font* FontLibrary::open(const std::string& fontName, int pixelSize) {
   return f;
 }
 
+_TTF_Font* FontLibrary::openFallback(int pixelSize) {
+  if (!ttfReady_) return nullptr;
+  auto key = std::make_pair(std::string(kFallback), pixelSize);
+  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  std::error_code ec;
+  TTF_Font* f = nullptr;
+  if (std::filesystem::is_regular_file(dir_ / kFallback, ec)) {
+    f = TTF_OpenFont((dir_ / kFallback).string().c_str(), pixelSize);
+    if (!f) textLog()("cannot open font", (dir_ / kFallback).string(), TTF_GetError());
+  } else if (!reported_[kFallback]) {
+    reported_[kFallback] = true;
+    textLog()("no fallback font", (dir_ / kFallback).string(), "; letters the game's faces lack show as boxes");
+  }
+  open_[key] = f;
+  return f;
+}
+
 namespace {
 // Bounds of what the font library keeps: many more than a screen's texts, a few megabytes of
 // rendered lines.
@@ -158,30 +175,98 @@ void Text::setAlign(TextAlign align) {
   texturesDirty_ = true;
 }
 
-// The code points of a UTF-8 line; a malformed byte stands for itself.
+// The code point at s[i] (a malformed byte stands for itself); i moves past it.
+static uint32_t nextCodePoint(const std::string& s, size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  const size_t extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+  uint32_t cp = extra == 0 ? c : (c & (0x3fu >> extra));
+  bool ok = i + extra < s.size();
+  for (size_t k = 1; ok && k <= extra; ++k) {
+    const unsigned char n = static_cast<unsigned char>(s[i + k]);
+    ok = (n & 0xc0) == 0x80;
+    cp = (cp << 6) | (n & 0x3fu);
+  }
+  i += ok ? extra + 1 : 1;
+  return ok ? cp : c;
+}
+
+// The code points of a UTF-8 line.
 static std::vector<uint32_t> codePoints(const std::string& s) {
   std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
-    uint32_t cp = extra == 0 ? c : (c & (0x3fu >> extra));
-    bool ok = i + extra < s.size();
-    for (size_t k = 1; ok && k <= extra; ++k) {
-      const unsigned char n = static_cast<unsigned char>(s[i + k]);
-      ok = (n & 0xc0) == 0x80;
-      cp = (cp << 6) | (n & 0x3fu);
-    }
-    out.push_back(ok ? cp : c);
-    i += ok ? extra + 1 : 1;
-  }
+  for (size_t i = 0; i < s.size();) out.push_back(nextCodePoint(s, i));
   return out;
 }
 
-static double measure(TTF_Font* font, const std::string& s, double fallbackPerChar) {
+// A stretch of a line drawn with one face.
+struct Run {
+  TTF_Font* font;
+  std::string text;
+};
+
+// The line cut into runs: what the face provides, and what only the fallback face has.
+static std::vector<Run> runsOf(TTF_Font* font, TTF_Font* fallback, const std::string& s) {
+  std::vector<Run> out;
+  size_t start = 0;
+  TTF_Font* current = font;
+  for (size_t i = 0; i < s.size();) {
+    const size_t at = i;
+    const uint32_t cp = nextCodePoint(s, i);
+    TTF_Font* face = font;
+    if (font && fallback && cp > ' ' && !TTF_GlyphIsProvided32(font, cp) && TTF_GlyphIsProvided32(fallback, cp))
+      face = fallback;
+    if (face != current && at > start) {
+      out.push_back({current, s.substr(start, at - start)});
+      start = at;
+    }
+    current = face;
+  }
+  if (s.size() > start) out.push_back({current, s.substr(start)});
+  return out;
+}
+
+static double measure(TTF_Font* font, TTF_Font* fallback, const std::string& s, double fallbackPerChar) {
   if (s.empty()) return 0;
-  int w = 0, h = 0;
-  if (font && TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0) return w;
-  return fallbackPerChar * double(s.size());
+  if (!font) return fallbackPerChar * double(s.size());
+  double total = 0;
+  for (const auto& r : runsOf(font, fallback, s)) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) != 0) return fallbackPerChar * double(s.size());
+    total += w;
+  }
+  return total;
+}
+
+// One line rendered white, the fallback face's runs on the face's baseline.
+static SDL_Surface* renderLine(TTF_Font* font, TTF_Font* fallback, const std::string& line) {
+  const auto runs = runsOf(font, fallback, line);
+  if (runs.size() == 1 && runs[0].font == font) return TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+  struct Part {
+    SDL_Surface* surface;
+    int y;
+  };
+  std::vector<Part> parts;
+  int width = 0;
+  for (const auto& r : runs) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr) {
+      parts.push_back({c, TTF_FontAscent(font) - TTF_FontAscent(r.font)});
+      width += c->w;
+    }
+    if (s) SDL_FreeSurface(s);
+  }
+  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, TTF_FontHeight(font), 32, SDL_PIXELFORMAT_ARGB8888)
+                               : nullptr;
+  int x = 0;
+  for (const Part& p : parts) {
+    if (out) {
+      SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, p.y, p.surface->w, p.surface->h};
+      SDL_BlitSurface(p.surface, nullptr, out, &at);
+    }
+    x += p.surface->w;
+    SDL_FreeSurface(p.surface);
+  }
+  return out;
 }
 
 void Text::layout() {
@@ -204,6 +289,7 @@ void Text::layout() {
   lines_.clear();
   lineWidths_.clear();
   TTF_Font* font = fonts_ ? fonts_->open(options_.font, pixelSizeOf(options_.fontSize)) : nullptr;
+  TTF_Font* fallback = font ? fonts_->openFallback(pixelSizeOf(options_.fontSize)) : nullptr;
   const double perChar = options_.fontSize * 0.55;  // rough width when no font could be opened
   lineHeight_ = font ? TTF_FontLineSkip(font) : options_.fontSize * 1.2;
 
@@ -223,7 +309,7 @@ void Text::layout() {
         size_t sp = para.find(' ', i);
         std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
         std::string candidate = cur.empty() ? word : cur + " " + word;
-        if (!cur.empty() && measure(font, candidate, perChar) > options_.width) {
+        if (!cur.empty() && measure(font, fallback, candidate, perChar) > options_.width) {
           lines_.push_back(cur);
           cur = word;
         } else {
@@ -241,13 +327,16 @@ void Text::layout() {
   lineInk_.clear();
   const double ascent = font ? TTF_FontAscent(font) : lineHeight_;
   for (auto& l : lines_) {
-    lineWidths_.push_back(measure(font, l, perChar));
+    lineWidths_.push_back(measure(font, fallback, l, perChar));
     Ink ink;
     if (!font) ink = {0, l.empty() ? 0 : lineHeight_};
     bool any = false;
     for (uint32_t cp : font ? codePoints(l) : std::vector<uint32_t>{}) {
       int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-      if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxy <= miny) continue;
+      TTF_Font* face = fallback && cp > ' ' && !TTF_GlyphIsProvided32(font, cp) && TTF_GlyphIsProvided32(fallback, cp)
+                           ? fallback
+                           : font;
+      if (TTF_GlyphMetrics32(face, cp, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxy <= miny) continue;
       const double top = ascent - maxy, bottom = ascent - miny;
       ink.top = any ? std::min(ink.top, top) : top;
       ink.bottom = any ? std::max(ink.bottom, bottom) : bottom;
@@ -305,6 +394,7 @@ void Text::paint(Painter& painter, const Transform& world, double alpha) const {
     texturePixelSize_ = pixelSize;
     textureOwner_ = ren.serial();
     TTF_Font* font = nullptr;
+    TTF_Font* fallback = nullptr;
     bool opened = false;
     const std::string face = fonts_ ? fonts_->fileFor(options_.font) : std::string();
     for (auto& l : lines_) {
@@ -314,10 +404,11 @@ void Text::paint(Painter& painter, const Transform& world, double alpha) const {
       if (fonts_ && !l.empty()) tex = fonts_->keptLine(key);
       if (!tex && !opened) {
         font = fonts_ ? fonts_->open(options_.font, pixelSize) : nullptr;
+        fallback = font ? fonts_->openFallback(pixelSize) : nullptr;
         opened = true;
       }
       if (!tex && font && !l.empty()) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, l.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s = renderLine(font, fallback, l)) {
           if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
             PixelBuffer px;
             px.width = c->w;
@@ -350,6 +441,37 @@ void Text::paint(Painter& painter, const Transform& world, double alpha) const {
     double ly = top + double(i) * lineHeight_ * sy;
     painter.quad(tex.get(), 0, 0, 1, 1, Bounds{lx, ly, lx + w, ly + h, true}, world, fill, alpha, blendMode);
   }
+}
+
+}  // namespace engine::display
+
+namespace engine::display {
+
+bool setTextFitting(Text& t, const std::string& text, double fontSize, double minFontSize, double maxWidth) {
+  t.setFontSize(fontSize);
+  t.setText(text);
+  for (double size = std::floor(fontSize) - (std::floor(fontSize) == fontSize ? 1 : 0);
+       t.width() > maxWidth && size >= minFontSize; --size)
+    t.setFontSize(size);
+  if (t.width() <= maxWidth) return false;
+  // Whole code points off the end until the rest and the ellipsis fit.
+  std::vector<size_t> ends;  // byte length of each prefix, code point by code point
+  for (size_t i = 0; i < text.size();) {
+    nextCodePoint(text, i);
+    ends.push_back(i);
+  }
+  const std::string ellipsis = "\u2026";
+  size_t lo = 0, hi = ends.size();  // the longest prefix that fits lies in [lo, hi)
+  while (hi - lo > 1) {
+    const size_t mid = (lo + hi) / 2;
+    t.setText(text.substr(0, ends[mid - 1]) + ellipsis);
+    if (t.width() <= maxWidth) lo = mid;
+    else hi = mid;
+  }
+  std::string kept = lo == 0 ? std::string() : text.substr(0, ends[lo - 1]);
+  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+  t.setText(kept + ellipsis);
+  return true;
 }
 
 }  // namespace engine::display

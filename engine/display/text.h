@@ -31,9 +31,13 @@ class FontLibrary {
   std::string fileFor(const std::string& fontName);
   // Open font at a pixel size; nullptr when no face can be opened.
   _TTF_Font* open(const std::string& fontName, int pixelSize);
+  // The face that draws the glyphs a game face lacks (names in any script: kana, hanzi,
+  // hangul) at a pixel size; nullptr when the font folder has none.
+  _TTF_Font* openFallback(int pixelSize);
 
   static constexpr const char* kRegular = "DejaVuSans.ttf";
   static constexpr const char* kBold = "DejaVuSans-Bold.ttf";
+  static constexpr const char* kFallback = "DroidSansFallbackFull.ttf";
 
   // Texts made again and again (damage numbers, counters, labels of screens built anew) are
   // shaped and rendered once: layouts and rendered lines are kept here under their font, size
@@ -76,6 +80,7 @@ struct TextOptions {
   TextAlign align = TextAlign::Left;
 };
 
+// Glyphs the text's face lacks are drawn (and measured) with the library's fallback face.
 class Text : public Node {
  public:
   static std::shared_ptr<Text> create(std::shared_ptr<FontLibrary> fonts, TextOptions options);
@@ -117,5 +122,10 @@ class Text : public Node {
   mutable bool texturesDirty_ = true;
   mutable uint64_t textureOwner_ = 0;  // Renderer::serial() of the textures
 };
+
+// Sets `text` on t at `fontSize`, its letters shrunk in whole points as far as `minFontSize`
+// until it is at most `maxWidth` wide (in its own units), and, where even that is too wide,
+// cut and ended in an ellipsis. Answers whether it was cut.
+bool setTextFitting(Text& t, const std::string& text, double fontSize, double minFontSize, double maxWidth);
 
 }  // namespace engine::display

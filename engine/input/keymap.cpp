@@ -9,7 +9,7 @@ TouchId idOf(KeyAction a) {
     case KeyAction::Kick: return kKickTouchId;
     case KeyAction::Block: return kBlockTouchId;
     case KeyAction::Special: return kSpecialTouchId;
-    case KeyAction::Pause: return kPauseTouchId;
+    case KeyAction::Back: return kBackTouchId;
     default: return kStickTouchId;
   }
 }
@@ -40,7 +40,7 @@ KeyMap::KeyMap() {
   bind("K", KeyAction::Kick);
   bind("L", KeyAction::Block);
   bind("I", KeyAction::Special);
-  bind("Escape", KeyAction::Pause);
+  for (const char* k : {"Escape", "AC Back"}) bind(k, KeyAction::Back);
 }
 
 const char* KeyMap::controlName(KeyAction a) {
@@ -49,7 +49,7 @@ const char* KeyMap::controlName(KeyAction a) {
     case KeyAction::Kick: return "kick";
     case KeyAction::Block: return "block";
     case KeyAction::Special: return "special";
-    case KeyAction::Pause: return "pause";
+    case KeyAction::Back: return "back";
     default: return "stick";
   }
 }
@@ -144,7 +144,7 @@ std::vector<TouchEvent> KeyMap::onKey(const KeyEvent& e) {
     auto p = locate(controlName(*action));
     if (!p) return out;
     out.push_back(touch(TouchPhase::Began, id, *p));
-    if (*action == KeyAction::Pause) deferred_.push_back(touch(TouchPhase::Ended, id, *p));
+    if (*action == KeyAction::Back) deferred_.push_back(touch(TouchPhase::Ended, id, *p));
     else buttonsDown_[*action] = *p;
   } else {
     auto it = buttonsDown_.find(*action);

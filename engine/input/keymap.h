@@ -3,14 +3,15 @@
 // touch controls exactly as fingers do (hit testing, shields, focus and all).
 //
 // Controls register where they are ("stick", "punch", "kick", "block", "special",
-// "pause"); a control without a position (unregistered, or its function answers nullopt,
+// "back"); a control without a position (unregistered, or its function answers nullopt,
 // e.g. while hidden) gets no touches. Default keys:
 //   stick    arrows or WASD; each axis held is pushed by 0.6 of the stick's reach, or all
 //            of it with Shift held (run); a diagonal pushes both axes by that much
-//   punch J, kick K, block L, special I; Escape taps the pause button.
+//   punch J, kick K, block L, special I; Escape and AC Back tap the "back" control (the
+//   runtime's: the top screen's back, close or resume control, the fight's pause button).
 // The stick's touch begins at its centre when the first direction key goes down, moves with
 // every change and ends when the last one goes up. Buttons begin on key down and end on key
-// up; pause begins on key down and ends one frame later. Key repeat is ignored.
+// up; back begins on key down and ends one frame later. Key repeat is ignored.
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,7 +27,7 @@ struct Point {
   float x = 0, y = 0;
 };
 
-enum class KeyAction { StickUp, StickDown, StickLeft, StickRight, Run, Punch, Kick, Block, Special, Pause };
+enum class KeyAction { StickUp, StickDown, StickLeft, StickRight, Run, Punch, Kick, Block, Special, Back };
 
 class KeyMap {
  public:

@@ -17,7 +17,7 @@ constexpr TouchId kPunchTouchId = 1002;
 constexpr TouchId kKickTouchId = 1003;
 constexpr TouchId kBlockTouchId = 1004;
 constexpr TouchId kSpecialTouchId = 1005;
-constexpr TouchId kPauseTouchId = 1006;
+constexpr TouchId kBackTouchId = 1006;
 
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;

@@ -92,6 +92,12 @@ bool TouchRouter::sendGlobal(const TouchEvent& e) {
   return false;
 }
 
+const TouchRouter::Target& TouchRouter::heldHere() {
+  static const std::shared_ptr<char> token = std::make_shared<char>(0);
+  static const Target held = token;
+  return held;
+}
+
 bool TouchRouter::deliver(TouchEvent e) {
   if (e.phase == TouchPhase::Began) {
     starts_[e.id] = {e.x, e.y};
@@ -120,6 +126,13 @@ bool TouchRouter::deliver(TouchEvent e) {
     handled = sendTo(focused, e);
   } else {
     std::vector<Target> under = hitTest_ ? hitTest_(e.x, e.y) : std::vector<Target>{};
+    bool held = false;
+    for (size_t i = 0; i < under.size(); ++i)
+      if (same(under[i], heldHere())) {
+        under.resize(i);
+        held = true;
+        break;
+      }
     if (e.phase == TouchPhase::Began) {
       const size_t n = listeners_.size();
       for (const auto& obj : under)
@@ -136,6 +149,7 @@ bool TouchRouter::deliver(TouchEvent e) {
         break;
       }
     }
+    if (held) handled = true;
     if (!handled) handled = sendGlobal(e);
   }
   --depth_;

@@ -33,6 +33,9 @@ class TouchRouter {
   using HitTester = std::function<std::vector<Target>(float x, float y)>;
 
   void setHitTester(HitTester fn) { hitTest_ = std::move(fn); }
+  // The hit tester ends its list with this where an object that holds touches (a screen
+  // coming in or leaving) was hit: the touch is taken there and goes no further.
+  static const Target& heldHere();
 
   ListenerId addListener(const Target& object, TouchListener fn);
   ListenerId addGlobalListener(TouchListener fn);

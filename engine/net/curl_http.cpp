@@ -19,11 +19,8 @@ namespace {
 
 const TaggedLog kLog("http");
 
-// An answer kept in memory larger than this is refused: the game's answers are a few
-// kilobytes and its pictures go to files, so more means a broken or hostile server.
-constexpr size_t kMaxBodyBytes = 32u << 20;
-// Redirects followed at most; sponsored pictures may sit behind one or two.
-constexpr long kMaxRedirects = 5;
+// No request follows more redirects than this, whatever it asks.
+constexpr int kMaxRedirects = 5;
 
 void globalInit() {
   static std::once_flag once;
@@ -93,6 +90,9 @@ class CurlHttpClient final : public HttpClient {
     t->onDone = std::move(onDone);
     t->method = req.method;
     t->url = req.url;
+    // The game's answers are a few kilobytes and its pictures a few megabytes: more than the
+    // ceiling means a broken or hostile server.
+    t->maxBytes = req.maxBytes > 0 ? std::min(req.maxBytes, kMaxAnswerBytes) : kMaxAnswerBytes;
 
     std::string problem = check(req, t->finalPath);
     if (problem.empty()) problem = start(*t, req);
@@ -192,6 +192,8 @@ class CurlHttpClient final : public HttpClient {
     std::FILE* file = nullptr;
     bool fileFailed = false;
     bool tooLarge = false;
+    int64_t maxBytes = kMaxAnswerBytes;
+    int64_t received = 0;  // bytes of the answer's body taken so far
     char errorBuffer[CURL_ERROR_SIZE] = {0};
   };
 
@@ -234,8 +236,14 @@ class CurlHttpClient final : public HttpClient {
     if (!e) return "network unavailable";
     t.easy = e;
     commonOptions(t, req.timeoutMs);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    if (req.maxRedirects > 0) {
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(std::min(req.maxRedirects, kMaxRedirects)));
+      // libcurl would turn a POST into a GET after a 301, 302 or 303 and drop its body.
+      curl_easy_setopt(e, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
+    }
+    // An announced length past the cap fails before any byte is taken.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.maxBytes));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlHttpClient::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -272,6 +280,11 @@ class CurlHttpClient final : public HttpClient {
     size_t n = size * count;
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (int64_t(n) > t.maxBytes - t.received) {
+      t.tooLarge = true;
+      return 0;
+    }
+    t.received += int64_t(n);
     if (!t.partPath.empty() && success(status)) {
       if (!t.file) t.file = std::fopen(t.partPath.c_str(), "wb");
       if (!t.file || std::fwrite(data, 1, n, t.file) != n) {
@@ -279,10 +292,6 @@ class CurlHttpClient final : public HttpClient {
         return 0;
       }
       return n;
-    }
-    if (t.response.body.size() + n > kMaxBodyBytes) {
-      t.tooLarge = true;
-      return 0;
     }
     t.response.body.append(data, n);
     return n;
@@ -330,7 +339,8 @@ class CurlHttpClient final : public HttpClient {
       r.isError = true;
       r.transportFailed = true;
       r.timedOut = result == CURLE_OPERATION_TIMEDOUT;
-      r.errorMessage = t.tooLarge ? "answer too large" : t.fileFailed ? "cannot write the download" : detail;
+      const bool tooLarge = t.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
+      r.errorMessage = tooLarge ? "answer too large" : t.fileFailed ? "cannot write the download" : detail;
     } else if (!success(status)) {
       r.isError = true;
       r.errorMessage = "HTTP status " + std::to_string(status);

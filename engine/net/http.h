@@ -20,7 +20,16 @@ struct HttpRequest {
   // "." or ".."); used when downloadPath is empty and both are set.
   std::string downloadFolder;
   std::string downloadName;
+  // The most bytes taken of the answer, in memory or in the file; 0 (or more than the
+  // client's own ceiling) takes that ceiling. Past it the request fails and leaves no file.
+  int64_t maxBytes = 0;
+  // Redirects followed at most, each keeping the method and body; 0: a 3xx is the answer
+  // (an error answer, as every status outside 2xx).
+  int maxRedirects = 0;
 };
+
+// The client's ceiling on any one answer, kept in memory or written to a file.
+inline constexpr int64_t kMaxAnswerBytes = int64_t(32) << 20;
 
 struct HttpResponse {
   bool isError = false;       // network failure, time-out, cancel, or a non-2xx status

@@ -15,6 +15,7 @@
 #include "FW_Modules/FW_SaveGame.h"
 #include "FW_Modules/FW_Services.h"
 #include "engine/core/lifetime.h"
+#include "online/api_types.h"
 
 namespace engine {
 namespace app {
@@ -33,7 +34,7 @@ class InAppPurchases;  // special moves for street credits, set by the menu scen
 
 // One sponsored image of the web API's ads list.
 struct SponsoredImage {
-  std::string ID;  // as the answer gives it, in text form
+  online::ApiValue ID;  // as the answer gives it: text or number
   std::string Area;
   std::string Image_Name;
   std::string Image_URL;

@@ -78,9 +78,12 @@ overlay_ending::BeltRow overlay_ending::beltRow(int beltTotal) {
   return r;
 }
 
-std::array<std::string, 3> overlay_ending::page1(const std::string& id) {
+std::array<std::string, 3> overlay_ending::page1(const std::string& id, bool sharing) {
   const auto& she = character_data::IS_SHE();
   const bool isShe = she.count(id) && she.at(id);
+  if (!sharing)
+    return {"The belt is yours:", handleOf(id) + " knows",
+            std::string("you\u2019re defending ") + (isShe ? "her" : "his") + " title"};
   return {"Share a winning tweet to let ", handleOf(id) + " know",
           std::string("you\u2019re defending ") + (isShe ? "her" : "his") + " title"};
 }
@@ -201,7 +204,7 @@ void overlay_ending::build() {
   panelGroup->xScale = panelGroup->yScale = kPanelScale;
   panel_ = d::Image::create(*ui_.textures, sp::kTextPanel.file, sp::kTextPanel.w, sp::kTextPanel.h);
   panelGroup->insert(panel_);
-  const auto one = page1(character_), two = page2(character_);
+  const auto one = page1(character_, !ui_.hub->isAllShareHide), two = page2(character_);
   double size = kPageSize;
   for (const auto* page : {&one, &two})
     for (const auto& line : *page)

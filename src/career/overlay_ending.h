@@ -16,6 +16,7 @@
 // The owner calls Update() every frame while the screen is up (the shake and the 300
 // confetti pieces, made once and recycled above the top when they have faded out); clean()
 // stops everything, the cheering included. Cosmetic draws come from the hub's cosmetic stream.
+#include "engine/core/report.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,7 +48,7 @@ class overlay_ending : public engine::display::Group {
   struct Options {
     std::optional<std::string> char_{};  // `char`; none: the saved lastChar
     int beltTotal = 0;                   // belts won, the new one included; below 1 counts as 1
-    std::function<void(const std::string& action)> onMainmenuButtonPressed{};  // none: a log line
+    engine::Report<void(const std::string& action)> onMainmenuButtonPressed{};  // none: a log line
   };
   static std::shared_ptr<overlay_ending> create(const FW_UIContext& ui, Options options);
   ~overlay_ending() override;
@@ -63,8 +64,9 @@ class overlay_ending : public engine::display::Group {
     std::vector<FW_Constants::WeaponPrizeEntry> prizes;
   };
   static BeltRow beltRow(int beltTotal);
-  // The two pages of the text panel, three lines each.
-  static std::array<std::string, 3> page1(const std::string& character);
+  // The two pages of the text panel, three lines each. With no share network on, page 1
+  // asks for nothing it has no button for.
+  static std::array<std::string, 3> page1(const std::string& character, bool sharing = true);
   static std::array<std::string, 3> page2(const std::string& character);
 
   struct Piece {

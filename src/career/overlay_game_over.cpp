@@ -256,6 +256,7 @@ void overlay_game_over::build() {
     if (locked_) return;
     playClick();
     balance_->SetEnabled(false);
+    auto keep = shared_from_this();  // the owner may clean the screen when it hears
     options_.onEquipPressed("shop");
     reveal_.performWithDelay(kBalanceReenableMs, [this] { balance_->SetEnabled(true); });
   })});

@@ -24,6 +24,7 @@
 // screen's timer table: the reveal, the free-credits pulse, a pending prompt, the snap poll)
 // stop and the screen is locked for good. The free-credit poll lives on until credits
 // arrive or the screen is cleaned, so credits that come in under the stage screen still land.
+#include "engine/core/report.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,12 +60,12 @@ class overlay_game_over : public engine::display::Group {
     std::string character;             // empty: the saved lastChar
     int64_t streetCred = 0;            // what the match paid (row n's STREET_CRED after a win)
     bool isEnding = false;             // handed to the medal ring
-    std::function<void(const std::string& action)> onNavigationButtonPressed;  // none: a log line
+    engine::Report<void(const std::string& action)> onNavigationButtonPressed;  // none: a log line
     bool lockButton = false;
     engine::display::NodePtr captureImage;  // the final-blow picture, hidden; may be absent
-    std::function<void()> onFreeCredits;    // after free credits reached the balance
-    std::function<void(const std::string& tab)> onEquipPressed;  // "shop"; none: a log line
-    std::function<void()> onClose;          // from hide(); none: a log line
+    engine::Report<void()> onFreeCredits;    // after free credits reached the balance
+    engine::Report<void(const std::string& tab)> onEquipPressed;  // "shop"; none: a log line
+    engine::Report<void()> onClose;          // from hide(); none: a log line
   };
 
   // One card of the prize sequence.

@@ -141,6 +141,7 @@ void overlay_stage::build() {
   back_ = controls::pictureButton(ui_, "buttonBack", pics::kBack, pics::kBackClick,
                                   scope_.guard([this](const engine::input::TouchEvent&) { pressBack(); }));
   if (back_) {
+    back_->isBackControl = true;  // Escape and the Back key press it
     back_->xScale = back_->yScale = kBackScale;
     back_->x = kBackX;
     back_->y = kBackY;
@@ -294,9 +295,15 @@ void overlay_stage::show(const std::string& id) {
   placeAvatar();
   const int belts = career().GetEndingTotal();
   buildRibbons(belts);
-  // 6. The ladder, showing the last win when the fight scene opens the screen after one.
+  // 6. The ladder, showing the last win when the fight scene opens the screen after one. The
+  // screen takes no touch until it has come in: in the fight that is the ladder's after-win
+  // steps, so taps still meant for the results screen's NEXT do not reach FIGHT.
+  holdsTouches = true;
   ladder_->alpha = 1;
-  ladder_->UpdateList(character_, career().GetLastOpponent(), options_.isFromGameplay, belts, [] {});
+  ladder_->UpdateList(character_, career().GetLastOpponent(), options_.isFromGameplay, belts,
+                      scope_.guard([this] {
+                        if (options_.isFromGameplay) holdsTouches = false;
+                      }));
   // 7. Controls on again (FIGHT and Back left them off).
   enableControls(true);
   if (back_) back_->isVisible = true;
@@ -358,12 +365,15 @@ void overlay_stage::entryAnimation() {
   scope_.to(quickEquip_, move(std::nullopt, rest_.quickEquipY - kOvershoot, 200));
   scope_.to(quickEquip_, move(std::nullopt, rest_.quickEquipY, 100, 200));
   scope_.to(header_, move(std::nullopt, rest_.headerY + kOvershoot, 200));
-  scope_.to(header_, move(std::nullopt, rest_.headerY, 100, 200));
+  auto settled = move(std::nullopt, rest_.headerY, 100, 200);
+  settled.onComplete = [this] { holdsTouches = false; };  // in: the controls answer from here
+  scope_.to(header_, settled);
 }
 
 void overlay_stage::hide() {
   if (cleaned()) return;
   const double bottom = ui_.hub->constants.ScreenBottomY;
+  holdsTouches = true;  // leaving: nothing of it answers any more
   ladder_->CancelArrowAnimation();
   auto out = fade(0, 200);
   out.onComplete = [this] { options_.onClose(); };
@@ -407,6 +417,7 @@ void overlay_stage::pressBack() {
   // the screen.
   enableControls(false);
   back_->isVisible = false;
+  holdsTouches = true;  // the owner takes its time to close the screen: nothing starts meanwhile
   if (options_.isFromGameplay) options_.onClose();
   else hide();
 }
@@ -460,6 +471,7 @@ void overlay_stage::openSupportPopup(int lastOpponent) {
 
 void overlay_stage::startFight() {
   enableControls(false);
+  holdsTouches = true;  // the screen goes with the fight's start
   if (ui_.hub->saveFile.ftu_clickFight == 0) {
     ui_.hub->saveFile.ftu_clickFight = 1;
     ui_.hub->designEvent("ftue:clickFight", std::nullopt);

@@ -22,6 +22,7 @@
 // flashes the screen white for 350 ms, during which every control ignores presses. Back and
 // FIGHT leave every control disabled until the next show, so nothing starts while the owner
 // takes the screen away.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,11 +52,11 @@ class overlay_stage : public engine::display::Group {
   struct Options {
     std::optional<std::string> char_{};  // `char`; none: the saved lastChar (show replaces it)
     bool isFromGameplay = false;
-    std::function<void()> onClose{};               // none: logs "CLOSE"
-    std::function<void()> onFightButtonPressed{};  // none: logs "fight button"
-    std::function<void(bool isFree)> onNotEnoughStreetCred{};  // none: logs "no cred"
-    std::function<void()> onDidSkip{};                          // none: nothing
-    std::function<void()> onQuickEquip{};                       // none: logs "qucik equip"
+    engine::Report<void()> onClose{};               // none: logs "CLOSE"
+    engine::Report<void()> onFightButtonPressed{};  // none: logs "fight button"
+    engine::Report<void(bool isFree)> onNotEnoughStreetCred{};  // none: logs "no cred"
+    engine::Report<void()> onDidSkip{};                          // none: nothing
+    engine::Report<void()> onQuickEquip{};                       // none: logs "qucik equip"
   };
   static std::shared_ptr<overlay_stage> create(const FW_UIContext& ui, Options options);
   ~overlay_stage() override;

@@ -26,6 +26,7 @@ namespace {
 constexpr double kAvatarY = -26;
 constexpr double kAvatarScale = 0.8;
 constexpr double kNamePanelY = 30;
+constexpr double kMedalShiftX = 28;  // the medal, clear of the "DEFEATED!" stamp's lower end
 constexpr double kNameY = 46;  // on the panel's lower part, clear of the avatar's feet
 constexpr double kCreditY = 80;
 constexpr double kNameSize = 20, kCreditSize = 24, kStampSize = 26;
@@ -126,6 +127,8 @@ void overlay_stage_opponent_list::buildSlot(int i) {
   s.creditPanelRed->y = kCreditY;
   s.panel->insert(s.creditPanelRed);
   s.medal = d::Image::create(*ui_.textures, cp::kMedal, cp::kMedalSize.w, cp::kMedalSize.h);
+  // Right of the middle by its own radius, so the stamp's end no longer runs under it.
+  s.medal->x = kMedalShiftX;
   s.medal->y = kNamePanelY;
   s.panel->insert(s.medal);
   s.creditLine = d::Group::create();

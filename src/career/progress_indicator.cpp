@@ -20,7 +20,7 @@ constexpr double kTextSize = 20;
 constexpr double kExtraSize = 25;
 constexpr double kGap = 20;        // between one slot's belt and the next slot
 constexpr double kInnerGap = 5;    // between medal, fraction and belt
-constexpr double kFractionW = 36;  // the fraction's column
+constexpr double kFractionW = 42;  // the fraction's column
 constexpr std::array<const char*, 3> kShownNames{"BRONZE", "SILVER", "GOLD"};
 
 std::shared_ptr<d::Text> text(const FW_UIContext& ui, const std::string& s, double size) {
@@ -50,14 +50,16 @@ std::shared_ptr<progress_indicator> progress_indicator::create(const FW_UIContex
     slot.fraction = d::Group::create();
     slot.fraction->x = medalW() + kInnerGap + kFractionW / 2;
     slot.won = text(ui, "12", kTextSize);
-    slot.won->x = -6;
-    slot.won->y = -12;
-    auto stroke = d::Rect::create(2, 24);
+    // The won count up left and the ladder's length down right of a slanted stroke that
+    // crosses neither.
+    slot.won->x = -9;
+    slot.won->y = -15;
+    auto stroke = d::Rect::create(2, 16);
     stroke->rotation = 25;
     stroke->setFillColor(1, 1, 1);
     auto of = text(ui, std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT), kTextSize);
-    of->x = 6;
-    of->y = 12;
+    of->x = 9;
+    of->y = 15;
     slot.fraction->insert(slot.won);
     slot.fraction->insert(stroke);
     slot.fraction->insert(of);

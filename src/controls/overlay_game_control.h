@@ -26,6 +26,7 @@
 // Kick or Block sets PUNCHSTART, KICKSTART or BLOCK in its place and every poll while held
 // answers it. Keys reach the controls as touches through the runtime's key map ("stick",
 // "punch" (the smasher while it shows), "kick", "block", "special"), registered here.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,7 +57,7 @@ class overlay_game_control : public engine::display::Group {
     // Whose combinations are recognised; empty: the saved lastChar.
     std::string playerID;
     // Called when hide has finished; none: logs "Window Closed".
-    std::function<void()> onClose;
+    engine::Report<void()> onClose;
   };
 
   static constexpr int64_t kHoldMs = 500;          // a longer hold is a heavy attack

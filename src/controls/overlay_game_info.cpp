@@ -103,7 +103,8 @@ void overlay_game_info::build() {
   };
   pause_ = FW_Button::create(ui_, pp);
   if (pause_) {
-    pause_->x = C + 2;
+    pause_->isBackControl = true;  // Escape and the Back key pause as a touch does
+    pause_->x = pauseX_ = C + 2;
     pause_->y = T + 50;
     insert(pause_);
   }
@@ -185,14 +186,6 @@ void overlay_game_info::build() {
     SetRageBar(s, FW_Constants::RAGE.MIN, true);
     SetHealthBar(s, sides_[size_t(s - 1)].maxHealth, false);
   }
-
-  if (ui_.hub->platform.runtime)
-    ui_.hub->platform.runtime->keys().setControl("pause", [weak]() -> std::optional<engine::input::Point> {
-      auto self = weak.lock();
-      if (!self || !self->pause_ || !self->pause_->isVisibleInTree()) return std::nullopt;
-      auto p = self->pause_->localToContent({0, 0});
-      return engine::input::Point{float(p.x), float(p.y)};
-    });
 }
 
 overlay_game_info::Side* overlay_game_info::sideOf(int side, const char* call) {
@@ -350,6 +343,23 @@ void overlay_game_info::pressPause() {
   if (options_.onPaused) options_.onPaused();
 }
 
+void overlay_game_info::ShakePauseButton() {
+  if (!pause_ || !scope_.alive()) return;
+  // Three swings of 60 ms about its place, chained by delay; a shake under way starts over.
+  static constexpr double kSwing[] = {10, -10, 5, 0};
+  static constexpr int64_t kSwingMs = 60;
+  ui_.transitions->cancel(std::string(kShakeTag));
+  pause_->x = pauseX_;
+  for (size_t i = 0; i < std::size(kSwing); ++i) {
+    engine::tween::Params p;
+    p.props.x = pauseX_ + kSwing[i];
+    p.time = kSwingMs;
+    p.delay = int64_t(i) * kSwingMs;
+    p.tag = kShakeTag;
+    scope_.to(pause_, p);
+  }
+}
+
 // ---- Tutorial pulses ----
 
 void overlay_game_info::SetButtonAnimationForTutorial(const std::string& name) {
@@ -414,7 +424,6 @@ void overlay_game_info::clean() {
   for (const auto& s : slots_)
     if (s.button) s.button->clean();
   ui_.touch->removeListener(shieldListener_);
-  if (ui_.hub->platform.runtime) ui_.hub->platform.runtime->keys().clearControl("pause");
   removeSelf();
 }
 

@@ -18,7 +18,8 @@
 //   special move  hideAlpha() while its title plays, showAlpha() after;
 //   KO         hide(true); restart  hide(false); tear-down  clean().
 // Sides are 1 and 2, slots 1 to 6 of side 1's weapon list; anything else is refused with a
-// log line. The pause button is registered with the runtime's key map as "pause".
+// log line. The pause button is the HUD's back control: Escape and the Back key press it.
+#include "engine/core/report.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -40,9 +41,9 @@ namespace controls {
 class overlay_game_info : public engine::display::Group {
  public:
   struct Options {
-    std::function<void()> onPaused;
-    std::function<void(int slot)> onUsedWeapon;
-    std::function<void()> onClose;
+    engine::Report<void()> onPaused;
+    engine::Report<void(int slot)> onUsedWeapon;
+    engine::Report<void()> onClose;
     std::vector<std::string> player;  // up to two character ids; else the roster's current character
     std::vector<double> health;       // up to two starting healths; else HEALTH.MAX
     fighter::TutorialState* tutorial = nullptr;
@@ -67,6 +68,8 @@ class overlay_game_info : public engine::display::Group {
   void ShowWeaponsGroup();
   void SetButtonAnimationForTutorial(const std::string& name);
   void CancelButtonAnimationForTutorial();
+  // The pause button shakes sideways: a lesson step refused the pause the player asked for.
+  void ShakePauseButton();
   void show(bool animated);
   void hide(bool animated);
   void showAlpha();
@@ -104,6 +107,8 @@ class overlay_game_info : public engine::display::Group {
   overlay_game_info() = default;
 
  private:
+  static constexpr const char* kShakeTag = "pauseShake";
+  double pauseX_ = 0;  // the pause button's place, which a shake swings about
   void build();
   Side* sideOf(int side, const char* call);
   const Slot* slotOf(int slot, const char* call) const;

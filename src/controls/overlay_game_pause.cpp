@@ -12,6 +12,9 @@ namespace d = engine::display;
 namespace pics = controls_pictures;
 
 namespace {
+// The title's middle above the screen's: high enough that a lesson banner's band fits between
+// it and RESUME.
+constexpr double kTitleAboveCentre = 258;
 
 class SettingsPanel final : public SettingsScreen {
  public:
@@ -63,7 +66,7 @@ void overlay_game_pause::build() {
   if (auto atlas = gameplayAtlas(ui_)) {
     title_ = atlas.image("UI_Paused");
     title_->x = k.ScreenCenterX;
-    title_->y = k.ScreenCenterY - 250;
+    title_->y = k.ScreenCenterY - kTitleAboveCentre;
     insert(title_);
   }
 
@@ -78,6 +81,7 @@ void overlay_game_pause::build() {
     button->y = y;
     insert(button);
     buttons_[size_t(b)] = button;
+    if (b == Resume) button->isBackControl = true;  // Escape and the Back key press it
   };
   for (size_t i = 0; i < pics::kPauseButtons.size(); ++i) {
     const auto& pb = pics::kPauseButtons[i];
@@ -128,6 +132,7 @@ void overlay_game_pause::press(ButtonIndex b) {
     buttons_[Resume]->xScale = buttons_[Resume]->yScale = 1;
   }
   playClick(ui_);
+  auto keep = shared_from_this();  // the owner may clean the screen when it hears
   switch (b) {
     case Resume: hide(); break;
     case Equipment:

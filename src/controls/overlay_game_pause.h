@@ -16,6 +16,7 @@
 // Move list opens the move list of selectedChar over everything; Settings stops the music
 // (300 ms fade), opens the settings panel and, once it closes, brings the music back at the
 // fight's volume.
+#include "engine/core/report.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -46,7 +47,7 @@ SettingsFactory settingsPanel();
 class overlay_game_pause : public engine::display::Group {
  public:
   struct Options {
-    std::function<void()> onClose, onEquipPressed, onRestartPressed, onExitPressed;
+    engine::Report<void()> onClose, onEquipPressed, onRestartPressed, onExitPressed;
     fighter::TutorialState* tutorial = nullptr;  // none: no tutorial
     std::string selectedChar;                    // empty: the saved lastChar
     SettingsFactory newSettings;                 // none: settingsPanel()

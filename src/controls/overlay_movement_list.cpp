@@ -68,6 +68,7 @@ void overlay_movement_list::build() {
     if (auto self = weak.lock()) self->pressBack();
   });
   if (back_) {
+    back_->isBackControl = true;  // Escape and the Back key press it
     back_->x = L + 50;
     back_->y = T + 60;
     insert(back_);
@@ -158,8 +159,7 @@ void overlay_movement_list::hide() {
   away.delay = down.time;
   away.onComplete = [this] {
     isVisible = false;
-    // A copy: the owner's onClose cleans and frees this page.
-    if (auto done = options_.onClose) done();
+    if (options_.onClose) options_.onClose();  // the owner may clean and free this page here
   };
   scope_.to(shared_from_this(), down);
   scope_.to(shared_from_this(), away);

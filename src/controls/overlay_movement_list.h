@@ -4,6 +4,7 @@
 // It drops in from the top at once when made and leaves the same way when Back is pressed,
 // then calls onClose; the caller cleans it from there. The pause screen opens it for side 1,
 // the menu for the selected character.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ class overlay_movement_list : public engine::display::Group {
  public:
   struct Options {
     std::string selectedChar;       // empty: the saved lastChar
-    std::function<void()> onClose;  // none: nothing
+    engine::Report<void()> onClose;  // none: nothing
   };
   // One row: the name shown and the inputs as an instruction line.
   struct Row {

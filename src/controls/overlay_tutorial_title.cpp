@@ -12,7 +12,7 @@ namespace tw = engine::tween;
 namespace pics = controls_pictures;
 
 namespace {
-constexpr double kTextY = 180, kNextY = 250;
+constexpr double kTextBelowTop = 30, kNextBelowTop = 100;
 // Next stands under the band's left end: under its right end stand the Special button and the
 // right thumb, and a second press of Special would pass the next step unseen.
 constexpr double kNextFromLeft = 96;
@@ -30,14 +30,14 @@ std::shared_ptr<overlay_tutorial_title> overlay_tutorial_title::create(const FW_
     r->setFillColor(0, 0, 0);
     r->alpha = 0.4;
     r->x = x;
-    r->y = kBandTop + kBandHeight / 2;
+    r->y = b->bandTop_ + kBandHeight / 2;
     b->insert(r);
     return r;
   };
   b->left_ = strip(b->leftStart());
   b->right_ = strip(b->rightStart());
   b->text_ = d::Group::create();
-  b->text_->y = kTextY;
+  b->text_->y = b->bandTop_ + kTextBelowTop;
   b->insert(b->text_);
   std::weak_ptr<overlay_tutorial_title> weak = b;
   // The same picture at rest and pressed.
@@ -46,7 +46,7 @@ std::shared_ptr<overlay_tutorial_title> overlay_tutorial_title::create(const FW_
   });
   if (b->next_) {
     b->next_->x = k.ScreenLeftX + kNextFromLeft;
-    b->next_->y = kNextY;
+    b->next_->y = b->bandTop_ + kNextBelowTop;
     b->next_->isVisible = false;
     b->insert(b->next_);
   }
@@ -89,7 +89,7 @@ void overlay_tutorial_title::show(const FW_Constants::InstructionLine& message, 
   }
   // 1-3. The line, centred on the screen (also when wider than it), fading in.
   isVisible = true;
-  text_->y = kTextY;
+  text_->y = bandTop_ + kTextBelowTop;
   text_->alpha = 0;
   auto line = tutorial_text::create(ui_, message, weaponFrame, false);
   text_->insert(line);
@@ -141,7 +141,7 @@ void overlay_tutorial_title::hide(std::function<void()> onHidden) {
     hiding_.clear();
     text_->removeSelf();
     text_ = d::Group::create();
-    text_->y = kTextY;
+    text_->y = bandTop_ + kTextBelowTop;
     insert(text_);
     isVisible = false;
     if (onHidden) onHidden();
@@ -154,6 +154,13 @@ void overlay_tutorial_title::hide(std::function<void()> onHidden) {
   l.time = r.time = 300;
   hiding_.push_back(scope_.to(left_, l));
   hiding_.push_back(scope_.to(right_, r));
+}
+
+void overlay_tutorial_title::setBandTop(double top) {
+  bandTop_ = top;
+  for (const auto& strip : {left_, right_}) strip->y = top + kBandHeight / 2;
+  text_->y = top + kTextBelowTop;
+  if (next_) next_->y = top + kNextBelowTop;
 }
 
 void overlay_tutorial_title::SkipButtonVisibility(bool visible) {

@@ -32,6 +32,10 @@ class overlay_tutorial_title : public engine::display::Group {
     std::function<void()> OnSkipPressed;  // none: nothing
   };
   static constexpr double kBandTop = 150, kBandHeight = 60, kOvershoot = 30;
+  // Where the fight puts the band over each of its screens, clear of what a step asks for:
+  // under the top bar's weapon slots in play, between the title and RESUME on the pause
+  // screen, between the balance and the tabs on the equipment screen.
+  static constexpr double kBandTopInPlay = 186, kBandTopPaused = 121, kBandTopOverShop = 86;
 
   static std::shared_ptr<overlay_tutorial_title> create(const FW_UIContext& ui, Options options);
 
@@ -41,6 +45,10 @@ class overlay_tutorial_title : public engine::display::Group {
             std::optional<int> weaponFrame = std::nullopt);
   void hide(std::function<void()> onHidden = {});
   void SkipButtonVisibility(bool visible);
+  // Moves the band (its top edge, content y; kBandTop at creation) with its line and the
+  // Next button, so that it lies clear of what the screen under it shows.
+  void setBandTop(double top);
+  double bandTop() const { return bandTop_; }
   void clean();
 
   const std::shared_ptr<FW_Button>& nextButton() const { return next_; }
@@ -66,6 +74,7 @@ class overlay_tutorial_title : public engine::display::Group {
   std::shared_ptr<FW_Button> next_;
   std::vector<engine::tween::TransitionId> hiding_;  // a hide's transitions while they run
   bool cleaned_ = false;
+  double bandTop_ = kBandTop;
   engine::OwnerScope scope_;  // last: closes before the members its callbacks reach
 };
 

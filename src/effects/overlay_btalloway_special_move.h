@@ -9,6 +9,7 @@
 // Its group's origin is the screen centre. The effects are ducked through the audio
 // service's run-time effect level and the music through its run-time duck, so the saved
 // volumes are never written; clean(), at any moment, hands both back as it found them.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +30,8 @@ namespace effects {
 class overlay_btalloway_special_move final : public engine::display::Group {
  public:
   struct Options {
-    std::function<void()> onFinishedAnimation;  // once, at the very end, after clean
-    std::function<void()> onDamage;             // once, 800 ms after the white-out is complete
+    engine::Report<void()> onFinishedAnimation;  // once, at the very end, after clean
+    engine::Report<void()> onDamage;             // once, 800 ms after the white-out is complete
     bool opponent = false;                      // a female opponent: "FINISH HER!!"
   };
   // `new`: builds the overlay and starts its timeline; the owner positions and inserts it.

@@ -8,6 +8,7 @@
 // Its coordinates are the screen's: the owner places the group so they line up in its
 // layer (the fight: at (-ScreenHalfWidth - ScreenLeftX, -ScreenHalfHeight) in its title
 // layer; the menu: at the origin).
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,7 +29,7 @@ class overlay_special_move_name final : public engine::display::Group {
   struct Params {
     std::optional<std::string> char_;  // `char`: default the saved lastChar
     std::optional<double> targetY;     // where the title rests: default its height * 0.5 + 20
-    std::function<void()> onTextComplete;  // once faded out and cleaned
+    engine::Report<void()> onTextComplete;  // once faded out and cleaned
     bool isGame = false;                   // the fight's form
     engine::display::NodePtr charDisplay;  // moved in on top of everything
   };

@@ -72,6 +72,7 @@ void game::CreateHud() {
     for (int s : {1, 2})
       if (players[s]) players[s]->resumeLoopingSFX();
     isPaused = false;
+    fightLog()("resumed");
   });
   pause.onEquipPressed = scope_.guard([this] {
     if (auto equipment = registry.get<overlay_equip>(keys::overlay_equip_OBJ)) {
@@ -228,13 +229,22 @@ void game::PauseGame() {
   const bool mayPause = (!isPaused && !stepRuns && players[1] && players[2] && players[1]->health > 0 &&
                          players[2]->health > 0) ||
                         (tutorialState.IsTutorialButtonClickCondition("Pause_Button") && tutorialState.active);
-  if (!mayPause) return;
+  if (!mayPause) {
+    // A lesson step that is not about the pause refuses it: the button says so, silently.
+    if (stepRuns && !isPaused)
+      if (auto bar = topBar()) {
+        fightLog()("pause refused: a lesson step runs");
+        bar->ShakePauseButton();
+      }
+    return;
+  }
   auto pause = pauseScreen();
   if (!pause) return;  // nothing could resume the fight
   for (int s : {1, 2})
     if (players[s]) players[s]->pauseLoopingSFX();
   if (auto audio = audioOf(hub_)) audio->playSFX(FW_Audio::SFX_BUTTON_CLICK);
   isPaused = true;
+  fightLog()("paused");
   pause->show();
   if (stepRuns) tutorialState.clickedButton = "Pause_Button";
 }

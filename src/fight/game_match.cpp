@@ -7,6 +7,7 @@
 #include "FW_Modules/FW_Audio.h"
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
+#include "FW_Modules/sponsored_levels.h"
 #include "career/charProgressManager.h"
 #include "controls/overlay_game_control.h"
 #include "controls/overlay_game_info.h"
@@ -37,16 +38,6 @@ int aiLevel(int matchNumber, int belts, bool tutorial) {
   if (matchNumber == MAX_OPPONENT_TO_BEAT) level = std::min(level + 1, MAX_OPPONENT_TO_BEAT);
   return level;
 }
-
-namespace {
-
-// A sponsored picture's file: a plain name inside the temporary folder, nothing else.
-bool plainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-}  // namespace
 
 void game::CreateStage() {
   // 1. The previous stage goes.
@@ -92,32 +83,27 @@ void game::CreateStage() {
   backgroundContainer.recordBase();
   // 7. The animated background of the ring and the pier.
   createAnimatedBackground(stage);
-  // 8. Sponsored pictures of this stage: plain names in the temporary folder only, at sane
-  // sizes and places; a picture that cannot be loaded is left out and not reported.
-  const auto temp = rt_.files().folder(engine::Folder::Temporary);
+  // 8. Sponsored pictures of this stage, under the one rule for the server's names, files
+  // and numbers; a picture that cannot be loaded is left out and not reported.
+  sponsored_levels::PlacementLimits limits;
+  limits.maxWidth = limits.maxHeight = choices::kSponsoredMaxSize;
+  limits.minX = limits.minY = -choices::kSponsoredMaxOffset;
+  limits.maxX = limits.maxY = choices::kSponsoredMaxOffset;
   for (const auto& ad : hub_.ADS) {
     if (ad.Area != stage) continue;
-    if (!plainFileName(ad.Image_Name)) {
-      fightLog()("sponsored picture", ad.ID, "refused: not a plain file name");
-      continue;
-    }
-    const auto file = temp / ad.Image_Name;
-    if (!engine::Files::exists(file) || !d::pictureSize(file)) {
-      fightLog()("sponsored picture", ad.ID, "skipped: cannot be loaded");
-      continue;
-    }
     std::shared_ptr<d::Group> layer;
     if (ad.Group == "Background") layer = backgroundContainer.content;
     else if (ad.Group == "Game") layer = floorContainer.content;
     if (!layer) {
-      fightLog()("sponsored picture", ad.ID, "skipped: no layer", ad.Group);
+      fightLog()("sponsored picture", ad.ID.text(), "skipped: no layer", ad.Group);
       continue;
     }
-    auto clampTo = [](double v, double lo, double hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; };
-    auto pic = d::Image::create(textures, file, clampTo(ad.Width, 1, choices::kSponsoredMaxSize),
-                                clampTo(ad.Height, 1, choices::kSponsoredMaxSize));
-    pic->x = clampTo(ad.X, -choices::kSponsoredMaxOffset, choices::kSponsoredMaxOffset);
-    pic->y = clampTo(ad.Y, -choices::kSponsoredMaxOffset, choices::kSponsoredMaxOffset);
+    const auto place = sponsored_levels::placeable(ad, rt_.files(), limits);
+    if (!place) continue;
+    auto pic = d::Image::create(textures, place->file, place->width, place->height);
+    if (pic->missing()) continue;  // a file the decoder could not read: neither shown nor reported
+    pic->x = place->x;
+    pic->y = place->y;
     layer->insert(pic);
     sponsoredPictures.push_back(pic);
     if (auto* api = hub_.platform.api) {

@@ -19,6 +19,10 @@ namespace fight {
 namespace d = engine::display;
 using namespace FW_Constants;
 
+// The first-dizzy hint's middle: clear under the top bar's avatars, names and weapon slots and
+// under the lesson banner's band in play, over the fighters' bodies.
+constexpr double kDizzyHintY = 310;
+
 void game::FightTick() {
   fighter::player* p1 = players[1];
   fighter::player* p2 = players[2];
@@ -205,7 +209,7 @@ void game::updateDizzyHint() {
     const auto& k = hub_.constants;
     dizzyHint = d::Group::create();
     dizzyHint->x = k.ScreenCenterX;
-    dizzyHint->y = 150;
+    dizzyHint->y = kDizzyHintY;
     auto bar = d::Rect::create(k.ScreenWidth, 100);
     bar->setFillColor(0, 0, 0, 1);
     bar->alpha = 0.7;

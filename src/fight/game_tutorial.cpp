@@ -20,14 +20,21 @@ void game::makeTutorial() {
                                 bool done, bool shop, bool first, int step, std::optional<int> weaponFrame) {
     auto b = banner();
     if (!b) return;
-    b->show(line, std::move(onShown), done, shop, first, step, weaponFrame);
+    using Banner = controls::overlay_tutorial_title;
+    auto paused = registry.get<controls::overlay_game_pause>(keys::overlay_game_pause_OBJ);
+    b->setBandTop(paused && paused->isVisible ? Banner::kBandTopPaused : Banner::kBandTopInPlay);
     // Over an open shop the instruction shows only when it asks for the shop's own button;
     // otherwise the shop (and its street-credit store with its own captions) stays on top.
     if (auto e = registry.get<overlay_equip>(keys::overlay_equip_OBJ); e && e->isVisible) {
       const auto* s = tutorialState.currentStep();
-      if (s && s->NEED_TO_CLICK_BUTTON == "StreetCredit_Button") b->toFront();
-      else e->toFront();
+      if (s && s->NEED_TO_CLICK_BUTTON == "StreetCredit_Button") {
+        b->setBandTop(Banner::kBandTopOverShop);
+        b->toFront();
+      } else {
+        e->toFront();
+      }
     }
+    b->show(line, std::move(onShown), done, shop, first, step, weaponFrame);
   };
   h.hideBanner = [banner](std::function<void()> onHidden) {
     if (auto b = banner()) b->hide(std::move(onHidden));

@@ -8,6 +8,7 @@
 // once the black cover has faded, 500 ms later); the shake is driven by Update(), which the
 // fight calls once per countdown frame, so it follows the frame rate. Touches on it reach
 // nothing below.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ class overlay_game_countdown : public engine::display::Group {
  public:
   struct Options {
     std::vector<std::string> player;          // the player's id, then the opponent's
-    std::function<void()> onFinishAnimation;  // none: logs
+    engine::Report<void()> onFinishAnimation;  // none: logs
   };
   static constexpr int64_t kNamesAtMs = 1000;     // the names start to slide in
   static constexpr int64_t kFightDelayMs = 500;   // after the opponent's name has arrived

@@ -3,6 +3,7 @@
 // 0.5 to 1.1 and alpha 1 in 300 ms, to 1 in 100 ms), holds 1200 ms and then hands the result
 // back (onFinishAnimation), 1600 ms after it was made; its owner cleans it there. It stands
 // over everything on screen (the stage's root) and takes every touch meanwhile.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 
@@ -18,7 +19,7 @@ class overlay_game_result : public engine::display::Group {
  public:
   struct Options {
     int userCondition = 0;                         // IS_WIN, IS_DRAW or IS_LOSE
-    std::function<void(int result)> onFinishAnimation;  // none: logs
+    engine::Report<void(int result)> onFinishAnimation;  // none: logs
   };
   static constexpr int64_t kHoldMs = 1200;
 

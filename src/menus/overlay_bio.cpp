@@ -88,6 +88,7 @@ void overlay_bio::build() {
     if (auto self = weak.lock()) self->pressBack();
   });
   if (back_) {
+    back_->isBackControl = true;  // Escape and the Back key press it
     back_->x = L + 20 + pics::kBack.w / 2;
     back_->y = T + 20 + pics::kBack.h / 2;
     insert(back_);
@@ -224,8 +225,7 @@ void overlay_bio::hide() {
   fade.time = 150;
   fade.onComplete = [this] {
     isVisible = false;
-    // A copy: the owner's onClose cleans and frees this panel.
-    if (auto done = params_.onClose) done();
+    if (params_.onClose) params_.onClose();  // the owner may clean and free this panel here
   };
   scope_.to(board_, fade);
 }

@@ -4,6 +4,7 @@
 // text at the right. It shows itself the moment it is built (the parts slide and fade in),
 // closes only through its back button (the parts leave, then onClose), and the owner cleans
 // it in onClose. It reads the roster and changes nothing.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ class overlay_bio : public engine::display::Group {
  public:
   struct Params {
     std::string selectedChar;       // empty: the saved lastChar
-    std::function<void()> onClose;  // none: a log line
+    engine::Report<void()> onClose;  // none: a log line
   };
   static constexpr const char* kTag = "overlay_bio";
   static constexpr size_t kRowsPerCharacter = 5, kRowsShown = 3;

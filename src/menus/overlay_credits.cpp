@@ -55,6 +55,7 @@ std::shared_ptr<overlay_credits> overlay_credits::create(const FW_UIContext& ui,
     self->hide();
   });
   if (c->back_) {
+    c->back_->isBackControl = true;  // Escape and the Back key press it
     c->back_->x = k.ScreenLeftX + 10 + pics::kBack.w / 2;
     c->back_->y = k.ScreenTopY + 10 + pics::kBack.h / 2;
     c->insert(c->back_);
@@ -89,8 +90,7 @@ void overlay_credits::hide() {
   out.easing = tw::easing::inSine;
   out.tag = kTag;
   out.onComplete = [this] {
-    // A copy: the owner's onClose cleans and frees this page.
-    if (auto done = params_.onClose) done();
+    if (params_.onClose) params_.onClose();  // the owner may clean and free this page here
   };
   scope_.to(shared_from_this(), out);
 }

@@ -2,6 +2,7 @@
 // `overlay_credits`: a full-screen white page with the credits picture and the build's
 // version. show() fades it in while the picture rises into place; its back button fades it
 // out and then calls onClose, where the settings panel cleans it.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 
@@ -18,7 +19,7 @@ namespace menus {
 class overlay_credits : public engine::display::Group {
  public:
   struct Params {
-    std::function<void()> onClose;  // none: a log line
+    engine::Report<void()> onClose;  // none: a log line
   };
   static constexpr const char* kTag = "Credits";
 

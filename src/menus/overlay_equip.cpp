@@ -152,6 +152,7 @@ void overlay_equip::build() {
 
   back_ = controls::pictureButton(ui_, "buttonClose", pics::kBack, pics::kBackClick, self(&overlay_equip::pressBack));
   if (back_) {
+    back_->isBackControl = true;  // Escape and the Back key press it
     back_->x = k.ScreenLeftX + kEdge + pics::kBack.w / 2;
     back_->y = k.ScreenTopY + kTopRowY;
     screen_->insert(back_);
@@ -579,6 +580,7 @@ void overlay_equip::pressBack() {
   if (tutorialAsksForCredits()) return;
   controls::playClick(ui_);
   if (back_) back_->SetEnabled(false);
+  auto keep = shared_from_this();  // the owner may clean the screen when it hears
   options_.onCloseButtonClicked();
   hide();
 }

@@ -21,6 +21,7 @@
 // A weapon purchase is one call and one write (FW_Globals::purchase); the special move goes
 // through the hub's INAPP. During the tutorial step that asks for the street-credit button,
 // Back, the tabs, the cards and the buy button ignore taps.
+#include "engine/core/report.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -71,15 +72,15 @@ std::shared_ptr<EquipShowcase> lentShowcase(std::shared_ptr<menus::character_dis
 class overlay_equip : public engine::display::Group {
  public:
   struct Options {
-    std::function<void()> onClose;
-    std::function<void()> onCloseButtonClicked;
-    std::function<void()> onFinishedIntroAnimation;
+    engine::Report<void()> onClose;
+    engine::Report<void()> onCloseButtonClicked;
+    engine::Report<void()> onFinishedIntroAnimation;
     std::string character;  // at build time; empty: the saved lastChar
     bool isUsingSingleChar = false;
-    std::function<void()> onPressFameButton;  // the fight passes one; this screen has no fame button
+    engine::Report<void()> onPressFameButton;  // the fight passes one; this screen has no fame button
     InAppResultFn onIAPPurchase;
     fighter::TutorialState* tutorial = nullptr;  // none: no tutorial
-    std::function<void()> OnCheckCredits;
+    engine::Report<void()> OnCheckCredits;
     EquipShowcaseFactory newShowcase;  // none: equipShowcase()
   };
   enum class Tab { special, weapons };

@@ -7,6 +7,7 @@
 // the texts are in it calls onLoad, about 2510 ms after show(). A first loading (the menu's
 // first build after start-up) calls onLoad 100 ms after show(). The owner builds inside
 // onLoad and cleans the screen there, which stops whatever is still pending.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +28,7 @@ namespace menus {
 class overlay_loading : public engine::display::Group {
  public:
   struct Params {
-    std::function<void()> onLoad;  // none: a log line
+    engine::Report<void()> onLoad;  // none: a log line
     bool isFirstLoading = false;
     std::string scene;  // "mainmenu" or "gameplay": nothing depends on it
     std::string char_;  // the last character: nothing depends on it

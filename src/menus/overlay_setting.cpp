@@ -89,6 +89,7 @@ void overlay_setting::build() {
   // 5. Close, 70 points in from the board's top-left corner.
   close_ = menus::pictureButton(ui_, "buttonClose", pics::kClose, pics::kCloseOn, on(&overlay_setting::pressClose));
   if (close_) {
+    close_->isBackControl = true;  // Escape and the Back key press it
     close_->x = -halfW + 70;
     close_->y = -halfH + 70;
     board_->insert(close_);
@@ -252,8 +253,7 @@ void overlay_setting::hide() {
   p.tag = kTag;
   p.onComplete = [this] {
     isVisible = false;
-    // A copy: the owner's onClose cleans and frees this panel.
-    if (auto done = options_.onClose) done();
+    if (options_.onClose) options_.onClose();  // the owner may clean and free this panel here
   };
   scope_.to(veil_, p);
 }

@@ -6,6 +6,7 @@
 // field at once (so turning sound effects off still clicks); the file is written by the
 // game's next save. The owner builds a new panel for every opening, shows it, and cleans it
 // in onClose; music changes take effect there, when the owner plays the music again.
+#include "engine/core/report.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -27,7 +28,7 @@ class overlay_credits;
 class overlay_setting : public engine::display::Group {
  public:
   struct Options {
-    std::function<void()> onClose;  // none: a log line
+    engine::Report<void()> onClose;  // none: a log line
   };
   static constexpr int64_t kFadeMs = 250;
   static constexpr int64_t kMailDelayMs = 500;

@@ -86,7 +86,7 @@ tw::Params scene_menu::tween(int64_t time) const {
   return p;
 }
 
-void scene_menu::later(std::function<void()> fn) { scope_.performWithDelay(0, std::move(fn)); }
+bool scene_menu::mainMenuAnswers() const { return !busy_ && state_ == FW_Constants::MENU_STATE_MAIN; }
 
 void scene_menu::setState(int state) {
   previousState_ = state_;
@@ -248,7 +248,7 @@ void scene_menu::build() {
   root_->insert(charPlace_);
   character_display::Params sp;
   sp.x = k.ScreenLeftX + L::kShowcaseX;
-  sp.y = k.ScreenTopY + L::kShowcaseY;
+  sp.y = k.ScreenBottomY - L::kShowcaseFromBottom;
   sp.selected = selectedChar_;
   sp.isLoadAll = true;
   sp.isHideName = true;
@@ -263,7 +263,7 @@ void scene_menu::build() {
   gp.startingCharacter = selectedChar_;
   gp.x = fromRight(k, L::kGridX);
   gp.onSelect = scope_.guard([this](const std::string& id) { onSelect(id); });
-  gp.IsLockedFromMenu = scope_.guard([this] { return busy_; });
+  gp.IsLockedFromMenu = scope_.guard([this] { return !mainMenuAnswers(); });
   auto grid = overlay_character_select_slider::create(ui_, gp);
   registry_.put(keys::overlay_character_select_slider, grid);
   root_->insert(grid);
@@ -621,7 +621,7 @@ void scene_menu::menuReturns() {
 // ---- the controls --------------------------------------------------------------------
 
 void scene_menu::pressBalance() {
-  if (busy_ || state_ != FW_Constants::MENU_STATE_MAIN) return;
+  if (!mainMenuAnswers()) return;
   playClick(ui_);
   openStore(false);
 }
@@ -641,8 +641,7 @@ bool scene_menu::openStore(bool freeOffer) {
     if (auto b = balance()) b->SetLabel();
     auto closed = store();
     registry_.clear(keys::overlay_coin_store);
-    // Cleaned on the next frame: this call comes from inside the screen.
-    if (closed) later([closed] { closed->clean(); });
+    if (closed) closed->clean();  // freed inside its own report (engine/core/report.h)
     kLog("closed the street-credit screen");
   });
   p.OnCheckCredits = scope_.guard([this] { refreshBalance(); });
@@ -659,7 +658,7 @@ bool scene_menu::openStore(bool freeOffer) {
 }
 
 void scene_menu::pressEquip() {
-  if (busy_ || state_ != FW_Constants::MENU_STATE_MAIN || equip()) return;
+  if (!mainMenuAnswers() || equip()) return;
   playClick(ui_);
   overlay_equip::Options o;
   o.character = selectedChar_;
@@ -676,7 +675,7 @@ void scene_menu::pressEquip() {
     if (auto b = balance()) b->SetLabel();
     auto closed = equip();
     registry_.clear(keys::overlay_equip);
-    if (closed) later([closed] { closed->clean(); });
+    if (closed) closed->clean();  // freed inside its own report (engine/core/report.h)
     kLog("closed the equipment screen");
   });
   o.onIAPPurchase = scope_.guard(
@@ -699,7 +698,7 @@ void scene_menu::putShowcaseBack() {
   auto s = showcase();
   if (!s || !charPlace_) return;
   const auto& k = hub_.constants;
-  s->SetPosition(k.ScreenLeftX + L::kShowcaseX, k.ScreenTopY + L::kShowcaseY);
+  s->SetPosition(k.ScreenLeftX + L::kShowcaseX, k.ScreenBottomY - L::kShowcaseFromBottom);
   s->SetSize(true);
   charPlace_->insert(s);
   s->isVisible = true;
@@ -707,7 +706,8 @@ void scene_menu::putShowcaseBack() {
 }
 
 void scene_menu::openLeaderboards() {
-  if (busy_ || state_ == FW_Constants::MENU_STATE_LEADER_BOARD) return;
+  // Only from the main menu: never over a screen the menu has open or while one comes or goes.
+  if (!mainMenuAnswers()) return;
   playClick(ui_);
   setState(FW_Constants::MENU_STATE_LEADER_BOARD);
   online::overlay_leaderboard::Params p;
@@ -722,7 +722,7 @@ void scene_menu::openLeaderboards() {
   p.onCloseAnimationFinish = scope_.guard([this] {
     auto closed = leaderboards();
     registry_.clear(keys::overlay_leaderboard);
-    if (closed) later([closed] { closed->clean(); });
+    if (closed) closed->clean();  // freed inside its own report (engine/core/report.h)
     kLog("closed the leaderboards");
   });
   auto lb = online::overlay_leaderboard::create(ui_, p);
@@ -733,7 +733,7 @@ void scene_menu::openLeaderboards() {
 }
 
 void scene_menu::pressBio() {
-  if (busy_ || state_ != FW_Constants::MENU_STATE_MAIN || !bioButton_ || bioButton_->alpha <= 0) return;
+  if (!mainMenuAnswers() || !bioButton_ || bioButton_->alpha <= 0) return;
   playClick(ui_);
   setState(FW_Constants::MENU_STATE_BIO);
   menuLeaves([this] {
@@ -743,7 +743,7 @@ void scene_menu::pressBio() {
       menuReturns();
       auto closed = bio();
       registry_.clear(keys::overlay_bio);
-      if (closed) later([closed] { closed->clean(); });
+      if (closed) closed->clean();  // freed inside its own report (engine/core/report.h)
       kLog("closed the biography");
     });
     auto b = overlay_bio::create(ui_, p);
@@ -754,14 +754,14 @@ void scene_menu::pressBio() {
 }
 
 void scene_menu::pressSettings() {
-  if (busy_ || state_ != FW_Constants::MENU_STATE_MAIN) return;
+  if (!mainMenuAnswers()) return;
   setState(FW_Constants::MENU_STATE_SETTING);
   if (hub_.audio) hub_.audio->stopBGMChannel(300);
   auto s = overlay_setting::create(ui_, {scope_.guard([this] {
                                      setState(FW_Constants::MENU_STATE_MAIN);
                                      auto closed = settings();
                                      registry_.clear(keys::overlay_setting);
-                                     if (closed) later([closed] { closed->clean(); });
+                                     if (closed) closed->clean();  // freed inside its own report (engine/core/report.h)
                                      // The music row takes effect now, at the menu's volume.
                                      if (hub_.audio) {
                                        hub_.audio->changeBGMVolume(FW_Constants::BGMVOL_LOW);
@@ -777,12 +777,12 @@ void scene_menu::pressSettings() {
 }
 
 void scene_menu::pressMoveList() {
-  if (busy_ || state_ != FW_Constants::MENU_STATE_MAIN) return;
+  if (!mainMenuAnswers()) return;
   auto list = controls::overlay_movement_list::create(ui_, {selectedChar_, scope_.guard([this] {
                                                              std::swap(state_, previousState_);
                                                              auto closed = moveList();
                                                              registry_.clear(keys::overlay_movement_list);
-                                                             if (closed) later([closed] { closed->clean(); });
+                                                             if (closed) closed->clean();  // freed inside its own report (engine/core/report.h)
                                                              kLog("closed the move list");
                                                            })});
   registry_.put(keys::overlay_movement_list, list);

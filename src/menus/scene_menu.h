@@ -119,7 +119,9 @@ class scene_menu : public engine::scene::Scene {
     static constexpr double kStripX = 180, kStripY = 52, kStripScale = 0.85;
     static constexpr double kNameX = 20, kNameY = 150, kNameScale = 0.8;  // the name's top left
     static constexpr double kBioX = 50, kBioY = 235, kBioScale = 1.1;
-    static constexpr double kShowcaseX = 200, kShowcaseY = 610;
+    // The showcase stands on the screen's bottom: a taller screen shows it bigger, its head
+    // still clear of the top bar.
+    static constexpr double kShowcaseX = 200, kShowcaseFromBottom = 30;
     static constexpr double kPreviewX = 375, kPreviewY = 395, kCaptionY = 470;
     static constexpr double kGridX = 704;
     static constexpr double kPartyX = 400;
@@ -218,6 +220,9 @@ class scene_menu : public engine::scene::Scene {
   void buildButtons();
   void frame();
   void setState(int state);
+  // Every control of the main menu (the grid and LEADERBOARDS too) answers only here: one
+  // menu screen at a time, and none while the main menu leaves, returns or goes to a fight.
+  bool mainMenuAnswers() const;
   void placeBio();
   void placeName();
   // What the menu stands on, logged line by line as it changes (a headless player reads it).
@@ -236,7 +241,6 @@ class scene_menu : public engine::scene::Scene {
   void notEnoughPrompt();
   void startRatingPrompt();
   void grantGift(const std::string& gift);
-  void later(std::function<void()> fn);
   void cleanAll();
   engine::tween::Params tween(int64_t time) const;
 

@@ -67,7 +67,7 @@ void scene_menu::onSelect(const std::string& id) {
 
 void scene_menu::OnPlayTouch(const std::optional<std::string>& givenMode) {
   // 1. Only in the main state, not busy, and never once the way into a fight has begun.
-  if (busy_ || state_ != FW_Constants::MENU_STATE_MAIN || goingToFight_) return;
+  if (!mainMenuAnswers() || goingToFight_) return;
   // 2. The first PLAY ever keeps the button's mode (none); every later one is "arcade".
   const bool first = hub_.saveFile.ftu_clickPlay == 0;
   std::optional<std::string> mode = givenMode;
@@ -128,7 +128,7 @@ void scene_menu::openStage() {
     menuReturns();
     auto closed = stage();
     registry_.clear(keys::overlay_stage);
-    if (closed) later([closed] { closed->clean(); });
+    if (closed) closed->clean();  // freed inside its own report (engine/core/report.h)
     kLog("closed the stage screen");
   });
   o.onFightButtonPressed = scope_.guard([this] {
@@ -159,6 +159,7 @@ void scene_menu::goToFight(fight::fightParams params, bool fromSceneMenu) {
   // The way into a fight runs once: a second FIGHT or PLAY after it began does nothing.
   if (goingToFight_ || cleaned_) return;
   goingToFight_ = true;
+  busy_ = true;  // nothing of the menu answers on the way into a fight
   // 1. The fight button's sound.
   if (auto audio = std::dynamic_pointer_cast<FW_Audio>(hub_.audio)) audio->loadPlaySFX(FW_Audio::LOAD_FIGHT_BTN);
   // 2. The flash; the state that is never left.
@@ -194,7 +195,7 @@ void scene_menu::goToFight(fight::fightParams params, bool fromSceneMenu) {
 // ---- the special-move preview ------------------------------------------------------------
 
 void scene_menu::pressPreview() {
-  if (busy_ || state_ != FW_Constants::MENU_STATE_MAIN) return;
+  if (!mainMenuAnswers()) return;
   auto s = showcase();
   if (!s) return;
   playClick(ui_);

@@ -16,6 +16,9 @@ constexpr int64_t kIndicatorOffDelayMs = 10;
 // A call goes out at most this many times in a row: the first send and four resends.
 constexpr int kMaxSendsInARow = 5;
 constexpr double kDefaultTimeoutSeconds = 7;
+// A board answer past this is refused unread: a board shows ten rows or one per fighter, a
+// few kilobytes, and decoding megabytes would stall the frames.
+constexpr int64_t kMaxBoardAnswerBytes = 64 << 10;
 
 const char* kAlertTitle = "Attention!";
 const char* kOfflineMessage = "You are no longer connected to the internet, please re-try after connecting.";
@@ -89,9 +92,11 @@ ApiCallId api_connection::adimpression(ApiCallParams p) {
   return api_call(endpoint(std::move(p), "ads/", "POST", false, true, "adimpression"));
 }
 ApiCallId api_connection::get_leaders(ApiCallParams p) {
+  p.max_answer_bytes = kMaxBoardAnswerBytes;
   return api_call(endpoint(std::move(p), "leaders/", "GET", false, true, "get_leaders"));
 }
 ApiCallId api_connection::get_leaderboards(ApiCallParams p) {
+  p.max_answer_bytes = kMaxBoardAnswerBytes;
   return api_call(endpoint(std::move(p), "leaderboards/", "GET", false, true, "get_leaderboards"));
 }
 ApiCallId api_connection::get_settings(ApiCallParams p) {
@@ -140,6 +145,10 @@ void api_connection::send(ApiCallId id, ApiCallParams params, int refusals) {
   req.url = baseUrl_ + params.api_url;
   req.headers["Content-Type"] = "application/json";
   req.timeoutMs = timeoutMs(params.timeout);
+  req.maxBytes = params.max_answer_bytes;
+  // The web API never redirects: a 3xx is no answer (following one would also turn a POST
+  // into a GET).
+  req.maxRedirects = 0;
   // The log shows the address without the base's user part or query (keys travel there).
   std::string logged = engine::net::addressForLog(baseUrl_) + params.api_url;
   if (bodyInAddress(params.call_type)) {
@@ -193,6 +202,12 @@ void api_connection::onAnswer(ApiCallId id, uint64_t serial, const engine::net::
   // A status with a body cut short is no answer either: what arrived may even parse.
   if (res.status == 0 || res.transportFailed || res.timedOut || res.cancelled) {
     log_(params.func_name, "failed:", res.timedOut ? "timed out" : res.errorMessage);
+    finish(params, ApiAnswer::networkError());
+    return;
+  }
+
+  if (res.status >= 300 && res.status < 400) {
+    log_(params.func_name, "redirected with status", res.status, "and not followed: the call failed");
     finish(params, ApiAnswer::networkError());
     return;
   }

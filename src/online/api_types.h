@@ -86,6 +86,7 @@ struct ApiCallParams {
   std::string func_name = "api_call";
   ApiOnFinish onFinish;              // empty: the outcome is only logged
   double timeout = 7;                // seconds
+  int64_t max_answer_bytes = 0;      // a longer answer fails the call; 0: the HTTP client's ceiling
 };
 
 }  // namespace online

@@ -15,14 +15,17 @@ struct Column {
   std::string_view heading;
 };
 
-// rank, character, fame, players
+// Each column's widest text stays clear of its neighbours' and on the row picture (856
+// points drawn of 860).
+// rank, character, fame, players (right-aligned 20 points in from the row's end, where its
+// digits stay on the row)
 inline constexpr std::array<Column, 4> kWorldwide{{
-    {-400, 0.5, 90, "RANK"}, {-320, 0, 300, "CHARACTER"}, {155, 1, 150, "FAME"}, {430, 1, 200, "PLAYERS"}}};
+    {-400, 0.5, 56, "RANK"}, {-320, 0, 300, "CHARACTER"}, {155, 1, 150, "FAME"}, {410, 1, 180, "PLAYERS"}}};
 // "#" + rank, player, medals, belts, fame
-inline constexpr std::array<Column, 5> kCharacter{{{-340, 0.5, 110, "RANK"},
-                                                    {-280, 0, 230, "PLAYER"},
-                                                    {-20, 0.5, 90, "MEDALS"},
-                                                    {92, 0.5, 90, "BELTS"},
+inline constexpr std::array<Column, 5> kCharacter{{{-340, 0.5, 100, "RANK"},
+                                                    {-280, 0, 205, "PLAYER"},
+                                                    {-20, 0.5, 80, "MEDALS"},
+                                                    {92, 0.5, 80, "BELTS"},
                                                     {370, 1, 200, "FAME"}}};
 
 }  // namespace leaderboard_layout

@@ -98,6 +98,7 @@ void overlay_coin_store::build() {
 
   back_ = controls::pictureButton(ui_, "buttonClose", pics::kBack, pics::kBackClick, self(&overlay_coin_store::pressBack));
   if (back_) {
+    back_->isBackControl = true;  // Escape and the Back key press it
     back_->x = k.ScreenLeftX + kEdge + pics::kBack.w / 2;
     back_->y = k.ScreenTopY + kTopRowY;
     content_->insert(back_);
@@ -269,6 +270,7 @@ void overlay_coin_store::pressBack() {
   readyToBack_ = false;
   controls::playClick(ui_);
   if (back_) back_->SetEnabled(false);
+  auto keep = shared_from_this();  // the owner may clean the screen when it hears
   params_.onButtonCloseClicked();
   hide();
 }

@@ -19,6 +19,7 @@
 // (items at 2400, 3400, 4400 ms from the reveal's start, closing by itself near 7200 ms; the
 // card's close button skips the animation), then the closing prompt with Back pulsing. Back
 // and the free-credit button are locked from the first caption until that prompt.
+#include "engine/core/report.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,10 +41,10 @@
 class overlay_coin_store : public engine::display::Group {
  public:
   struct Params {
-    std::function<void()> onClose;
-    std::function<void()> onFinishedIntroAnimation;
-    std::function<void()> onButtonCloseClicked;
-    std::function<void()> OnCheckCredits;  // after rewarded credits were added
+    engine::Report<void()> onClose;
+    engine::Report<void()> onFinishedIntroAnimation;
+    engine::Report<void()> onButtonCloseClicked;
+    engine::Report<void()> OnCheckCredits;  // after rewarded credits were added
     std::string character;                 // empty: the saved lastChar
   };
   // show's first argument: true, false, or the equipment screen's "shop".

@@ -36,6 +36,7 @@ constexpr const auto& kCharacterColumns = leaderboard_layout::kCharacter;
 // Where the parts stand from the screen's top: the title's middle, the strip's top and height.
 constexpr double kTitleY = 42, kStripTop = 80, kStripGap = 8, kListGap = 4;
 constexpr double kGaugeX = 75, kBoardLeftWithGauge = 150;
+constexpr double kBackTop = 10;  // Back's top: its circle clear of the strip's selection frame
 
 std::string whole(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 std::string dotted(double v) { return utils::DotNumber(static_cast<long long>(std::llround(v))); }
@@ -163,8 +164,9 @@ void overlay_leaderboard::build() {
     if (auto self = weak.lock()) self->pressBack();
   });
   if (back_) {
+    back_->isBackControl = true;  // Escape and the Back key press it
     back_->x = k.ScreenLeftX + 20 + pics::kBack.w / 2;
-    back_->y = k.ScreenTopY + 20 + pics::kBack.h / 2;
+    back_->y = k.ScreenTopY + kBackTop + pics::kBack.h / 2;
     insert(back_);
   }
 
@@ -287,6 +289,12 @@ void overlay_leaderboard::buildBoard(BoardView& view, Board which) {
     y += rowH + kRowGap;
   }
   view.list->setScrollHeight(y);
+  view.notice = FW_makeText(ui_, kUnavailable, std::string(FW_Constants::DEFAULT_FONT), kTextSize, headerW - 80);
+  view.notice->setAlign(d::TextAlign::Center);
+  view.notice->setFillColor(1, 1, 1);
+  view.notice->y = top + std::min(o.height, 3 * rowPitch) / 2;
+  view.notice->isVisible = false;
+  view.group->insert(view.notice);
   if (!world) {
     selfMarker_ = atlas ? atlas.image(std::string(kPrefix) + "objectRankUsernameTemplate02") : nullptr;
     if (!selfMarker_) selfMarker_ = d::Group::create();
@@ -307,6 +315,7 @@ std::shared_ptr<d::Group> overlay_leaderboard::stripItem(const std::string& key)
 void overlay_leaderboard::selectKey(const std::string& key, bool animated, bool fetchNow) {
   cancelCall();  // an answer for the previous key must not paint over this one
   key_ = key;
+  failed_ = false;
   // 1. The frame onto the item, the item to the strip's middle (the strip keeps its ends).
   if (auto item = stripItem(key)) {
     frame_->x = item->x;
@@ -378,13 +387,33 @@ void overlay_leaderboard::setText(Row& row, size_t column, const std::string& te
   auto& t = row.texts[column];
   t->setText(text);
   const Column& col = row.texts.size() == kWorldwideColumns.size() ? kWorldwideColumns[column] : kCharacterColumns[column];
-  const double w = t->width();
-  t->xScale = t->yScale = w > col.maxWidth ? col.maxWidth / w : 1;
+  d::setTextFitting(*t, text, kTextSize, kMinTextSize, col.maxWidth);
 }
 
 void overlay_leaderboard::paint() {
   if (board_ == Board::Worldwide) paintWorldwide();
   else paintCharacter();
+  showNotice();
+}
+
+void overlay_leaderboard::showNotice() {
+  BoardView& view = board_ == Board::Worldwide ? worldwide_ : character_;
+  // Stored rows of an earlier answer are worth showing; the empty ones the cache starts with
+  // are not.
+  bool stored = false;
+  if (board_ == Board::Worldwide) {
+    for (const auto& r : ui_.hub->saveFile.lastWorldwide) stored |= r.FAME != 0 || r.PLAYER_COUNT != 0;
+  } else if (auto it = ui_.hub->saveFile.lastLeaderboardLoaded.find(key_); it != ui_.hub->saveFile.lastLeaderboardLoaded.end()) {
+    for (const auto& r : it->second) stored |= !r.NAME.empty();
+  }
+  const bool say = failed_ && !stored;
+  for (auto* v : {&worldwide_, &character_}) v->notice->isVisible = v == &view && say;
+  view.list->isVisible = !say;
+}
+
+void overlay_leaderboard::unreachable() {
+  failed_ = true;
+  showNotice();
 }
 
 void overlay_leaderboard::paintWorldwide() {
@@ -453,7 +482,10 @@ std::vector<overlay_leaderboard::ShownRow> overlay_leaderboard::shownRows(Board 
 void overlay_leaderboard::fetch() {
   cancelCall();
   auto* api = ui_.hub->platform.api;
-  if (!api) return;
+  if (!api) {
+    unreachable();
+    return;
+  }
   ApiCallParams p;
   if (key_ == kWorldwide) {
     p.onFinish = scope_.guard([this](const ApiAnswer& a) { onWorldwide(a); });
@@ -481,8 +513,10 @@ void overlay_leaderboard::onWorldwide(const ApiAnswer& answer) {
   if (!isVisible) return;
   if (answer.error) {
     kLog("the worldwide board could not be loaded (code", answer.error->code, "); the cached rows stay");
+    if (key_ == kWorldwide) unreachable();
     return;
   }
+  if (key_ == kWorldwide) failed_ = false;
   storeWorldwide(ui_.hub->saveFile, readLeaderboards(answer), worldwide_.rows.size());
   if (key_ == kWorldwide) paint();
 }
@@ -493,8 +527,10 @@ void overlay_leaderboard::onLeaders(const std::string& character, const ApiAnswe
   if (!isVisible) return;
   if (answer.error) {
     kLog("the board of", character, "could not be loaded (code", answer.error->code, "); the cached rows stay");
+    if (key_ == character) unreachable();
     return;
   }
+  if (key_ == character) failed_ = false;
   storeLeaders(ui_.hub->saveFile, character, readLeaders(answer), character_.rows.size(), ui_.hub->playerID,
                ui_.hub->playerName);
   if (key_ == character) paint();
@@ -557,7 +593,7 @@ void overlay_leaderboard::pressBack() {
   if (!back_ || !back_->IsEnabled()) return;
   menus::playClick(ui_);
   back_->SetEnabled(false);
-  if (auto done = params_.onClose) done();
+  if (params_.onClose) params_.onClose();
   tw::Params down, away;
   down.props.y = y + 20;
   down.time = 50;

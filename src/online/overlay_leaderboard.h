@@ -13,6 +13,7 @@
 //
 // The menu makes one per LEADERBOARDS press, calls show("worldwide") and cleans it in
 // onCloseAnimationFinish; the fight builds one hidden and cleans it at its tear-down.
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,9 +42,9 @@ class overlay_leaderboard : public engine::display::Group {
  public:
   struct Params {
     std::optional<std::string> char_;              // the starting character; none: the saved lastChar
-    std::function<void()> onClose;                 // the back button was pressed
-    std::function<void()> onAnimationFinish;       // the slide-in has ended
-    std::function<void()> onCloseAnimationFinish;  // called by hide()
+    engine::Report<void()> onClose;                 // the back button was pressed
+    engine::Report<void()> onAnimationFinish;       // the slide-in has ended
+    engine::Report<void()> onCloseAnimationFinish;  // called by hide()
   };
   static constexpr const char* kTag = "overlay_leaderboard";
   static constexpr const char* kWorldwide = "worldwide";
@@ -52,6 +53,11 @@ class overlay_leaderboard : public engine::display::Group {
   // wider one): the boards at 0.84 leave room for the gauge beside a fighter's board.
   static constexpr double kBoardScale = 0.84, kGaugeScale = 0.8, kStripItemScale = 0.75, kStripPitch = 118;
   static constexpr double kFrameScale = 1.12;
+  // A name too wide for its column shrinks no further than this (11 content points at the
+  // boards' scale, the smallest a player reads), then ends in an ellipsis.
+  static constexpr double kMinTextSize = 14;
+  // What a board says when it could not be loaded and has nothing stored to show.
+  static constexpr const char* kUnavailable = "This board could not be loaded. Check your connection and try again.";
 
   enum class Board { Worldwide, Character };
 
@@ -98,6 +104,10 @@ class overlay_leaderboard : public engine::display::Group {
     return which == Board::Worldwide ? worldwide_.list : character_.list;
   }
   ApiCallId openCall() const { return call_; }
+  // The line a board shows in place of its rows when it could not be loaded; shown or not.
+  const std::shared_ptr<engine::display::Text>& notice(Board which) const {
+    return which == Board::Worldwide ? worldwide_.notice : character_.notice;
+  }
   // The screen's resting y (0) and the y it slides in from.
   double hiddenY() const;
 
@@ -118,6 +128,7 @@ class overlay_leaderboard : public engine::display::Group {
     std::shared_ptr<engine::display::Group> group;
     std::shared_ptr<engine::widgets::ScrollView> list;
     std::vector<Row> rows;
+    std::shared_ptr<engine::display::Text> notice;
   };
 
   void build();
@@ -129,6 +140,10 @@ class overlay_leaderboard : public engine::display::Group {
   void paint();
   void paintWorldwide();
   void paintCharacter();
+  // Shows the board's notice in place of its rows when its last request failed and it has
+  // nothing stored.
+  void showNotice();
+  void unreachable();
   void fetch();
   void onWorldwide(const ApiAnswer& answer);
   void onLeaders(const std::string& character, const ApiAnswer& answer);
@@ -156,6 +171,7 @@ class overlay_leaderboard : public engine::display::Group {
   Board board_ = Board::Character;
   ApiCallId call_ = 0;
   bool shown_ = false, cleaned_ = false;
+  bool failed_ = false;  // the selected board's last request could not be answered
   double stripY_ = 0;
   std::vector<engine::input::TouchRouter::ListenerId> listeners_;
   engine::OwnerScope scope_;  // last: closes before the members its callbacks reach

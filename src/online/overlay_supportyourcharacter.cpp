@@ -138,6 +138,7 @@ std::shared_ptr<overlay_supportyourcharacter> overlay_supportyourcharacter::crea
     self->hide("close");
   });
   if (s->close_) {
+    s->close_->isBackControl = true;  // Escape and the Back key press it
     s->close_->x = -kFaceW / 2 + kCloseInset;
     s->close_->y = -kFaceH / 2 + kCloseInset;
   }

@@ -9,6 +9,7 @@
 // Every popup counts on the hub (alertCounters["overlay_supportyourcharacter"], from 1); its
 // id "<count>_overlay_supportyourcharacter" tags its transitions. The opener inserts it into
 // its layer, calls show() and, from its onClose, clean().
+#include "engine/core/report.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +32,8 @@ class overlay_supportyourcharacter : public engine::display::Group {
     std::string condition{};                 // "firsttimeplay" or "ending"
     int lastOpponent = 1;                    // handed to the share row for "@OT_ID"
     std::shared_ptr<ShareFlags> sharedList{};  // none: a fresh record
-    std::function<void(const std::string& event)> onClose{};  // "close" or "fight"; none: a log line
-    std::function<void()> onFightPressed{};  // given: the popup has a FIGHT button that calls it
+    engine::Report<void(const std::string& event)> onClose{};  // "close" or "fight"; none: a log line
+    engine::Report<void()> onFightPressed{};  // given: the popup has a FIGHT button that calls it
   };
   // Builds the popup with its share row (already pulsing) and shows it.
   static std::shared_ptr<overlay_supportyourcharacter> create(const FW_UIContext& ui, Params params);

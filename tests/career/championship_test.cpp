@@ -344,7 +344,12 @@ TEST(Championship, WithoutShareNetworksTheButtonsStandCentred) {
   EXPECT_DOUBLE_EQ(s.playNextBelt()->x, centre);
   w.until(9850);
   EXPECT_TRUE(s.continueButton()->IsEnabled());
-  EXPECT_EQ(w.lines(1).size(), 3u) << "page 1 keeps its text";
+  EXPECT_EQ(w.lines(1).size(), 3u) << "page 1 keeps its three lines";
+  // With nothing to share through, page 1 asks for no share.
+  const auto one = w.lines(1);
+  const auto quiet = Ending::page1("VOLKARD", false);
+  EXPECT_EQ(one, (std::vector<std::string>{quiet.begin(), quiet.end()}));
+  for (const auto& line : one) EXPECT_EQ(line.find("Share"), std::string::npos) << line;
 }
 
 TEST(Championship, CleanStopsTheCheeringAndEverythingElse) {

@@ -14,11 +14,15 @@ using FW_Constants::IS_LOSE;
 using FW_Constants::IS_WIN;
 
 // What may spill over the screen's edges or over other parts by design: the backdrop larger
-// than the screen, the pose standing on the bottom edge, turning rays, the debris.
+// than the screen, the pose standing on the bottom edge, turning rays and glows, the debris.
 testsupport::LayoutRules rulesFor(const overlay_game_over& s) {
   testsupport::LayoutRules r;
   r.ignore = {s.backdrop().get(), s.pose().get(), s.debris().get()};
-  if (s.ring()) r.ignore.push_back(s.ring()->backgroundRays().get());
+  if (s.ring()) {
+    r.ignore.push_back(s.ring()->backgroundRays().get());
+    for (const auto& m : s.ring()->medals())
+      if (m.rays) r.ignore.push_back(m.rays.get());  // the lighting medal's glow
+  }
   if (s.creditRays()) r.ignore.push_back(s.creditRays().get());
   if (s.prizeCard()) r.ignore.push_back(s.prizeCard()->rays().get());
   r.panelNames = {"blackcontiner_rewards.png", "milestone_circle.png", "Card_streetcredit_blank.png"};

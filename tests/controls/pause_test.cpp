@@ -44,6 +44,7 @@ struct PauseWorld : UiWorld {
   // Closes whatever the press opened, so the next button can be reached.
   void closeChildren() {
     if (pause->moveList()) {
+      run(400);  // slid in: a finger reaches only what is on the screen
       tapOn(*this, pause->moveList()->backButton());
       run(200);
     }

@@ -47,6 +47,7 @@ struct HudWorld : ControlsWorld {
   ~HudWorld() { bar->clean(); }
   testing::AssertionResult fits() {
     testsupport::LayoutRules rules;
+    rules.panelNames = {"UI_Bar.png"};  // the strip the HUD's numbers and the slot row sit on
     for (int s = 1; s <= 2; ++s)
       if (bar->side(s).avatar) rules.writing.push_back(bar->side(s).avatar.get());
     // Meant to spill: the stick's touch disc (a fill of 0.01, twice the ring's size, so a
@@ -110,6 +111,50 @@ TEST(HudScreens, PauseScreenOverTheFight) {
   EXPECT_TRUE(w.fits());
   shot(w, "pause");
   pause->clean();
+}
+
+// The lesson banner's band keeps clear of what its steps ask for: in play of the weapon slots
+// under the top bar ("Tap a weapon to hold it"), on the pause screen of its title and RESUME
+// ("Head back to the fight").
+TEST(HudScreens, TheLessonBannerKeepsClearOfWhatItAsksFor) {
+  using Kind = FW_Constants::InstructionItem::Kind;
+  using Banner = controls::overlay_tutorial_title;
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "in play");
+    HudWorld w({1, 1, 1, 0, 0, 0});
+    w.ui.root = w.rt->stage().root();
+    w.run(600);
+    std::shared_ptr<controls::overlay_game_pause> pause;
+    if (paused) {
+      pause = controls::overlay_game_pause::create(w.ui, {});
+      w.rt->stage().root()->insert(pause);
+      pause->show();
+    }
+    auto banner = Banner::create(w.ui, {});
+    w.rt->stage().root()->insert(banner);
+    banner->setBandTop(paused ? Banner::kBandTopPaused : Banner::kBandTopInPlay);
+    banner->show({{Kind::Text, paused ? "Head back to the fight" : "Tap a weapon to hold it"}});
+    w.run(900);
+    const auto band = banner->leftStrip()->contentBounds();
+    std::vector<engine::display::NodePtr> asked;
+    if (paused) {
+      asked = {pause->button(controls::overlay_game_pause::Resume)->normalImage(), pause->title()};
+    } else {
+      for (const auto& s : w.bar->slots())
+        if (s.group->isVisible) asked.push_back(s.group);
+    }
+    ASSERT_FALSE(asked.empty());
+    for (const auto& n : asked) {
+      const auto b = n->contentBounds().intersect(band);
+      EXPECT_FALSE(b.valid && b.height() > 0.5) << testsupport::nodePath(*n) << " lies under the band from "
+                                                 << band.yMin << " to " << band.yMax << ", its box from "
+                                                 << n->contentBounds().yMin << " to " << n->contentBounds().yMax;
+    }
+    EXPECT_TRUE(w.fits());
+    shot(w, paused ? "banner_over_pause" : "banner_in_play");
+    banner->clean();
+    if (pause) pause->clean();
+  }
 }
 
 TEST(HudScreens, MoveListsWithAndWithoutAUniqueMove) {

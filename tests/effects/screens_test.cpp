@@ -13,6 +13,7 @@
 #include "effects/overlay_special_move_name.h"
 #include "effects/player_bubble_text.h"
 #include "effects_duel.h"
+#include "engine/display/text.h"
 #include "engine/display/shapes.h"
 #include "support/layout_check.h"
 
@@ -35,6 +36,7 @@ struct Shots {
   std::filesystem::path dir = testsupport::freshDir("effects");
   std::shared_ptr<d::Group> top = d::Group::create();  // the fight's top layer, in screen points
   std::vector<const d::Node*> spill;                    // effects meant to reach past the edges
+  std::vector<const d::Node*> growing;                  // numbers caught mid pop-in
   int count = 0;
 
   Shots() {
@@ -50,6 +52,7 @@ struct Shots {
     testsupport::LayoutRules rules;
     rules.contentArea = {c.ScreenLeftX, c.ScreenTopY, c.ScreenRightX, c.ScreenBottomY, true};
     rules.ignore = spill;
+    rules.growing = growing;
     EXPECT_TRUE(testsupport::layoutFits(*e.stage.root(), rules)) << file;
   }
 };
@@ -67,7 +70,12 @@ TEST(EffectScreens, HitGuardAndEverySplashKind) {
   fight.ShowSplashEffect(hitX, hitY, nullptr, false, 1, s.e.w.layer, 0, "", nullptr, true, false, false);
   fight.NewFloatDamageText(d.p2->getX(), -280, 35, s.e.w.layer);
   d.run(1);
+  for (const auto& c : s.e.w.layer->children())  // the number, one frame into its pop-in
+    if (auto* g = dynamic_cast<const d::Group*>(c.get()); g && g->numChildren() > 0)
+      if (auto* t = dynamic_cast<const d::Text*>(g->child(0).get()); t && t->text() == "35") s.growing.push_back(g);
+  ASSERT_FALSE(s.growing.empty());
   s.shot("hit_pop_spark");
+  s.growing.clear();
   fight.ShowTextEffect(1, "critical", s.top);
   fight.ShowTextEffect(1, "combo", s.top, 12);
   fight.ShowTextEffect(2, "firsthit", s.top);

@@ -1,6 +1,7 @@
 // The stage: letterbox metrics, "@2x" choice, drawing on the software renderer, captures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -69,12 +70,17 @@ TEST(ScreenMetrics, LetterBoxTable) {
     double scale, left, top, width, height;
     bool twin;
   } cases[] = {
-      {1920, 1080, 1.6875, -88.888889, 0, 1137.777778, 640, false},
+      {1920, 1080, 1.6875, -88, 0, 1136, 640, false},  // a hair wider than the largest screen
       {960, 640, 1, 0, 0, 960, 640, false},
       {1024, 768, 1.0666667, 0, -40, 960, 720, false},
       {2048, 1536, 2.1333333, 0, -40, 960, 720, true},
       {1920, 1280, 2, 0, 0, 960, 640, true},
       {1136, 640, 1, -88, 0, 1136, 640, false},
+      // Beyond 1136 x 768 the visible area stops, centred: black bars beyond it.
+      {2560, 1080, 1.6875, -88, 0, 1136, 640, false},
+      {2436, 1125, 1.7578125, -88, 0, 1136, 640, false},
+      {640, 960, 0.6666667, 0, -64, 960, 768, false},
+      {960, 1600, 1, 0, -64, 960, 768, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -92,7 +98,10 @@ TEST(ScreenMetrics, LetterBoxTable) {
     EXPECT_EQ(m.useImageSuffix, c.twin);
     // Content corners land where the letterbox puts them.
     Point p = m.contentToPixel({0, 0});
-    EXPECT_NEAR(p.x, -c.left * c.scale, 1e-4);
+    EXPECT_NEAR(p.x, (c.w - 960 * c.scale) / 2, 1e-4);
+    EXPECT_NEAR(p.y, (c.h - 640 * c.scale) / 2, 1e-4);
+    EXPECT_TRUE(m.isVisible({c.left, c.top}) && m.isVisible({c.left + c.width, c.top + c.height}));
+    EXPECT_FALSE(m.isVisible({c.left - 1, 320}) || m.isVisible({480, c.top + c.height + 1}));
     Point back = m.pixelToContent(m.contentToPixel({123, 45}));
     EXPECT_NEAR(back.x, 123, 1e-9);
     EXPECT_NEAR(back.y, 45, 1e-9);
@@ -124,6 +133,30 @@ TEST(StageDrawing, FilledRectOnSoftwareRendererIncludingLetterboxStrips) {
   EXPECT_TRUE(near(rgbAt(*px, 88 + 148, 100), {0, 0, 0}));
   EXPECT_TRUE(near(rgbAt(*px, 88 + 200, 128), {0, 0, 0}));
   EXPECT_TRUE(near(rgbAt(*px, 10, 10), {0, 0, 255}));
+}
+
+// A very wide or a portrait window shows the largest screen centred and nothing beyond it,
+// whatever the game draws there.
+TEST(StageDrawing, NothingShowsOnTheBarsBeyondTheLargestScreen) {
+  struct Case {
+    int w, h;
+    int inX, inY;    // output pixels just inside the visible area
+    int barX, barY;  // on a bar
+  } cases[] = {{2560 / 4, 1080 / 4, 640 / 2 - 240 + 2, 135, 4, 135},  // 1136 wide at scale 0.421875
+               {640 / 2, 960 / 2, 160, 240 - 128 + 2, 160, 4}};     // 768 tall at scale 1/3
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Stage stage(createSurfaceRenderer(c.w, c.h), testsupport::resources());
+    auto everywhere = Rect::create(6000, 6000);
+    everywhere->x = 480;
+    everywhere->y = 320;
+    everywhere->setFillColor(1, 0, 0);
+    stage.root()->insert(everywhere);
+    auto px = stage.readScreen();
+    ASSERT_TRUE(px);
+    EXPECT_TRUE(near(rgbAt(*px, c.inX, c.inY), {255, 0, 0}));
+    EXPECT_TRUE(near(rgbAt(*px, c.barX, c.barY), {0, 0, 0}));
+  }
 }
 
 TEST(StageDrawing, ImagesTwinsAndMissingFiles) {
@@ -352,6 +385,70 @@ TEST(StageDrawing, TextIsDrawnAlignedAndWrapped) {
   EXPECT_EQ(stage.fonts()->fileFor("fonts/DejaVuSansCondensed-Bold.ttf"), "DejaVuSansCondensed-Bold.ttf");
   EXPECT_EQ(stage.fonts()->fileFor("fonts/../fonts/DejaVuSans.ttf"), FontLibrary::kRegular);
   EXPECT_EQ(stage.fonts()->fileFor("fonts/"), FontLibrary::kRegular);
+}
+
+// Letters the game's face lacks come from the fallback face: two different katakana draw
+// two different pictures (the face alone draws the same empty box for both), in a line that
+// mixes them with Latin letters.
+TEST(StageDrawing, LettersInOtherScriptsDrawWithTheFallbackFace) {
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  auto picture = [&](const std::string& s) {
+    for (const auto& c : std::vector<NodePtr>(stage.root()->children())) c->removeSelf();
+    TextOptions o;
+    o.text = s;
+    o.fontSize = 60;
+    auto t = Text::create(stage.fonts(), o);
+    t->anchorX = t->anchorY = 0;
+    t->x = t->y = 10;
+    stage.root()->insert(t);
+    auto px = stage.readRegion(Bounds{0, 0, 200, 100, true});
+    std::vector<int> lit;
+    for (int y = 0; px && y < px->height; ++y)
+      for (int x = 0; x < px->width; ++x) lit.push_back(PixelBuffer::redOf(px->at(x, y)) > 128);
+    return std::make_pair(lit, t->width());
+  };
+  const auto a = picture("\u30a2"), i = picture("\u30a4");  // ア, イ
+  EXPECT_NE(a.first, i.first);
+  EXPECT_GT(std::count(a.first.begin(), a.first.end(), 1), 50);
+  // Mixed: each part keeps its width, on one baseline.
+  const auto mixed = picture("A\u30a2"), latin = picture("A");
+  EXPECT_NEAR(mixed.second, latin.second + a.second, 2);
+}
+
+// A name too wide for its column shrinks as far as the smallest size given, then is cut in
+// whole letters and ends in an ellipsis; one that fits keeps its size.
+TEST(StageDrawing, TextFittingShrinksThenEndsInAnEllipsis) {
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  struct Case {
+    std::string text;
+    bool shrinks, cut;
+  } cases[] = {
+      {"bob", false, false},
+      {"Zo\u00eb \u00c5ngstr\u00f6m", true, false},
+      {"xXx_TheUltimateChampionOfTheStreets_xXx", true, true},
+      {"\u30b9\u30bf\u30fc\u30d1\u30f3\u30c1\u30a2\u30ec\u30fc\u30b9\u30bf\u30fc\u30d1\u30f3\u30c1", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextOptions o;
+    auto t = Text::create(stage.fonts(), o);
+    EXPECT_EQ(setTextFitting(*t, c.text, 29, 14, 180), c.cut);
+    EXPECT_LE(t->width(), 180);
+    EXPECT_GE(t->options().fontSize, 14);
+    EXPECT_EQ(t->options().fontSize < 29, c.shrinks);
+    const std::string ellipsis = "\u2026";
+    const bool ends = t->text().size() >= ellipsis.size() &&
+                      t->text().compare(t->text().size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0;
+    EXPECT_EQ(ends, c.cut);
+    if (c.cut) {
+      EXPECT_EQ(t->options().fontSize, 14);
+      EXPECT_EQ(c.text.compare(0, t->text().size() - ellipsis.size(), t->text(), 0, t->text().size() - ellipsis.size()), 0)
+          << "the start of the name, cut between letters";
+      EXPECT_GT(t->text().size(), ellipsis.size() + 6);
+    } else {
+      EXPECT_EQ(t->text(), c.text);
+    }
+  }
 }
 
 TEST(StageCapture, RegionToPngAndJpegReloadsWithSameContent) {

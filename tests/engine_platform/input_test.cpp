@@ -126,7 +126,7 @@ struct Controls {
       if (!punchVisible) return std::nullopt;
       return Point{800, 500};
     });
-    keys.setControl("pause", [] { return Point{480, 30}; });
+    keys.setControl("back", [] { return Point{480, 30}; });
   }
   Lines press(const std::string& key, bool down = true) { return describeAll(keys.onKey({key, down})); }
 };
@@ -162,6 +162,12 @@ TEST(KeyMap, ButtonsAndPauseTap) {
   EXPECT_TRUE(c.press("Escape", false).empty());
   EXPECT_EQ(describeAll(c.keys.nextFrame()), (Lines{"ended 1006 480 30"}));
   EXPECT_TRUE(c.keys.nextFrame().empty());
+  EXPECT_EQ(c.press("AC Back"), (Lines{"began 1006 480 30"})) << "a keyboard's Back key taps the same control";
+  EXPECT_TRUE(c.press("AC Back", false).empty());
+  EXPECT_EQ(describeAll(c.keys.nextFrame()), (Lines{"ended 1006 480 30"}));
+  c.keys.clearControl("back");
+  EXPECT_TRUE(c.press("Escape").empty()) << "no back control: nothing";
+  c.press("Escape", false);
   // Rebinding: a second key on Punch holds it until both are up.
   c.punchVisible = true;
   c.keys.bind("Space", KeyAction::Punch);

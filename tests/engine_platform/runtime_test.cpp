@@ -81,7 +81,7 @@ TEST(Runtime, SeedsReplayAndScriptsPlayThroughTheKeyMap) {
   ASSERT_TRUE(a.loadInputScript((dir / "script.txt").string()));
   EXPECT_FALSE(a.loadInputScript((dir / "missing.txt").string()));
   a.keys().setControl("punch", [] { return input::Point{800, 500}; });
-  a.keys().setControl("pause", [] { return input::Point{480, 30}; });
+  a.keys().setControl("back", [] { return input::Point{480, 30}; });
   Lines got;
   a.touch().addGlobalListener([&](const input::TouchEvent& e) {
     got.push_back(std::to_string(a.frameCount()) + " " + input::phaseName(e.phase) + " " + std::to_string(e.id) + " " +
@@ -176,6 +176,43 @@ TEST(Runtime, PointerPositionsThroughTheLetterbox) {
   EXPECT_EQ(rt.windowToContent(176, 0), (std::pair<float, float>{0, 0}));
   EXPECT_EQ(rt.windowToContent(2272 - 176, 1280), (std::pair<float, float>{960, 640}));
   EXPECT_EQ(rt.windowToContent(0, 640), (std::pair<float, float>{-88, 320})) << "the strips lie outside";
+}
+
+// The black bars of a very wide window take no touch: a gesture that begins there reaches
+// nothing, even what is drawn across it; one that begins on the screen and moves on is whole.
+TEST(Runtime, TheBarsBeyondTheLargestScreenTakeNoTouch) {
+  auto o = headless(testsupport::freshDir());
+  o.windowW = 2560;
+  o.windowH = 1080;
+  Runtime rt(o);
+  auto cover = display::Rect::create(6000, 6000);
+  cover->x = 480;
+  cover->y = 320;
+  rt.stage().root()->insert(cover);
+  Lines got;
+  rt.touch().addListener(cover, [&](const input::TouchEvent& e) {
+    got.push_back(std::string(input::phaseName(e.phase)) + " " + std::to_string(int(e.x)));
+    return true;
+  });
+  auto send = [&](input::TouchPhase p, float x, input::TouchId id = 1) {
+    input::TouchEvent t;
+    t.phase = p;
+    t.id = id;
+    t.x = x;
+    t.y = 320;
+    rt.queueTouch(t);
+    rt.tick();
+  };
+  send(input::TouchPhase::Began, -100);  // left of the 1136-point screen (it starts at -88)
+  send(input::TouchPhase::Moved, 100);
+  send(input::TouchPhase::Ended, 100);
+  send(input::TouchPhase::Began, -80);
+  send(input::TouchPhase::Moved, -120);
+  send(input::TouchPhase::Ended, -120);
+  // A key presses its control wherever it stands, even while it slides in from off the screen.
+  send(input::TouchPhase::Began, -100, input::kPunchTouchId);
+  send(input::TouchPhase::Ended, -100, input::kPunchTouchId);
+  EXPECT_EQ(got, (Lines{"began -80", "moved -120", "ended -120", "began -100", "ended -100"}));
 }
 
 // An overlay put on the stage's root (an alert, a cover) stays in front of a scene shown

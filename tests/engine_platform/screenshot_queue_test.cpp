@@ -56,7 +56,9 @@ TEST(ScreenshotQueue, WritesEveryFrameWholeInOrderAndNamesWhatFailed) {
     ASSERT_TRUE(engine::display::savePixels(px, dir / "direct.png"));
     EXPECT_EQ(*bytes, *engine::Files::read(dir / "direct.png"));
     const auto written = fs::last_write_time(files[size_t(n)]);
-    if (last) EXPECT_LE(*last, written) << "written after the one before";
+    if (last) {
+      EXPECT_LE(*last, written) << "written after the one before";
+    }
     last = written;
   }
 }

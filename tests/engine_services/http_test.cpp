@@ -79,6 +79,20 @@ class HttpTest : public ::testing::Test {
       });
     });
     s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello?q=redirected"); });
+    for (int status : {301, 302, 303, 307, 308})
+      s.Post("/moved" + std::to_string(status), [status](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/echo", status);
+      });
+    // A body without end (chunked, no length), and one whose length is announced.
+    s.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("image/png", [](size_t, httplib::DataSink& sink) {
+        static const std::string chunk(64 << 10, 'z');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    s.Get("/twomegabytes", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(2 << 20, 'y'), "application/octet-stream");
+    });
     server.start();
   }
 
@@ -134,12 +148,68 @@ TEST_F(HttpTest, MethodsSendTheirBody) {
   }
 }
 
-TEST_F(HttpTest, RedirectIsFollowed) {
+// A request follows redirects only when it asks to, and then keeps its method and body.
+TEST_F(HttpTest, RedirectsAreFollowedOnlyWhenAskedAndKeepTheMethod) {
   HttpRequest req;
   req.url = server.url("/moved");
-  auto r = run(req);
-  EXPECT_EQ(r.status, 200);
-  EXPECT_EQ(r.body, "hello  redirected");
+  auto notFollowed = run(req);
+  EXPECT_TRUE(notFollowed.isError);
+  EXPECT_FALSE(notFollowed.transportFailed);
+  EXPECT_EQ(notFollowed.status, 302);
+  req.maxRedirects = 2;
+  auto followed = run(req);
+  EXPECT_FALSE(followed.isError) << followed.errorMessage;
+  EXPECT_EQ(followed.status, 200);
+  EXPECT_EQ(followed.body, "hello  redirected");
+
+  for (int status : {301, 302, 303, 307, 308}) {
+    HttpRequest post;
+    post.method = "POST";
+    post.url = server.url("/moved" + std::to_string(status));
+    post.headers["Content-Type"] = "application/json";
+    post.body = R"({"user_id":"G:1"})";
+    auto stays = run(post);
+    EXPECT_TRUE(stays.isError) << status;
+    EXPECT_EQ(stays.status, status);
+    post.maxRedirects = 2;
+    auto moved = run(post);
+    EXPECT_EQ(moved.status, 201) << status;
+    EXPECT_EQ(moved.body, R"(POST|application/json|{"user_id":"G:1"})") << status;
+  }
+}
+
+// An answer past its cap fails, in memory or into a file, and leaves no file behind.
+TEST_F(HttpTest, AnswersPastTheirCapFailAndLeaveNoFile) {
+  auto dir = testsupport::freshDir();
+  struct Case {
+    const char* path;
+    int64_t maxBytes;
+    bool toFile;
+  };
+  const Case cases[] = {
+      {"/endless", 1 << 20, true},   {"/endless", 1 << 20, false},      {"/twomegabytes", 1 << 20, true},
+      {"/twomegabytes", 1 << 20, false}, {"/endless", 0, true},  // the client's own ceiling
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.toFile ? " into a file" : " in memory") + " cap " + std::to_string(c.maxBytes));
+    HttpRequest req;
+    req.url = server.url(c.path);
+    req.maxBytes = c.maxBytes;
+    if (c.toFile) req.downloadPath = (dir / "capped.png").string();
+    auto r = run(req);
+    EXPECT_TRUE(r.isError);
+    EXPECT_TRUE(r.transportFailed);
+    EXPECT_EQ(r.errorMessage, "answer too large");
+    EXPECT_LE(int64_t(r.body.size()), c.maxBytes > 0 ? c.maxBytes : kMaxAnswerBytes);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "neither the file nor its part is left";
+  }
+  // Within its cap an answer arrives whole.
+  HttpRequest fits;
+  fits.url = server.url("/twomegabytes");
+  fits.maxBytes = 2 << 20;
+  auto r = run(fits);
+  EXPECT_FALSE(r.isError) << r.errorMessage;
+  EXPECT_EQ(r.body.size(), size_t(2 << 20));
 }
 
 TEST_F(HttpTest, ErrorStatusKeepsItsBody) {

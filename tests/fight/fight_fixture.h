@@ -16,6 +16,8 @@
 #include "career/charProgressManager.h"
 #include "engine/app/runtime.h"
 #include "engine/display/stage.h"
+#include "engine/net/http.h"
+#include "engine/system/files.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/system/settings.h"
 #include "fight/game.h"
@@ -33,6 +35,7 @@ struct FightWorld {
     uint64_t seed = 1;
     std::string apiUrl, apiKey;  // empty: offline
     std::string platform;        // empty: the machine's
+    int windowW = 960, windowH = 640;  // the window's shape, in pixels
   };
 
   std::filesystem::path docs = testsupport::freshDir("fight");
@@ -40,16 +43,25 @@ struct FightWorld {
   FW_Globals* hub = nullptr;
 
   FightWorld() : FightWorld(Options{}) {}
-  explicit FightWorld(Options o) {
+  // http set: the run's web client as it stands, polled every frame, answers as they come
+  // (no replay delay, so an answer the server holds never holds the frames).
+  explicit FightWorld(Options o, std::shared_ptr<engine::net::HttpClient> http = nullptr) {
     engine::app::LaunchOptions lo;
     lo.headless = true;
     lo.documents = docs.string();
     lo.resources = testsupport::resources().string();
     lo.seed = o.seed;
+    lo.windowW = o.windowW;
+    lo.windowH = o.windowH;
     rt = std::make_unique<engine::app::Runtime>(lo, true);
     rt->settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
     rt->settings->set("API_URL", o.apiUrl);
     rt->settings->set("API_PRIVATEKEY", o.apiKey);
+    rt->files().ensureFolders();  // as the program makes them before the launch
+    if (http) {
+      rt->http = http;
+      rt->addServiceHook([http] { http->poll(); });
+    }
     hub = FW_Startup::launch(*rt);
     until([&] { return hub->recordLoaded && rt->scenes().currentName() == "scene_menu"; }, 300);
   }

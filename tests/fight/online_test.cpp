@@ -137,11 +137,16 @@ TEST(FightOnline, SponsoredPicturesFromPlainNamesOnlyAtSaneSizesAndOnlyShownOnes
   px.argb.assign(64, 0xffff8800u);
   ASSERT_TRUE(engine::display::savePixels(px, temp / "ad.png"));
   ASSERT_TRUE(engine::display::savePixels(px, w.docs / "outside.png"));
+  // Two pixels a side: within twice the smallest size a record may give.
+  engine::display::PixelBuffer tiny;
+  tiny.width = tiny.height = 2;
+  tiny.argb.assign(4, 0xffff8800u);
+  ASSERT_TRUE(engine::display::savePixels(tiny, temp / "tiny.png"));
   const std::string stage = stageIDS()[2];  // the stage of match 3
   auto ad = [&](std::string id, std::string file, double width, double height, double x, double y, std::string group,
                 std::string area = {}) {
     SponsoredImage s;
-    s.ID = std::move(id);
+    s.ID = id;
     s.Area = area.empty() ? stage : area;
     s.Image_Name = std::move(file);
     s.Width = width;
@@ -158,7 +163,8 @@ TEST(FightOnline, SponsoredPicturesFromPlainNamesOnlyAtSaneSizesAndOnlyShownOnes
       ad("4", "..", 120, 60, 0, 0, "Background"),
       ad("5", "sub/ad.png", 120, 60, 0, 0, "Game"),
       ad("6", "missing.png", 120, 60, 0, 0, "Game"),
-      ad("7", "ad.png", 1e9, -5, 1e7, -1e7, "Background"),
+      ad("7", "tiny.png", 1e9, -5, 1e7, -1e7, "Background"),
+      ad("10", "ad.png", 3, 3, 0, 0, "Game"),  // 8 x 8 pixels: more than twice its size
       ad("8", "ad.png", 120, 60, 0, 0, "Elsewhere"),
       ad("9", "ad.png", 120, 60, 0, 0, "Game", "Another stage"),
   };

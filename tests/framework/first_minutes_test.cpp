@@ -194,7 +194,7 @@ TEST(FirstMinutes, AnInputScriptNamesEveryLineItSkips) {
                                  "line 6: tap expects X Y"})
     EXPECT_TRUE(has(r, line)) << line << "\n" << r.output;
   EXPECT_FALSE(has(r, "line 5")) << "a good line is not reported";
-  EXPECT_TRUE(has(r, "input script keys: A, D, Down, Escape, I, J, K, L, Left, Left Shift, Right, Right Shift, S, Up, W"))
+  EXPECT_TRUE(has(r, "input script keys: A, AC Back, D, Down, Escape, I, J, K, L, Left, Left Shift, Right, Right Shift, S, Up, W"))
       << r.output;
 }
 

@@ -12,6 +12,7 @@
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/sponsored_levels.h"
 #include "engine/core/random.h"
+#include "engine/display/renderer.h"
 #include "menu_fixture.h"
 #include "menus/overlay_loading.h"
 #include "support/api_test_server.h"
@@ -195,8 +196,13 @@ TEST(SponsoredPictureRule, NamesFilesAndNumbers) {
 
   MenuWorld w;
   auto& files = w.rt->files();
-  files.write("real.png", engine::Folder::Temporary, pictureBytes());
+  // Two pixels a side: within twice the smallest size a record may give.
+  engine::display::PixelBuffer px;
+  px.width = px.height = 2;
+  px.argb.assign(4, 0xff00ff00u);
+  files.write("real.png", engine::Folder::Temporary, engine::display::encodePixels(px, engine::display::PictureFormat::Png).value());
   files.write("fake.png", engine::Folder::Temporary, "<html>not a picture</html>");
+  files.write("big.png", engine::Folder::Temporary, pictureBytes());
   sponsored_levels::PlacementLimits limits;
   SponsoredImage good;
   good.Image_Name = "real.png";
@@ -210,11 +216,16 @@ TEST(SponsoredPictureRule, NamesFilesAndNumbers) {
   EXPECT_EQ(p->height, 1);
   EXPECT_EQ(p->x, limits.maxX);
   EXPECT_EQ(p->y, 0);
-  SponsoredImage fake = good, missing = good;
+  SponsoredImage fake = good, missing = good, big = good;
   fake.Image_Name = "fake.png";
   missing.Image_Name = "missing.png";
   EXPECT_FALSE(sponsored_levels::placeable(fake, files, limits)) << "not a PNG or a JPEG by its first bytes";
   EXPECT_FALSE(sponsored_levels::placeable(missing, files, limits));
+  big.Image_Name = "big.png";  // 75 x 75 pixels
+  big.Width = big.Height = 37;
+  EXPECT_FALSE(sponsored_levels::placeable(big, files, limits)) << "more pixels than twice its size";
+  big.Width = big.Height = 37.5;
+  EXPECT_TRUE(sponsored_levels::placeable(big, files, limits));
 }
 
 TEST(LoadingScreen, ShowsAndReportsOnlyTheSponsoredPicturesItMayFromTheLoopbackServer) {
@@ -242,10 +253,12 @@ TEST(LoadingScreen, ShowsAndReportsOnlyTheSponsoredPicturesItMayFromTheLoopbackS
   w.connect(server.baseUrl(), testsupport::ApiTestServer::kTestKey);
   sponsored_levels::start(w.hub, w.http.get(), w.rt->files(), server.baseUrl());
   const fs::path temp = w.rt->files().folder(engine::Folder::Temporary);
+  // Records 4 to 6 are not kept; the page is downloaded, found to be no picture and removed.
   ASSERT_TRUE(w.runUntil([&] {
-    return w.hub.ADS.size() == 7 && fs::exists(temp / "one.png") && fs::exists(temp / "two.jpg") &&
-           fs::exists(temp / "page.png") && w.http->openCount() == 0;
+    return w.hub.ADS.size() == 4 && fs::exists(temp / "one.png") && fs::exists(temp / "two.jpg") &&
+           server.count("img/page.png") == 1 && w.http->openCount() == 0;
   }));
+  EXPECT_FALSE(fs::exists(temp / "page.png"));
   EXPECT_FALSE(fs::exists(temp.parent_path() / "one.png")) << "no name leaves the temporary folder";
   EXPECT_EQ(server.count("img/one.png"), 1u) << "two records of one name: one download, not two into one file";
   w.hub.saveFile.lastTutorialIndex = 0;
@@ -263,6 +276,39 @@ TEST(LoadingScreen, ShowsAndReportsOnlyTheSponsoredPicturesItMayFromTheLoopbackS
   std::sort(reported.begin(), reported.end());  // two calls at once arrive in either order
   EXPECT_EQ(reported, (std::vector<std::string>{"1", "2"}));
   w.shoot("loading_sponsored");
+}
+
+// The impression sends the id back as the list gave it: a number as a number, text as text.
+TEST(LoadingScreen, ReportsEachIdAsTheListGaveIt) {
+  testsupport::ApiTestServer server;
+  server.setFile("img/one.png", pictureBytes(), "image/png");
+  const nlohmann::json ids[] = {7, "7", "A-12", 7.5};
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& id : ids)
+    list.push_back({{"ID", id}, {"Area", "loading"}, {"Image_Name", "one.png"}, {"Image_URL", server.baseUrl() + "img/one.png"},
+                    {"Width", 120}, {"Height", 80}, {"X", 0}, {"Y", 0}});
+  server.setAdsList(list);
+  LoadingWorld w;
+  w.connect(server.baseUrl(), testsupport::ApiTestServer::kTestKey);
+  sponsored_levels::start(w.hub, w.http.get(), w.rt->files(), server.baseUrl());
+  const fs::path temp = w.rt->files().folder(engine::Folder::Temporary);
+  ASSERT_TRUE(w.runUntil([&] { return fs::exists(temp / "one.png") && w.http->openCount() == 0; }));
+  w.hub.saveFile.lastTutorialIndex = 0;
+  w.start(false);
+  w.run(1100);
+  auto posts = [&] {
+    std::vector<nlohmann::json> out;
+    for (const auto& r : server.requests("ads/"))
+      if (r.method == "POST") out.push_back(r.json.value("ID", nlohmann::json()));
+    return out;
+  };
+  ASSERT_TRUE(w.runUntil([&] { return posts().size() >= std::size(ids); }));
+  auto sent = posts();
+  auto order = [](const nlohmann::json& a, const nlohmann::json& b) { return a.dump() < b.dump(); };
+  std::vector<nlohmann::json> expected(std::begin(ids), std::end(ids));
+  std::sort(sent.begin(), sent.end(), order);  // calls at once arrive in any order
+  std::sort(expected.begin(), expected.end(), order);
+  EXPECT_EQ(sent, expected);
 }
 
 }  // namespace

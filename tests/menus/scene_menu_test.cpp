@@ -88,19 +88,17 @@ TEST(MenuControls, EachControlOpensItsScreenOnlyInTheMainStateAndNeverWhileBusy)
     const char* name;
     std::function<void(scene_menu&)> press;
     std::function<bool(scene_menu&)> opened;
-    bool answersOutsideMain;  // LEADERBOARDS is refused only in its own state
   };
   const std::vector<Control> controls = {
-      {"balance", [](scene_menu& m) { m.pressBalance(); }, [](scene_menu& m) { return m.store() != nullptr; }, false},
-      {"EQUIP", [](scene_menu& m) { m.pressEquip(); }, [](scene_menu& m) { return m.equip() != nullptr; }, false},
-      {"LEADERBOARDS", [](scene_menu& m) { m.openLeaderboards(); },
-       [](scene_menu& m) { return m.leaderboards() != nullptr; }, true},
-      {"BIO", [](scene_menu& m) { m.pressBio(); }, [](scene_menu& m) { return m.state() == MENU_STATE_BIO; }, false},
-      {"SETTINGS", [](scene_menu& m) { m.pressSettings(); }, [](scene_menu& m) { return m.settings() != nullptr; }, false},
-      {"MOVE LIST", [](scene_menu& m) { m.pressMoveList(); }, [](scene_menu& m) { return m.moveList() != nullptr; }, false},
-      {"preview", [](scene_menu& m) { m.pressPreview(); },
-       [](scene_menu& m) { return m.specialMoveTitle() != nullptr; }, false},
-      {"PLAY", [](scene_menu& m) { m.OnPlayTouch(std::nullopt); }, [](scene_menu& m) { return m.fightStarted(); }, false},
+      {"balance", [](scene_menu& m) { m.pressBalance(); }, [](scene_menu& m) { return m.store() != nullptr; }},
+      {"EQUIP", [](scene_menu& m) { m.pressEquip(); }, [](scene_menu& m) { return m.equip() != nullptr; }},
+      // One menu screen at a time: LEADERBOARDS too answers only in the main state.
+      {"LEADERBOARDS", [](scene_menu& m) { m.openLeaderboards(); }, [](scene_menu& m) { return m.leaderboards() != nullptr; }},
+      {"BIO", [](scene_menu& m) { m.pressBio(); }, [](scene_menu& m) { return m.state() == MENU_STATE_BIO; }},
+      {"SETTINGS", [](scene_menu& m) { m.pressSettings(); }, [](scene_menu& m) { return m.settings() != nullptr; }},
+      {"MOVE LIST", [](scene_menu& m) { m.pressMoveList(); }, [](scene_menu& m) { return m.moveList() != nullptr; }},
+      {"preview", [](scene_menu& m) { m.pressPreview(); }, [](scene_menu& m) { return m.specialMoveTitle() != nullptr; }},
+      {"PLAY", [](scene_menu& m) { m.OnPlayTouch(std::nullopt); }, [](scene_menu& m) { return m.fightStarted(); }},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.name);
@@ -126,8 +124,7 @@ TEST(MenuControls, EachControlOpensItsScreenOnlyInTheMainStateAndNeverWhileBusy)
       ASSERT_EQ(m.state(), MENU_STATE_SETTING);
       c.press(m);
       w.frames(2);
-      EXPECT_EQ(c.opened(m), c.answersOutsideMain) << "in the settings' state";
-      if (c.answersOutsideMain) continue;
+      EXPECT_FALSE(c.opened(m)) << "in the settings' state";
       w.frames(20);
       flowtest::tap(w, *m.settings()->closeButton());
       ASSERT_TRUE(w.until([&] { return m.state() == MENU_STATE_MAIN && !m.settings(); }, 60));

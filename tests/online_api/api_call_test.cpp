@@ -368,6 +368,27 @@ TEST_F(ApiCall, FailedAnswersReachTheCaller) {
   EXPECT_FALSE(ok.answers[0].error);
 }
 
+// The web API never redirects: a 3xx is a failed call, and nothing is sent again (a followed
+// redirect would turn the POST into a GET of the same path).
+TEST_F(ApiCall, ARedirectIsAFailedCallNotFollowed) {
+  for (int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    ApiTestServer moving;
+    connect(moving.baseUrl());
+    moving.pushReply("users/", ApiReply::redirect(status, moving.baseUrl() + "users/"));
+    Outcomes out;
+    api->users(params(registration("u"), out.sink()));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(out.answers.size(), 1u);
+    ASSERT_TRUE(out.answers[0].error);
+    EXPECT_EQ(out.answers[0].error->code, 500);
+    EXPECT_EQ(out.answers[0].error->message, "network error");
+    const auto sent = moving.requests();
+    ASSERT_EQ(sent.size(), 1u) << "not followed";
+    EXPECT_EQ(sent[0].method, "POST");
+  }
+}
+
 TEST_F(ApiCall, ServerOutOfReachIsANetworkError) {
   connect(ApiTestServer::deadBaseUrl());
   Outcomes out;

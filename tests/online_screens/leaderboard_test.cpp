@@ -3,12 +3,15 @@
 // late or wrong.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "FW_Modules/FW_Constants.h"
 #include "career/charProgressManager.h"
 #include "fighter/character_data.h"
 #include "menus/menu_fixture.h"
+#include "online/leaderboard_layout.h"
 #include "online/overlay_leaderboard.h"
 #include "support/api_test_server.h"
 
@@ -89,8 +92,8 @@ struct BoardsWorld : MenuWorld {
   testsupport::ApiTestServer server;
   std::shared_ptr<overlay_leaderboard> screen;
   int opened = 0, closing = 0, closed = 0;
-  BoardsWorld() {
-    connect(server.baseUrl(), testsupport::ApiTestServer::kTestKey);
+  explicit BoardsWorld(bool online = true) {
+    if (online) connect(server.baseUrl(), testsupport::ApiTestServer::kTestKey);
     hub.playerID = "me-1";
     hub.playerName = "MeTheAlias";
   }
@@ -255,6 +258,46 @@ TEST(LeaderboardScreen, AnErrorEndsTheLoadingAndKeepsTheCache) {
   EXPECT_EQ(w.visibleRows(Board::Character)[0][0], "#3");
 }
 
+// A board shows a few rows: an answer far longer than that is refused unread, on both boards,
+// and the cached rows stay.
+TEST(LeaderboardScreen, AnAnswerFarLargerThanABoardIsRefusedAndTheCacheStays) {
+  json leadersRows = json::array(), worldRows = worldwideRows();
+  for (int i = 1; i <= 2000; ++i)
+    leadersRows.push_back({{"rank", i}, {"username", "Flood " + std::to_string(i)}, {"user_id", "f" + std::to_string(i)},
+                           {"score", 100000 - i}, {"belts", 0}, {"medals", 0}});
+  for (int i = 0; i < 3000; ++i) worldRows.push_back({{"name", "FLOOD"}, {"fame", 1}, {"player_count", 1}});
+  worldRows[0]["name"] = "FLOODED";
+  struct Case {
+    const char* what;
+    std::optional<std::string> board;
+    const char* path;
+    json answer;
+  } cases[] = {
+      {"a fighter's board", std::nullopt, "leaders/",
+       {{"data", {{"leaders", leadersRows}, {"rank", 0}, {"score", 0}, {"belts", 0}, {"medals", 0}}}}},
+      {"the worldwide board", std::string(overlay_leaderboard::kWorldwide), "leaderboards/",
+       {{"data", {{"leaderboards", worldRows}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardsWorld w;
+    auto& cache = w.hub.saveFile.lastLeaderboardLoaded["ZORBO"];
+    cache.assign(kRows, LeaderRow{});
+    cache[0].NAME = "Cached";
+    w.hub.saveFile.lastWorldwide.at(0).NAME = "CACHED";
+    ASSERT_GT(c.answer.dump().size(), size_t(100000));
+    w.server.pushReply(c.path, testsupport::ApiReply::json(c.answer));
+    w.open("ZORBO", c.board);
+    ASSERT_TRUE(w.settle());
+    if (c.board) {
+      EXPECT_EQ(w.hub.saveFile.lastWorldwide.at(0).NAME, "CACHED");
+    } else {
+      EXPECT_EQ(w.hub.saveFile.lastLeaderboardLoaded["ZORBO"][0].NAME, "Cached");
+    }
+    EXPECT_EQ(w.server.count(c.path), 1u) << "asked once, not again";
+  }
+}
+
 TEST(LeaderboardScreen, AnAnswerAfterHideOrCleanNeverTouchesTheCache) {
   for (bool clean : {false, true}) {
     SCOPED_TRACE(clean ? "clean" : "hide");
@@ -280,6 +323,104 @@ TEST(LeaderboardScreen, AnAnswerAfterHideOrCleanNeverTouchesTheCache) {
     w.run(300);
     EXPECT_EQ(w.hub.saveFile.lastWorldwide[0].NAME, "KEPT");
   }
+}
+
+// Each column's widest text (its text shrinks, then is cut, to that width) stays clear of
+// the next column's and on the 856 points of the row picture that are drawn.
+TEST(LeaderboardLayout, ColumnsNeverRunIntoEachOther) {
+  auto extent = [](const leaderboard_layout::Column& c) {
+    const double left = c.x - c.anchorX * c.maxWidth;
+    return std::make_pair(left, left + c.maxWidth);
+  };
+  auto check = [&](const auto& columns, const char* board) {
+    SCOPED_TRACE(board);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const auto [l, r] = extent(columns[i]);
+      EXPECT_GE(l, -428) << columns[i].heading;
+      EXPECT_LE(r, 428) << columns[i].heading;
+      if (i + 1 < columns.size()) {
+        EXPECT_LE(r + 8, extent(columns[i + 1]).first) << columns[i].heading << " runs into " << columns[i + 1].heading;
+      }
+    }
+  };
+  check(leaderboard_layout::kWorldwide, "worldwide");
+  check(leaderboard_layout::kCharacter, "character");
+}
+
+// Names the server sends in any script stay in their column and readable: a long one shrinks
+// no further than the readable size and ends in an ellipsis; accented and katakana names are
+// drawn with their own letters; after scrolling, the last rows keep their columns apart.
+TEST(LeaderboardScreen, NamesInAnyScriptStayReadableInTheirColumn) {
+  BoardsWorld w;
+  const int board = charProgressManager::GetLBIndex("ZORBO");
+  const std::vector<std::string> names = {
+      "xXx_TheUltimateChampionOfTheStreets_xXx", "Zo\u00eb \u00c5ngstr\u00f6m", "bob",
+      "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "\u30b9\u30bf\u30fc\u30d1\u30f3\u30c1\u30a2\u30ec\u30fc",
+      "a", "\u5f20\u4f1f"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string id = "n" + std::to_string(i);
+    w.server.addPlayer(id, names[i]);
+    w.server.setScore(id, board, 9987654 - int64_t(i) * 12345, 29 - int64_t(i), 348 - int64_t(i) * 12);
+  }
+  w.open("ZORBO", std::nullopt);
+  ASSERT_TRUE(w.settle());
+  w.run(400);
+  const auto rows = w.visibleRows(Board::Character);
+  ASSERT_GE(rows.size(), names.size());
+  const std::string ellipsis = "\u2026";
+  EXPECT_EQ(rows[0][1].substr(0, 10), "xXx_TheUlt");
+  EXPECT_EQ(rows[0][1].substr(rows[0][1].size() - ellipsis.size()), ellipsis);
+  EXPECT_EQ(rows[1][1], names[1]);
+  EXPECT_EQ(rows[4][1], names[4]);
+  EXPECT_EQ(rows[6][1], names[6]);
+  testsupport::LayoutRules rules{.panelNames = {}, .ignore = {w.screen->background().get(), strip(w)}};
+  EXPECT_TRUE(testsupport::layoutFits(*w.root, rules));
+  w.shoot("leaderboards_names");
+  w.screen->boardList(Board::Character)->scrollToPosition(0, -10000);
+  w.frames();
+  EXPECT_TRUE(testsupport::layoutFits(*w.root, rules));
+  w.shoot("leaderboards_names_scrolled");
+}
+
+// Offline, or when the server fails, a board with nothing stored says so in a line of ours
+// instead of showing empty rows; one with stored rows shows them.
+TEST(LeaderboardScreen, ABoardThatCannotBeLoadedSaysSo) {
+  struct Case {
+    const char* what;
+    bool online;
+    std::string which;
+  } cases[] = {{"offline, a fighter's board", false, "ZORBO"},
+               {"offline, the worldwide board", false, overlay_leaderboard::kWorldwide},
+               {"a failing server, a fighter's board", true, "ZORBO"},
+               {"a failing server, the worldwide board", true, overlay_leaderboard::kWorldwide}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardsWorld w(c.online);
+    const bool world = c.which == overlay_leaderboard::kWorldwide;
+    if (c.online) w.server.pushReply(world ? "leaderboards/" : "leaders/", testsupport::ApiReply::error(503, "busy"));
+    w.open("ZORBO", world ? std::optional<std::string>(c.which) : std::nullopt);
+    if (c.online) {
+      ASSERT_TRUE(w.settle());
+    }
+    w.run(400);
+    const Board b = world ? Board::Worldwide : Board::Character;
+    ASSERT_TRUE(w.screen->notice(b));
+    EXPECT_TRUE(w.screen->notice(b)->isVisibleInTree());
+    EXPECT_EQ(w.screen->notice(b)->text(), overlay_leaderboard::kUnavailable);
+    EXPECT_FALSE(w.screen->boardList(b)->isVisibleInTree()) << "no empty rows";
+    EXPECT_TRUE(testsupport::layoutFits(*w.root, {.panelNames = {}, .ignore = {w.screen->background().get(), strip(w)}}));
+    if (!c.online) w.shoot(world ? "leaderboards_offline_worldwide" : "leaderboards_offline_fighter");
+  }
+  // Stored rows of an earlier visit are shown as they are.
+  BoardsWorld w(false);
+  auto& cache = w.hub.saveFile.lastLeaderboardLoaded["ZORBO"];
+  cache.assign(kRows, LeaderRow{});
+  cache[0].NAME = "Cached";
+  w.open("ZORBO", std::nullopt);
+  w.run(400);
+  EXPECT_FALSE(w.screen->notice(Board::Character)->isVisibleInTree());
+  EXPECT_TRUE(w.screen->boardList(Board::Character)->isVisibleInTree());
+  EXPECT_EQ(w.visibleRows(Board::Character)[0][1], "Cached");
 }
 
 TEST(LeaderboardScreen, ServerNamesAreCleanText) {

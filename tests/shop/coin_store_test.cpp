@@ -201,7 +201,10 @@ TEST(StreetCreditScreen, BackDuringTheSlideInClosesAndTheNoNetworkPollAsksNobody
   StoreWorld w;
   w.hub.SSA.reset();
   ASSERT_TRUE(w.store->show(false, true, "ZORBO"));
-  w.frames(2);
+  // Late in the slide-in, once Back has come onto the screen where a finger can reach it.
+  w.frames(8);
+  ASSERT_LT(w.store->content()->y, 0) << "still sliding in";
+  ASSERT_GT(w.store->backButton()->normalImage()->contentBounds().yMin, 0);
   w.back();
   w.run(500);
   EXPECT_EQ(w.backPressed, 1);

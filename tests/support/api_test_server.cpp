@@ -42,6 +42,24 @@ ApiReply ApiReply::cutShort(std::string body, size_t sent, int status) {
   return r;
 }
 
+ApiReply ApiReply::heldRaw(const std::string& gate, std::string body) {
+  ApiReply r = raw(std::move(body));
+  r.heldBy = gate;
+  return r;
+}
+
+ApiReply ApiReply::redirect(int status, std::string location) {
+  ApiReply r{status, "{}", 0, {}, {}};
+  r.location = std::move(location);
+  return r;
+}
+
+ApiReply ApiReply::endlessAfter(std::string head) {
+  ApiReply r{200, std::move(head), 0, {}, {}};
+  r.endless = true;
+  return r;
+}
+
 namespace {
 
 // Computed here on its own, not with the client's code, so a fault in either shows.
@@ -84,6 +102,7 @@ struct ApiTestServer::Impl {
   mutable std::mutex mu;
   mutable std::condition_variable cv;  // new requests, and the stop
   bool stopping = false;
+  std::vector<std::pair<std::string, int>> openings;  // +1 on arrival, -1 once answered, in order
 
   std::vector<ApiRequest> log;
   std::map<std::string, std::deque<ApiReply>> scripted;
@@ -246,12 +265,29 @@ struct ApiTestServer::Impl {
     fail(res, 404, 404, "no such endpoint");
   }
 
+  // Counts the request open until the handler returns (the answer then goes out at once,
+  // or streams for an endless one).
+  struct Opening {
+    Impl& impl;
+    std::string path;
+    bool streams = false;  // the stream's end closes it instead
+    ~Opening() {
+      if (!streams) impl.closeOpening(path);
+    }
+  };
+  void closeOpening(const std::string& path) {
+    std::lock_guard lock(mu);
+    openings.emplace_back(path, -1);
+  }
+
   void handle(const httplib::Request& req, httplib::Response& res) {
     ApiRequest r = record(req);
     std::optional<ApiReply> reply;
+    Opening opening{*this, r.path};
     {
       std::lock_guard lock(mu);
       log.push_back(r);
+      openings.emplace_back(r.path, +1);
       cv.notify_all();
       if (auto it = scripted.find(r.path); it != scripted.end() && !it->second.empty() && r.method != "HEAD") {
         reply = it->second.front();
@@ -273,6 +309,24 @@ struct ApiTestServer::Impl {
       cv.wait_for(lock, std::chrono::milliseconds(reply->delayMs), [&] { return stopping; });
     }
     res.status = reply->status;
+    if (!reply->location.empty()) res.set_header("Location", reply->location);
+    if (reply->endless) {
+      const std::string head = reply->body;
+      opening.streams = true;
+      res.set_chunked_content_provider(
+          "application/octet-stream",
+          [this, head](size_t offset, httplib::DataSink& sink) {
+            static const std::string filler(64 << 10, '\x5a');
+            if (offset == 0) return sink.write(head.data(), head.size());
+            {
+              std::lock_guard lock(mu);
+              if (stopping) return false;
+            }
+            return sink.write(filler.data(), filler.size());  // false once the client has hung up
+          },
+          [this, path = r.path](bool) { closeOpening(path); });
+      return;
+    }
     if (reply->cutAfter) {
       const std::string body = reply->body;
       const size_t sent = std::min(*reply->cutAfter, body.size());
@@ -431,6 +485,16 @@ std::vector<ApiRequest> ApiTestServer::requests(const std::string& path) const {
   return out;
 }
 size_t ApiTestServer::count(const std::string& path) const { return requests(path).size(); }
+size_t ApiTestServer::mostOpenAtOnce(const std::string& prefix) const {
+  std::lock_guard lock(impl_->mu);
+  size_t open = 0, most = 0;
+  for (const auto& [path, step] : impl_->openings) {
+    if (path.rfind(prefix, 0) != 0) continue;
+    open = step > 0 ? open + 1 : open - 1;
+    most = std::max(most, open);
+  }
+  return most;
+}
 size_t ApiTestServer::probeCount() const {
   std::lock_guard lock(impl_->mu);
   return size_t(std::count_if(impl_->log.begin(), impl_->log.end(), [](const ApiRequest& r) { return r.method == "HEAD"; }));

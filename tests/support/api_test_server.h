@@ -44,6 +44,9 @@ struct ApiReply {
   std::optional<size_t> cutAfter;
   // When set: the answer waits until the test calls release() with this name.
   std::string heldBy;
+  // When set: the body goes out, then bytes without end until the client hangs up.
+  bool endless = false;
+  std::string location = {};  // a Location header, for a redirect
 
   static ApiReply json(const nlohmann::json& body, int status = 200, int delayMs = 0);
   // {"error":{"code":code,"message":message[,"call_count":n]}}
@@ -54,6 +57,10 @@ struct ApiReply {
   static ApiReply cutShort(std::string body, size_t sent, int status = 200);
   // Answered only once the test releases `gate`, however long that takes.
   static ApiReply held(const std::string& gate, const nlohmann::json& body = nlohmann::json::object());
+  // The same with a body sent as it stands (a picture's bytes).
+  static ApiReply heldRaw(const std::string& gate, std::string body);
+  static ApiReply endlessAfter(std::string head);
+  static ApiReply redirect(int status, std::string location);
 };
 
 class ApiTestServer {
@@ -104,6 +111,9 @@ class ApiTestServer {
   std::vector<ApiRequest> requests(const std::string& path) const;
   size_t count(const std::string& path) const;
   size_t probeCount() const;
+
+  // The most requests whose path starts with prefix that were open at one moment.
+  size_t mostOpenAtOnce(const std::string& prefix) const;
 
  private:
   struct Impl;

@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -101,13 +103,67 @@ struct Frame {
   size_t order;  // draw order of the frame itself
 };
 
+// A box as drawn, turned with its object: its four corners in content points.
+using Quad = std::array<d::Point, 4>;
+
+Quad quadOf(const d::Bounds& b, const d::Transform& t) {
+  return {t.apply({b.xMin, b.yMin}), t.apply({b.xMax, b.yMin}), t.apply({b.xMax, b.yMax}), t.apply({b.xMin, b.yMax})};
+}
+
+// Whether two drawn boxes share more than `tol` points across every separating direction
+// (their edges' normals): a thin turned stroke beside a word does not touch it, whatever
+// the upright boxes around them say.
+bool quadsOverlap(const Quad& a, const Quad& b, double tol) {
+  for (const Quad* q : {&a, &b})
+    for (size_t i = 0; i < 2; ++i) {
+      const d::Point e{(*q)[i + 1].x - (*q)[i].x, (*q)[i + 1].y - (*q)[i].y};
+      const double len = std::hypot(e.x, e.y);
+      if (len < 1e-9) continue;
+      const d::Point n{-e.y / len, e.x / len};
+      auto span = [&](const Quad& r) {
+        double lo = 1e300, hi = -1e300;
+        for (const auto& p : r) {
+          const double v = p.x * n.x + p.y * n.y;
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+        return std::make_pair(lo, hi);
+      };
+      const auto [alo, ahi] = span(a);
+      const auto [blo, bhi] = span(b);
+      if (std::min(ahi, bhi) - std::max(alo, blo) <= tol) return false;
+    }
+  return true;
+}
+
 struct TextItem {
   const d::Node* node;
   std::vector<d::Bounds> boxes;  // content points, each line (one box for a picture)
   d::Bounds all;
   std::optional<Frame> button;
   size_t order;
+  std::vector<Quad> quads;  // each line as drawn (turned with the text)
 };
+
+// A drawn leaf that is no text: it hides whatever text it is drawn over.
+struct Picture {
+  const d::Node* node;
+  d::Bounds bounds;  // as shown, after clipping
+  size_t order;
+  Quad quad;  // as drawn, before clipping
+};
+
+bool below(const d::Node& n, const d::Node& ancestor) {
+  for (const d::Node* p = &n; p; p = p->parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+// The size a text's letters are drawn at, in content points.
+double drawnSize(const d::Text& t) {
+  const d::Transform m = t.contentTransform();
+  return t.options().fontSize * std::sqrt(std::abs(m.determinant()));
+}
 
 class Walker {
  public:
@@ -117,7 +173,10 @@ class Walker {
             const d::Node* clipOwner) {
     if (!n.isVisible || listed(&n, rules_.ignore)) return;
     const double a = alpha * n.alpha;
-    if (a < 0.02) return;  // touch areas and faded-out objects show nothing
+    if (a < 0.02) {  // touch areas and faded-out objects show nothing, but a shield still takes touches
+      if (a > 0) faint(n, clip);
+      return;
+    }
     const size_t order = order_++;
     std::optional<d::Bounds> myClip = clip;
     const d::Node* myClipOwner = clipOwner;
@@ -170,11 +229,68 @@ class Walker {
       for (auto& b : boxes) b = b.intersect(*myClip);
       std::erase_if(boxes, [](const d::Bounds& b) { return !b.valid; });
     }
+    if (!text && !writing && cover(n, all, order)) return;  // an overlay may lie over anything
     if (!inside(all, rules_.contentArea, rules_.tolerance))
       problem(describe(n) + " " + box(all) + " is drawn off the " + std::to_string(int(rules_.contentArea.width())) +
-              " x " + std::to_string(int(rules_.contentArea.height())) + " content area " +
+              " x " + std::to_string(int(rules_.contentArea.height())) + " visible area " +
               overhang(all, rules_.contentArea, rules_.tolerance) + " (" + nodePath(n) + ")");
-    if (text || writing) texts_.push_back({&n, boxes, all, myButton, order});
+    if (text) {
+      ownBox(*text);
+      const double size = drawnSize(*text);
+      const bool growing =
+          std::any_of(rules_.growing.begin(), rules_.growing.end(), [&](const d::Node* g) { return below(n, *g); });
+      if (!growing && size < rules_.minTextSize - 0.05) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " is drawn at %.1f points, under the readable %.1f", size, rules_.minTextSize);
+        problem(describe(n) + " " + box(all) + buf + " (" + nodePath(n) + ")");
+      }
+    }
+    if (text || writing) {
+      std::vector<Quad> quads;
+      if (text)
+        for (const auto& line : text->lineInkBoxes()) quads.push_back(quadOf(line, n.contentTransform()));
+      else
+        quads.push_back(quadOf(n.localBounds(), n.contentTransform()));
+      texts_.push_back({&n, boxes, all, myButton, order, std::move(quads)});
+    } else if (!listed(&n, rules_.panels) && !(!n.name.empty() && nameMatches(n.name, rules_.panelNames))) {
+      pictures_.push_back({&n, all, order, quadOf(n.localBounds(), n.contentTransform())});
+    }
+  }
+
+  // A nearly transparent subtree: only a touch shield in it matters.
+  void faint(const d::Node& n, const std::optional<d::Bounds>& clip) {
+    if (!n.isVisible || listed(&n, rules_.ignore)) return;
+    if (n.isGroup()) {
+      for (const auto& child : static_cast<const d::Group&>(n).children()) faint(*child, clip);
+      return;
+    }
+    d::Bounds b = n.contentBounds();
+    if (clip) b = b.intersect(*clip);
+    if (b.valid) cover(n, b, order_);
+  }
+
+  // A leaf spanning the 960 x 640 content area is a cover or shield: it must span the whole
+  // visible screen. Answers whether it is one.
+  bool cover(const d::Node& n, const d::Bounds& b, size_t order) {
+    if (!inside(kContent, b, 1)) return false;
+    covers_.push_back(order);
+    if (!inside(rules_.contentArea, b, rules_.tolerance))
+      problem("cover " + describe(n) + " " + box(b) + " leaves the visible screen " + box(rules_.contentArea) +
+              " uncovered " + overhang(rules_.contentArea, b, rules_.tolerance) + " (" + nodePath(n) + ")");
+    return true;
+  }
+
+  // A wrapped text whose word is wider than its box sticks out of it.
+  void ownBox(const d::Text& t) {
+    if (t.options().width <= 0) return;
+    const d::Bounds own = t.localBounds();
+    d::Bounds ink;
+    for (const auto& line : t.lineInkBoxes()) ink.merge(line);
+    if (!ink.valid || (ink.xMin >= own.xMin - rules_.tolerance && ink.xMax <= own.xMax + rules_.tolerance)) return;
+    const d::Bounds across{ink.xMin, own.yMin, ink.xMax, own.yMax, true};
+    problem(describe(t) + " " + box(transformed(ink, t.contentTransform())) + " is cut by its own box " +
+            box(transformed(own, t.contentTransform())) + " " + overhang(across, own, rules_.tolerance) + " (" +
+            nodePath(t) + ")");
   }
 
   void finish() {
@@ -198,8 +314,11 @@ class Walker {
       }
       const d::Point c{(t.all.xMin + t.all.xMax) / 2, (t.all.yMin + t.all.yMax) / 2};
       const Frame* home = nullptr;
+      auto covered = [&](const Frame& p) {  // a screen drawn over the panel since
+        return std::any_of(covers_.begin(), covers_.end(), [&](size_t o) { return o > p.order && o < t.order; });
+      };
       for (const auto& p : panels_)
-        if (p.order < t.order && p.bounds.contains(c) &&
+        if (p.order < t.order && p.bounds.contains(c) && !covered(p) &&
             (!home || p.bounds.width() * p.bounds.height() < home->bounds.width() * home->bounds.height()))
           home = &p;
       if (!home) continue;
@@ -213,6 +332,9 @@ class Walker {
     }
     for (size_t i = 0; i < texts_.size(); ++i)
       for (size_t j = i + 1; j < texts_.size(); ++j) overlap(texts_[i], texts_[j]);
+    for (const auto& t : texts_)
+      if (dynamic_cast<const d::Text*>(t.node))
+        for (const auto& p : pictures_) hides(p, t);
   }
 
  private:
@@ -228,19 +350,47 @@ class Walker {
     // A panel drawn between the two covers the earlier one where they meet.
     for (const auto& p : panels_)
       if (p.order > a.order && p.order < b.order && inside(shared, p.bounds, 0)) return;
+    for (size_t c : covers_)  // a screen over the one below it
+      if (c > a.order && c < b.order) return;
     char size[48];
     std::snprintf(size, sizeof size, "%.1f x %.1f", shared.width(), shared.height());
     problem(describe(*a.node) + " " + box(a.all) + " and " + describe(*b.node) + " " + box(b.all) + " overlap by " +
             size + " at " + box(shared) + " (" + nodePath(*a.node) + " and " + nodePath(*b.node) + ")");
   }
 
+  // A picture drawn after a text, over its ink.
+  void hides(const Picture& p, const TextItem& t) {
+    if (p.order < t.order) return;
+    if (t.button && below(*p.node, *t.button->node)) return;
+    const double tol = rules_.tolerance;
+    d::Bounds shared;
+    for (size_t i = 0; i < t.boxes.size(); ++i) {
+      d::Bounds s = t.boxes[i].intersect(p.bounds);
+      const bool drawnOver = t.boxes.size() != t.quads.size() || quadsOverlap(t.quads[i], p.quad, tol);
+      if (s.valid && s.width() > tol && s.height() > tol && drawnOver) shared.merge(s);
+    }
+    if (!shared.valid) return;
+    for (const auto& pl : panels_)
+      if (pl.order > t.order && pl.order < p.order && inside(shared, pl.bounds, 0)) return;
+    for (size_t c : covers_)
+      if (c > t.order && c <= p.order) return;
+    char size[48];
+    std::snprintf(size, sizeof size, "%.1f x %.1f", shared.width(), shared.height());
+    problem(describe(*p.node) + " " + box(p.bounds) + " is drawn over " + describe(*t.node) + " " + box(t.all) +
+            " by " + size + " at " + box(shared) + " (" + nodePath(*p.node) + " over " + nodePath(*t.node) + ")");
+  }
+
   void problem(std::string s) { report_.problems.push_back(std::move(s)); }
+
+  static constexpr d::Bounds kContent{0, 0, 960, 640, true};
 
   const LayoutRules& rules_;
   LayoutReport& report_;
   size_t order_ = 0;
   std::vector<Frame> panels_;
   std::vector<TextItem> texts_;
+  std::vector<Picture> pictures_;
+  std::vector<size_t> covers_;  // draw order of each cover
 };
 
 }  // namespace
@@ -270,6 +420,10 @@ LayoutReport checkLayout(const d::Node& root, const LayoutRules& rules) {
   w.walk(root, 1, std::nullopt, std::nullopt, nullptr);
   w.finish();
   return report;
+}
+
+d::Bounds visibleArea(const d::ScreenMetrics& m) {
+  return {m.screenLeftX, m.screenTopY, m.screenRightX, m.screenBottomY, true};
 }
 
 ::testing::AssertionResult layoutFits(const d::Node& root, const LayoutRules& rules) {

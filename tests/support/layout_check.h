@@ -3,8 +3,13 @@
 // reports
 //   - a text whose drawn lines leave its button or its panel,
 //   - two texts that overlap,
-//   - anything drawn off the 960 x 640 content area,
-//   - a text cut by a clipping container or mask.
+//   - anything drawn off the visible screen (`contentArea`: the 960 x 640 content area, or
+//     the whole visible area at another window shape, see `visibleArea`),
+//   - a text cut by a clipping container or mask, or sticking out of its own wrapped box,
+//   - a picture drawn over a text (other than the text's own button or panel),
+//   - a text drawn smaller than `minTextSize` content points,
+//   - a full-screen cover or touch shield (anything spanning the content area, at any
+//     alpha) that leaves part of the visible screen uncovered.
 //
 // One line in a screen test, once the screen has settled (pop-ins finished):
 //
@@ -24,16 +29,25 @@
 //   - Two texts overlap when their ink boxes share more than `tolerance` points each way. Not
 //     counted: a drop shadow (the same text in the same group), and texts a panel drawn
 //     between them covers (a menu under an alert).
-//   - `ignore` leaves a subtree out entirely (a turning burst that is meant to spill over).
+//   - Pictures: every other drawn leaf (images, sprites, shapes). One drawn after a text (a
+//     real one: a picture marked as writing has its own transparent margins) and over its
+//     ink, as turned on the screen, hides it, unless it is part of the text's button, or a panel or a cover
+//     drawn between the two lies over the text anyway (an alert over the menu).
+//   - Covers: leaves that span the whole content area, touch shields (alpha 0.01) included;
+//     they are overlays, so they may lie over anything, but must span `contentArea`.
+//   - `ignore` leaves a subtree out entirely (a turning burst that is meant to spill over);
+//     `growing` leaves out only the size of the texts in a subtree caught mid pop-in.
 // Hidden objects (themselves or an ancestor) and nearly transparent ones (under 0.02: touch
 // areas) are not seen, so not checked. Each problem names the node by its path in the tree,
-// its box and, for overlaps, the shared box, all in content points.
+// its box and, for overlaps, the shared box, all in content points; a problem between two
+// nodes names both.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/display/node.h"
+#include "engine/display/stage.h"
 
 namespace testsupport {
 
@@ -43,10 +57,20 @@ struct LayoutRules {
   std::vector<const engine::display::Node*> writing{};
   std::vector<std::string> writingNames{};
   std::vector<const engine::display::Node*> ignore{};
+  // Subtrees caught mid pop-in (a number growing from nothing): their letters are not yet
+  // at the size a player reads, so only their size goes unchecked.
+  std::vector<const engine::display::Node*> growing{};
   double panelInset = 0;  // points a text keeps inside its panel's edge (the panel's drawn frame)
-  engine::display::Bounds contentArea{0, 0, 960, 640, true};
+  engine::display::Bounds contentArea{0, 0, 960, 640, true};  // the visible screen, see visibleArea
   double tolerance = 0.5;  // points: rounding, not layout
+  // The smallest text a player reads at arm's length on a phone showing the 960 x 640
+  // content: 11 points is the smallest size phones' own interfaces use for captions.
+  double minTextSize = 11;
 };
+
+// The whole visible screen of a window shape, in content points: what `contentArea` is at
+// that shape.
+engine::display::Bounds visibleArea(const engine::display::ScreenMetrics& m);
 
 struct LayoutReport {
   std::vector<std::string> problems;

@@ -85,7 +85,7 @@ TEST(LayoutCheck, ReportsWhatDoesNotFitAndNamesIt) {
          r->y = 100;
          s.root->insert(r);
        },
-       {"Rect", "is drawn off the 960 x 640 content area by 30.0 right"}},
+       {"Rect", "is drawn off the 960 x 640 visible area by 30.0 right"}},
       {"a hidden text and a touch area go unseen",
        [](Scene& s) {
          s.text("HIDDEN FAR TOO WIDE FOR ANY PANEL AT ALL", 480, 300, 40)->isVisible = false;
@@ -111,6 +111,97 @@ TEST(LayoutCheck, ReportsWhatDoesNotFitAndNamesIt) {
          s.text("BOWLING BALL", 0, 0, 30, 0, box);
        },
        {"text \"BOWLING BALL\"", "is cut by", "by the clip of Container"}},
+      {"a picture drawn over a text",
+       [](Scene& s) {
+         s.text("PRICE TAG", 480, 300);
+         auto badge = d::Image::create(s.w.rt->stage().textures(), "Images/Menu/rating-star.png", 60, 60);
+         badge->x = 470;
+         badge->y = 300;
+         s.root->insert(badge);
+       },
+       {"picture \"rating-star.png\"", "is drawn over text \"PRICE TAG\"", "root/2:rating-star.png over root/1:Text"}},
+      {"a shape drawn over a text",
+       [](Scene& s) {
+         s.text("COUNT", 480, 300);
+         auto r = d::Rect::create(30, 30);
+         r->x = 480;
+         r->y = 300;
+         s.root->insert(r);
+       },
+       {"Rect", "is drawn over text \"COUNT\""}},
+      {"a picture beside a text and one under it",
+       [](Scene& s) {
+         auto under = d::Rect::create(200, 60);
+         under->x = 480;
+         under->y = 300;
+         s.root->insert(under);
+         s.text("LABEL", 480, 300);
+         auto beside = d::Rect::create(30, 30);
+         beside->x = 620;
+         beside->y = 300;
+         s.root->insert(beside);
+       },
+       {}},
+      {"a menu's text under a dimmer, and the alert's picture over both",
+       [](Scene& s) {
+         s.text("MENU WORDS", 480, 300);
+         auto dim = d::Rect::create(960, 640);
+         dim->anchorX = dim->anchorY = 0;
+         dim->alpha = 0.6;
+         s.root->insert(dim);
+         auto art = d::Rect::create(300, 100);
+         art->x = 480;
+         art->y = 300;
+         s.root->insert(art);
+       },
+       {}},
+      {"a turned stroke beside a text, inside its upright box, and one across it",
+       [](Scene& s) {
+         s.text("12", 480, 300);
+         auto beside = d::Rect::create(2, 60);
+         beside->rotation = -45;  // its upright box reaches over the text's corner, the stroke does not
+         beside->x = 510;
+         beside->y = 270;
+         s.root->insert(beside);
+       },
+       {}},
+      {"a turned stroke across a text",
+       [](Scene& s) {
+         s.text("12", 480, 300);
+         auto across = d::Rect::create(2, 60);
+         across->rotation = 25;
+         across->x = 480;
+         across->y = 300;
+         s.root->insert(across);
+       },
+       {"Rect", "is drawn over text \"12\""}},
+      {"a menu's text under a dimmer and an alert's text over it",
+       [](Scene& s) {
+         s.text("MENU WORDS", 480, 300);
+         auto dim = d::Rect::create(960, 640);
+         dim->anchorX = dim->anchorY = 0;
+         dim->alpha = 0.6;
+         s.root->insert(dim);
+         s.text("ALERT WORDS", 480, 300);
+       },
+       {}},
+      {"a text too small to read",
+       [](Scene& s) { s.text("tiny print", 480, 300, 8); },
+       {"text \"tiny print\"", "is drawn at 8.0 points, under the readable 11.0"}},
+      {"a text shrunk too small by its group",
+       [](Scene& s) {
+         auto g = d::Group::create();
+         g->x = 480;
+         g->y = 300;
+         g->xScale = g->yScale = 0.4;
+         s.root->insert(g);
+         s.text("SHRUNK", 0, 0, 22, 0, g);
+       },
+       {"text \"SHRUNK\"", "is drawn at 8.8 points"}},
+      {"a small but readable text", [](Scene& s) { s.text("small print", 480, 300, 12); }, {}},
+      {"a word wider than its own wrapped box",
+       [](Scene& s) { s.text("EXTINGUISH", 480, 300, 30, 100); },
+       {"text \"EXTINGUISH\"", "is cut by its own box", "left", "right"}},
       {"a text scrolled out of its container",
        [](Scene& s) {
          auto box = d::Container::create(100, 40);
@@ -177,4 +268,40 @@ TEST(LayoutCheck, PicturesMarkedAsWritingOverlapLikeTexts) {
   }
   auto report = s.check({.panels = {s.panel.get()}, .writing = {name.get()}, .ignore = {name.get()}});
   EXPECT_TRUE(report.ok()) << report.text();
+}
+
+// Anything spanning the 960 x 640 content area is a cover or a touch shield: at a wider or
+// taller window it must span the whole visible screen, or what lies beside it shows and
+// takes touches.
+TEST(LayoutCheck, CoversAndShieldsSpanTheVisibleScreen) {
+  const d::Bounds wide{-88, 0, 1048, 640, true}, tall{0, -64, 960, 704, true};
+  struct Case {
+    const char* what;
+    d::Bounds screen;
+    double w, h, alpha;
+    std::vector<std::string> report;  // empty: fits
+  } cases[] = {
+      {"a content-sized dimmer at 960 x 640", {0, 0, 960, 640, true}, 960, 640, 0.6, {}},
+      {"a content-sized dimmer on a wide screen", wide, 960, 640, 0.6,
+       {"cover Rect \"cover\"", "leaves the visible screen [-88.0, 0.0 .. 1048.0, 640.0] uncovered",
+        "by 88.0 left, 88.0 right", "root/1:cover"}},
+      {"a content-sized touch shield on a tall screen", tall, 960, 640, 0.01,
+       {"cover Rect \"cover\"", "uncovered by 64.0 top, 64.0 bottom"}},
+      {"a screen-sized shield on a wide screen", wide, 1136, 640, 0.01, {}},
+      {"a cover larger than any screen", tall, 4000, 4000, 1, {}},
+      {"a panel smaller than the content area is no cover", wide, 900, 600, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    auto cover = d::Rect::create(c.w, c.h);
+    cover->x = 480;
+    cover->y = 320;
+    cover->alpha = c.alpha;
+    cover->name = "cover";
+    s.root->insert(cover);
+    auto report = s.check({.panels = {s.panel.get()}, .contentArea = c.screen});
+    if (c.report.empty()) EXPECT_TRUE(report.ok()) << report.text();
+    else EXPECT_TRUE(mentions(report, c.report)) << report.text();
+  }
 }

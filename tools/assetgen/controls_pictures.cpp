@@ -82,9 +82,38 @@ void gesture(cairo_t* cr, double w, double h, const std::vector<std::pair<double
     arrow(cr, x1, y1 - r * 0.3, x1 + r * 0.05, y1 + r * 0.05, 7);
     return;
   }
-  cairo_arc(cr, at(0).first, at(0).second, 6, 0, 2 * kPi);
-  cairo_fill(cr);
-  for (size_t i = 1; i < path.size(); ++i) arrow(cr, at(i - 1).first, at(i - 1).second, at(i).first, at(i).second, 7);
+  if (path.size() < 3) {
+    cairo_arc(cr, at(0).first, at(0).second, 6, 0, 2 * kPi);
+    cairo_fill(cr);
+    arrow(cr, at(0).first, at(0).second, at(1).first, at(1).second, 7);
+    return;
+  }
+  // A roll: every direction it passes through as an arrow pointing that way from the centre,
+  // joined in their order by a trail round the ring that ends in a head.
+  std::vector<double> angles;
+  for (const auto& [px, py] : path)
+    if (std::hypot(px, py) > 0.1) angles.push_back(std::atan2(py, px));
+  const double trail = r * 0.86;
+  setColour(cr, {1, 1, 1}, 0.75);
+  cairo_set_line_width(cr, 3);
+  for (size_t i = 1; i < angles.size(); ++i) {
+    double a0 = angles[i - 1], a1 = angles[i];
+    while (a1 - a0 > kPi) a1 -= 2 * kPi;
+    while (a0 - a1 > kPi) a1 += 2 * kPi;
+    cairo_new_path(cr);
+    if (a1 >= a0) cairo_arc(cr, cx, cy, trail, a0, a1);
+    else cairo_arc_negative(cr, cx, cy, trail, a0, a1);
+    cairo_stroke(cr);
+    if (i + 1 == angles.size()) {
+      const double side = a1 >= a0 ? 1 : -1, tx = -std::sin(a1) * side, ty = std::cos(a1) * side;
+      const double ex = cx + std::cos(a1) * trail, ey = cy + std::sin(a1) * trail;
+      arrow(cr, ex - tx * 8, ey - ty * 8, ex + tx * 3, ey + ty * 3, 3);
+    }
+  }
+  setColour(cr, {1.0, 0.82, 0.15});
+  for (double a : angles)
+    arrow(cr, cx + std::cos(a) * r * 0.12, cy + std::sin(a) * r * 0.12, cx + std::cos(a) * r * 0.66,
+          cy + std::sin(a) * r * 0.66, 6);
 }
 
 // A bar's face: a glossy horizontal gradient between two colours.
@@ -180,11 +209,13 @@ static assetgen::Family controlsPictures("controls_pictures", [](const assetgen:
       {{-0.6, 0}, {0.9, 0}},                      // Forward
       {{0, 0.6}, {0, -0.9}},                      // Jump
       {{-0.6, 0.3}, {0.6, 0.3}},                  // Flip (curved)
-      {{0, 0}, {0, 0.8}, {0.8, 0}},               // Center-Down-Forward
-      {{0, 0}, {0, 0.8}, {-0.8, 0}},              // Center-Down-Backward
-      {{0, 0}, {0.8, 0}, {0, 0.8}},               // Center-Forward-Down
-      {{0, 0.8}, {0.8, 0}},                       // Down-Forward
-      {{-0.8, 0}, {0, 0.8}, {0.8, 0}},            // Backward-Down-Forward
+      // A roll passes through the diagonal between two directions (0.6, 0.6 is down-forward),
+      // so Down, Down-Forward, Forward reads as a roll round the ring, not a jump across it.
+      {{0, 0}, {0, 0.85}, {0.6, 0.6}, {0.85, 0}},                 // Center-Down-Forward
+      {{0, 0}, {0, 0.85}, {-0.6, 0.6}, {-0.85, 0}},               // Center-Down-Backward
+      {{0, 0}, {0.85, 0}, {0.6, 0.6}, {0, 0.85}},                 // Center-Forward-Down
+      {{0, 0.85}, {0.6, 0.6}, {0.85, 0}},                         // Down-Forward
+      {{-0.85, 0}, {-0.6, 0.6}, {0, 0.85}, {0.6, 0.6}, {0.85, 0}},  // Backward-Down-Forward
   };
   for (size_t i = 0; i < pics::kGestures.size(); ++i) {
     const auto& g = pics::kGestures[i];

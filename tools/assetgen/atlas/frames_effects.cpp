@@ -2,7 +2,9 @@
 // (growing, turning, fading) from the frame's place in it, so one shown out of order still
 // shows where it belongs.
 #include <cmath>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "atlas/frames.h"
 
@@ -26,14 +28,13 @@ double fadeLate(double t, double from = 0.5) { return t <= from ? 1.0 : std::max
 
 // A spiky burst: a glow, then outer and inner stars.
 void burst(cairo_t* cr, double cx, double cy, double r, int points, Rgb outer, Rgb inner, double turn, double alpha) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, inner.r, inner.g, inner.b, 0.9 * alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, outer.r, outer.g, outer.b, 0);
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  // The glow as two flat translucent discs: soft enough, and quick to write.
+  for (double k : {0.9, 0.65}) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r * k, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, inner.r, inner.g, inner.b, 0.22 * alpha);
+    cairo_fill(cr);
+  }
   starPath(cr, cx, cy, r * 0.95, r * 0.45, points, turn);
   cairo_set_source_rgba(cr, outer.r, outer.g, outer.b, alpha);
   cairo_fill(cr);
@@ -42,24 +43,33 @@ void burst(cairo_t* cr, double cx, double cy, double r, int points, Rgb outer, R
   cairo_fill(cr);
 }
 
-// A cloud of round puffs filling an ellipse (rx, ry), lighter on top.
+// A cloud of round puffs filling an ellipse (rx, ry), cartoon style: each puff a flat disc with
+// a lighter cap up and to the left. Flat colours keep the sheets small and quick to write.
 void cloud(cairo_t* cr, double cx, double cy, double rx, double ry, int puffs, Rgb c, double alpha, uint32_t seed) {
   Dice d(seed);
+  const Rgb light = scaled(c, 1.18);
+  // Drawn whole, then laid on at one alpha: the puffs join into one soft silhouette.
+  cairo_push_group(cr);
+  std::vector<std::array<double, 3>> discs;
   for (int i = 0; i < puffs; ++i) {
-    const double a = d.next() * 2 * M_PI, k = std::sqrt(d.next()) * 0.6;
-    const double px = cx + std::cos(a) * rx * k, py = cy + std::sin(a) * ry * k;
-    const double pr = std::min(rx, ry) * (0.3 + 0.25 * d.next());
-    cairo_pattern_t* g = cairo_pattern_create_radial(px - pr * 0.3, py - pr * 0.3, pr * 0.1, px, py, pr);
-    const Rgb light = scaled(c, 1.2);
-    cairo_pattern_add_color_stop_rgba(g, 0, light.r, light.g, light.b, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.7, c.r, c.g, c.b, alpha * 0.8);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
-    cairo_new_path(cr);
-    cairo_arc(cr, px, py, pr, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    const double a = (i + 0.6 * d.next()) * 2 * M_PI / puffs, k = (0.25 + 0.75 * std::sqrt(d.next())) * 0.6;
+    discs.push_back({cx + std::cos(a) * rx * k, cy + std::sin(a) * ry * k, std::min(rx, ry) * (0.3 + 0.25 * d.next())});
   }
+  cairo_new_path(cr);
+  for (const auto& [px, py, pr] : discs) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px, py, pr, 0, 2 * M_PI);
+  }
+  cairo_set_source_rgb(cr, c.r, c.g, c.b);
+  cairo_fill(cr);
+  for (const auto& [px, py, pr] : discs) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px - pr * 0.25, py - pr * 0.25, pr * 0.55, 0, 2 * M_PI);
+  }
+  cairo_set_source_rgb(cr, light.r, light.g, light.b);
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, alpha);
 }
 
 // A fireball: hot in the middle, red at the edge, with smoke coming in as it ages.
@@ -86,35 +96,31 @@ std::string drawEffectFrame(cairo_t* cr, const Pic& pic, double x, double y, dou
   const uint32_t seed = nameSeed(fam);
 
   if (fam == "aura_front" || fam == "aura_back") {
-    // The rage glow: a flickering ring of flames round the fighter's outline, clear in the
-    // middle so he stays readable; the back glow behind him is fuller.
+    // The rage glow: flames rising from the fighter's feet, tall at his sides and low in the
+    // middle, so in front of him they leave his body readable; behind him they fill in. Each
+    // tongue fades out upward, and they sway and change height frame by frame.
     const bool front = fam == "aura_front";
-    const double flick = 0.5 + 0.5 * std::sin(t * 2 * M_PI);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0.1, 0, 0, 0.1, 1);
-    const double peak = front ? 0.42 : 0.55;
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.5, 0.1, front ? 0 : 0.15);
-    cairo_pattern_add_color_stop_rgba(g, front ? 0.55 : 0.4, 1, 0.55, 0.1, front ? 0 : 0.3);
-    cairo_pattern_add_color_stop_rgba(g, 0.74, 1, 0.35 + 0.2 * flick, 0.05, peak);
-    cairo_pattern_add_color_stop_rgba(g, 0.95, 1, 0.2, 0.05, 0);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    // Flame tongues rising at the rim; they climb frame by frame.
-    for (int i = 0; i < 9; ++i) {
-      const double a = M_PI + (i + 0.5) * M_PI / 9 + 0.15 * std::sin(t * 6 + i), len = 0.18 + 0.08 * std::sin(t * 8 + i * 1.7);
-      const double bx = 0.74 * std::cos(a), by = 0.74 * std::sin(a) + 0.1;
-      cairo_move_to(cr, bx - 0.07, by + 0.02);
-      cairo_curve_to(cr, bx - 0.04, by - len * 0.6, bx + 0.02, by - len * 0.8, bx + 0.01, by - len);
-      cairo_curve_to(cr, bx + 0.05, by - len * 0.5, bx + 0.08, by - len * 0.2, bx + 0.07, by + 0.02);
+    const int tongues = front ? 9 : 11;
+    for (int i = 0; i < tongues; ++i) {
+      const double u = double(i) / (tongues - 1) * 2 - 1;  // -1 left .. 1 right
+      const double side = std::fabs(u), phase = t * 2 * M_PI + i * 1.9;
+      const double height = h * (front ? 0.25 + 0.7 * side * side : 0.55 + 0.4 * side) * (0.85 + 0.15 * std::sin(phase));
+      const double half = w / tongues * (front ? 0.75 : 0.95), bx = cx + u * (w / 2 - half), by = y + h;
+      const double sway = half * 0.6 * std::sin(phase * 0.7);
+      cairo_new_path(cr);
+      cairo_move_to(cr, bx - half, by);
+      cairo_curve_to(cr, bx - half, by - height * 0.5, bx + sway - half * 0.3, by - height * 0.8, bx + sway, by - height);
+      cairo_curve_to(cr, bx + sway + half * 0.3, by - height * 0.8, bx + half, by - height * 0.5, bx + half, by);
       cairo_close_path(cr);
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, by, 0, by - height);
+      cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.35, 0.05, 0.08);  // soft where it meets the ground
+      cairo_pattern_add_color_stop_rgba(g, 0.12, 1, 0.35, 0.05, front ? 0.5 : 0.6);
+      cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.6, 0.1, front ? 0.32 : 0.45);
+      cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
     }
-    cairo_set_source_rgba(cr, 1, 0.75, 0.2, front ? 0.38 : 0.5);
-    cairo_fill(cr);
-    cairo_restore(cr);
     return "aura";
   }
   if (fam == "Fx_EarthExplosion" || fam == "fx_explosion" || fam == "explode") {

@@ -71,7 +71,8 @@ void tube(cairo_t* cr, double x, double y, double w, double h, Rgb rim) {
 // A card blank: a rounded card in its metal's sheen, a stripe and a chip, no writing.
 void card(cairo_t* cr, double x, double y, double w, double h, Rgb a, Rgb b, bool gift) {
   rounded(cr, x + 3, y + 3, w - 6, h - 6, h * 0.08);
-  cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + w, y + h);
+  // Lit from above: a vertical sheen keeps each row one colour (small, quick to write).
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
   cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
   cairo_pattern_add_color_stop_rgb(g, 0.55, b.r, b.g, b.b);
   cairo_pattern_add_color_stop_rgb(g, 1, a.r, a.g, a.b);

@@ -43,7 +43,10 @@ const std::map<std::string, Words>& words() {
 
 std::string drawWordFrame(cairo_t* cr, const Pic& pic, double x, double y, double w, double h) {
   if (auto it = words().find(pic.name); it != words().end()) {
-    callout(cr, it->second.text, x, y, w, h, it->second.top, it->second.bottom);
+    // The fight writes a combo's count over the right end of its word's picture (40 points in
+    // from its right edge), so the word keeps to the left of that.
+    const double room = pic.name == "texthit_combo" ? w * 0.66 : w;
+    callout(cr, it->second.text, x, y, room, h, it->second.top, it->second.bottom);
     return "callout";
   }
   if (startsWith(pic.name, "texthit_number_")) {
