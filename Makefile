@@ -33,6 +33,8 @@ test: build-test
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DSTARPUNCH_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target starpunch_bench
+	@echo "machine-speed yardstick (SHA-1 of a request signature; figures scale with it):"
+	@$(BENCH_DIR)/bench/starpunch_bench --benchmark_filter='^BM_Sha1Signature$$' 2>/dev/null | grep '^BM_'
 	@SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BENCH_DIR)/bench/starpunch_bench $(ARGS)
 
 # Builds the fuzz targets with clang's libFuzzer and runs each for FUZZ_SECONDS, side by side.
