@@ -54,7 +54,7 @@ Places placesFor(const FW_Constants::Evaluated& k) {
   p.pose = {p.column - 30, k.ScreenCenterY + 135};
   p.balanceY = k.ScreenTopY + 50;
   p.freeCreditsY = k.ScreenTopY + 140;  // its top corner on the balance's lower edge
-  p.menuY = k.ScreenBottomY - 170;
+  p.menuY = k.ScreenBottomY - 156;  // just above Rematch, clear of the name on the pose's chest
   p.lowY = k.ScreenBottomY - 75;
   return p;
 }
