@@ -16,22 +16,11 @@ using nlohmann::json;
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string output;
-};
-
-RunResult runGame(const fs::path& documents, const std::string& env = "", int frames = 90,
+testsupport::CommandRun runGame(const fs::path& documents, const std::string& env = "", int frames = 90,
                   const std::string& extra = "") {
   std::string cmd = env + " " + testsupport::gameBinary().string() + " --headless --frames " + std::to_string(frames) +
-                    " --documents " + documents.string() + " " + extra + " 2>&1";
-  RunResult r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, "popen failed"};
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  r.status = pclose(p);
-  return r;
+                    " --documents " + documents.string() + " " + extra;
+  return testsupport::runCommand(cmd);
 }
 
 json savedRecord(const fs::path& documents) {
