@@ -7,6 +7,7 @@
 #include "online/overlay_coin_store.h"
 #include "overlay_alert_shoplocked.h"
 #include "shop/shop_fixture.h"
+#include "support/ink_contrast.h"
 
 namespace d = engine::display;
 
@@ -64,6 +65,9 @@ TEST(ShopScreens, TheEquipmentScreenWithTwoTabsAndWithOne) {
 }
 
 namespace {
+
+// The gift card face's drawn frame, in points from its edge.
+constexpr double kCardFrame = 8;
 
 struct StoreShots : ShopWorld {
   std::shared_ptr<overlay_coin_store> store;
@@ -124,10 +128,29 @@ TEST(ShopScreens, TheGiftCardMidRevealAndLanded) {
   EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.rules()));
   w.shoot("gift_card_mid_reveal");
   w.run(2100);  // the last item landed, the lives shown
-  ASSERT_NE(w.store->giftCard().lives, nullptr);
+  const auto& card = w.store->giftCard();
+  ASSERT_NE(card.lives, nullptr);
   EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.rules()));
+  w.run(500);  // the lives indicator faded in
+  EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.rules()));
+  // Every word on the landed card stays inside the face's frame and stands out from the
+  // face, its ribbon and the burst behind it.
+  ASSERT_NE(card.face, nullptr);
+  auto onFace = w.rules();
+  onFace.panels.push_back(card.face.get());
+  onFace.panelInset = kCardFrame;
+  EXPECT_TRUE(testsupport::layoutFits(*card.card, onFace));
+  std::vector<std::shared_ptr<engine::display::Node>> words{card.amount};
+  for (const auto& item : card.items) words.push_back(item.countText);
+  for (const auto& n : card.lives->children())
+    if (std::dynamic_pointer_cast<engine::display::Text>(n)) words.push_back(n);
+  for (const auto& t : words) {
+    const auto c = testsupport::inkContrast(w.rt->stage(), *t);
+    EXPECT_GE(c.median, testsupport::kReadableContrast)
+        << "\"" << std::static_pointer_cast<engine::display::Text>(t)->text() << "\" over " << c.pixels << " pixels";
+  }
   w.shoot("gift_card_landed");
-  w.run(2000);
+  w.run(1500);
   ASSERT_TRUE(w.store->readyToBack());
   w.run(900);
   EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.rules()));
