@@ -1,8 +1,10 @@
 // The shop's screens as a player sees them, each through the layout check and written to the
-// pictures folder: the equipment screen with two tabs and with one, the free-credit chooser,
-// "Credits earned!", the gift card mid-reveal and landed, and the shop-locked notice.
+// pictures folder: the equipment screen with two tabs and with one, the lesson's band over it,
+// the free-credit chooser, "Credits earned!", the gift card mid-reveal and landed, and the
+// shop-locked notice.
 #include <gtest/gtest.h>
 
+#include "controls/overlay_tutorial_title.h"
 #include "menus/overlay_equip.h"
 #include "online/overlay_coin_store.h"
 #include "overlay_alert_shoplocked.h"
@@ -61,6 +63,40 @@ TEST(ShopScreens, TheEquipmentScreenWithTwoTabsAndWithOne) {
     EXPECT_DOUBLE_EQ(w.equip->screen()->y, 0) << "settled";
     EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), equipRules(*w.equip)));
     w.shoot(c.picture);
+  }
+}
+
+// The lesson's band over the equipment screen ("Tap your Street Credits for a free gift")
+// lies between the balance it asks for and the tabs, covering neither, with one tab and with
+// two.
+TEST(ShopScreens, TheLessonBandLiesBetweenTheBalanceAndTheTabs) {
+  using Banner = controls::overlay_tutorial_title;
+  for (const char* who : {"SANTA", "ZORBO"}) {
+    SCOPED_TRACE(who);
+    EquipWorld w(who);
+    w.hub.platform.runtime = w.rt.get();
+    ASSERT_TRUE(w.equip->show(who, nullptr, {}, true));  // as the pause screen's Equip opens it in the lesson
+    auto banner = Banner::create(w.ui, {});
+    w.rt->stage().root()->insert(banner);
+    banner->setBandTop(Banner::kBandTopOverShop);
+    banner->show({{FW_Constants::InstructionItem::Kind::Text, "Tap your Street Credits for a free gift"}});
+    w.run(900);
+    const auto band = banner->leftStrip()->contentBounds();
+    std::vector<d::NodePtr> asked{w.equip->balance()};
+    for (int p = 1; p <= w.equip->shownTabs(); ++p) asked.push_back(w.equip->tabPicture(p));
+    for (const auto& n : asked) {
+      ASSERT_TRUE(n);
+      const auto b = n->contentBounds().intersect(band);
+      EXPECT_FALSE(b.valid && b.height() > 0.5) << testsupport::nodePath(*n) << " lies under the band from "
+                                                 << band.yMin << " to " << band.yMax << ", its box from "
+                                                 << n->contentBounds().yMin << " to " << n->contentBounds().yMax;
+    }
+    auto rules = equipRules(*w.equip);
+    rules.ignore.push_back(banner->leftStrip().get());  // the strips reach past the screen's edges
+    rules.ignore.push_back(banner->rightStrip().get());
+    EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), rules));
+    w.shoot(std::string("lesson_band_over_equipment_") + who);
+    banner->clean();
   }
 }
 
