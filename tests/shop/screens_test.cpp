@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "controls/overlay_tutorial_title.h"
+#include "effects/weapon_data.h"
 #include "menus/overlay_equip.h"
 #include "online/overlay_coin_store.h"
 #include "overlay_alert_shoplocked.h"
 #include "shop/shop_fixture.h"
 #include "support/ink_contrast.h"
+#include "support/painted_ink.h"
 
 namespace d = engine::display;
 
@@ -53,6 +55,7 @@ TEST(ShopScreens, TheEquipmentScreenWithTwoTabsAndWithOne) {
       {"SANTA", "", 2, "equip_two_tabs_special"},
       {"SANTA", "inventory", 2, "equip_two_tabs_weapons"},
       {"ZORBO", "", 1, "equip_one_tab"},
+      {"OTIS KAYE", "", 1, "equip_two_line_names"},  // GUITAR, then FIRE / EXTINGUISHER over its picture
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -180,6 +183,11 @@ TEST(ShopScreens, TheGiftCardMidRevealAndLanded) {
   for (const auto& item : card.items) words.push_back(item.countText);
   for (const auto& n : card.lives->children())
     if (std::dynamic_pointer_cast<engine::display::Text>(n)) words.push_back(n);
+  // The names the items' pictures write read at the items' scale.
+  for (const auto& item : card.items)
+    for (const auto& [word, ink] :
+         testsupport::paintedOnScreen(weapon_data::shopPicturePath(item.id), *item.group->children().at(0)))
+      EXPECT_GE(ink.size, testsupport::LayoutRules{}.minTextSize) << "\"" << word << "\"";
   for (const auto& t : words) {
     const auto c = testsupport::inkContrast(w.rt->stage(), *t);
     EXPECT_GE(c.median, testsupport::kReadableContrast)
