@@ -24,12 +24,12 @@ namespace rows = weapon_data::rows;
 namespace {
 
 using assetgen::draw::Colour;
+using assetgen::draw::writePicture;
 
 // Caption letters, in pixels of each picture, so that the screens showing it at its smallest
 // still draw them at 11 points: the top bar's slot at scale 0.85, the Punch button's face
 // at its own size, the shop card at 0.7 on the gift card.
 constexpr double kSlotCaptionSize = 13, kButtonCaptionSize = 11, kShopCaptionSize = 16;
-using assetgen::draw::writePicture;
 
 // Category colours, from the cheap grey-blue to the dearest gold.
 Colour categoryColour(int category) {
