@@ -131,7 +131,7 @@ BENCHMARK(BM_FightFrame_SoftwareDrawing)->Unit(benchmark::kMicrosecond);
 // screen (the summary), as a headless run plays it: wall time against the match's game time.
 void BM_WholeMatchComputerAgainstComputer(benchmark::State& state) {
   engine::setLogSink([](std::string_view, std::string_view) {});
-  double wall = 0, slowest = 0;
+  double wall = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -140,16 +140,12 @@ void BM_WholeMatchComputerAgainstComputer(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     // 20 minutes of play at most: a match that never ends is reported as what it costs.
     for (int i = 0; i < 36000 && fight.g->gameState != FW_Constants::GAME_STATE_SUMMARY; ++i) {
-      const auto f0 = std::chrono::steady_clock::now();
       fight.rt->tick();
-      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count());
       ++frames;
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.counters["frames"] = double(frames) / double(state.iterations());
-  // The match's one-offs (the final-blow capture, the results screen) show here.
-  state.counters["slowest_frame_ms"] = slowest;
   state.counters["x_real_time"] = double(frames) / engine::app::kFramesPerSecond / std::max(wall, 1e-9);
   engine::resetLogSink();
 }
