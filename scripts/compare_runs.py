@@ -81,7 +81,8 @@ def files(top):
     out = set()
     for d, _, names in os.walk(top):
         for n in names:
-            if n.endswith(".png") or n == "themainstate.json":
+            # The final-blow picture and its twin stay in the documents folder after a match.
+            if n.endswith(".png") or n in ("themainstate.json", "finalHit.jpg", "finalHit.igo"):
                 out.add(os.path.relpath(os.path.join(d, n), top))
     return out
 

@@ -119,6 +119,11 @@ void Painter::applyClip() {
 
 bool Painter::culled(const Bounds& px) const {
   if (px.empty()) return true;
+  // A draw's pixels lie within a pixel of its box (rounding of spans and triangle edges).
+  constexpr double kMargin = 2;
+  if (readBox && (px.xMax < readBox->xMin - kMargin || px.xMin > readBox->xMax + kMargin ||
+                  px.yMax < readBox->yMin - kMargin || px.yMin > readBox->yMax + kMargin))
+    return true;
   Bounds screen{0, 0, double(renderer_.pixelWidth()), double(renderer_.pixelHeight()), true};
   if (!clips_.empty()) screen = screen.intersect(clips_.back());
   if (!screen.valid) return true;

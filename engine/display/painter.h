@@ -1,6 +1,7 @@
 #pragma once
 // What a node's paint() draws with: shapes and pictures given in the node's own
 // coordinates plus the node's world transform (own coordinates -> output pixels).
+#include <optional>
 #include <vector>
 
 #include "engine/display/renderer.h"
@@ -15,6 +16,8 @@ class Painter {
   Renderer& renderer() { return renderer_; }
   // Output pixels per content unit on this screen (text renders at that size).
   double pixelScale = 1;
+  // Where set, only these output pixels are read afterwards: a draw wholly outside is skipped.
+  std::optional<Bounds> readBox;
 
   // A picture's sub-rectangle (texture coordinates u0,v0 .. u1,v1) onto a local box.
   void quad(const Texture* texture, double u0, double v0, double u1, double v1, const Bounds& box,

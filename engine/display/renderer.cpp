@@ -572,8 +572,8 @@ std::unique_ptr<Renderer> createNullRenderer(int width, int height) {
   return std::make_unique<NullRenderer>(std::max(width, 1), std::max(height, 1));
 }
 
-std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file) {
-  SDL_Surface* s = loadSurface(file);
+namespace {
+std::optional<PixelBuffer> pixelsOf(SDL_Surface* s) {
   if (!s) return std::nullopt;
   PixelBuffer px;
   px.width = s->w;
@@ -586,6 +586,20 @@ std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file) {
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   return px;
+}
+}  // namespace
+
+std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file) { return pixelsOf(loadSurface(file)); }
+
+std::optional<PixelBuffer> decodePixels(const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return std::nullopt;
+  SDL_Surface* raw = IMG_Load_RW(rw, 1);
+  if (!raw) return std::nullopt;
+  if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) return pixelsOf(raw);
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  return pixelsOf(conv);
 }
 
 namespace {

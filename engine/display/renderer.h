@@ -101,6 +101,9 @@ std::unique_ptr<Renderer> createNullRenderer(int width, int height);
 
 // Picture files without a renderer (masks, captures, checks in tests).
 std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file);
+// A picture's bytes (PNG or JPEG) decoded as loadPixels decodes the file that holds them;
+// for bytes the game made itself (no size ceiling is checked).
+std::optional<PixelBuffer> decodePixels(const std::string& bytes);
 // Size of a picture file without keeping its pixels.
 std::optional<std::pair<int, int>> pictureSize(const std::filesystem::path& file);
 // The size a PNG's or a JPEG's header gives, read without decoding a pixel; nullopt for any

@@ -98,10 +98,12 @@ Stage::~Stage() {
 
 void Stage::update(int64_t nowMs) { updateFrames(root_, nowMs); }
 
-void Stage::render() {
+void Stage::render(const std::optional<PixelRect>& readBox) {
   renderer_->beginFrame(config_.clearColor);
   Painter painter(*renderer_);
   painter.pixelScale = metrics_.scale;
+  if (readBox) painter.readBox = Bounds{double(readBox->x), double(readBox->y), double(readBox->x + readBox->w),
+                                        double(readBox->y + readBox->h), true};
   // Nothing shows on the bars beyond the visible area.
   const Point a = metrics_.contentToPixel({metrics_.screenLeftX, metrics_.screenTopY});
   const Point b = metrics_.contentToPixel({metrics_.screenRightX, metrics_.screenBottomY});
@@ -121,7 +123,7 @@ std::optional<PixelBuffer> Stage::readRegion(const Bounds& contentRegion) {
   if (!renderer_->hasPixels()) return std::nullopt;
   auto rect = pixelsOf(metrics_, contentRegion);
   if (!rect) return std::nullopt;
-  render();
+  render(rect);
   PixelBuffer px;
   if (!renderer_->readPixels(*rect, px)) return std::nullopt;
   return px;

@@ -71,8 +71,10 @@ class Stage {
   void update(int64_t nowMs);
   // Draws the tree and shows the frame.
   void draw();
-  // Draws the tree without showing it (read-back and captures follow).
-  void render();
+  // Draws the tree without showing it (read-back and captures follow). With `readBox` (output
+  // pixels) only what is read afterwards counts: draws wholly outside it are left out, so
+  // the pixels inside are those of the whole frame and the others undefined.
+  void render(const std::optional<PixelRect>& readBox = std::nullopt);
   int lastDrawCalls() const { return lastDrawCalls_; }
 
   // A region of the content (content coordinates, clipped to the screen) as pixels, or the

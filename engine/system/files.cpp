@@ -197,7 +197,8 @@ std::optional<std::string> Files::readPrefix(const fs::path& file, size_t n) {
   return head;
 }
 
-bool Files::write(const fs::path& file, const std::string& data) {
+bool Files::write(const fs::path& file, const std::string& data, Durability durability) {
+  const bool durable = durability == Durability::Durable;
   if (file.empty() || file.filename().empty()) return false;
   const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   // mkstemp gives a unique name in the same folder, so the rename stays on one file system.
@@ -219,7 +220,7 @@ bool Files::write(const fs::path& file, const std::string& data) {
     else done += size_t(n);
   }
   // mkstemp's owner-only mode stays: saves are the player's alone.
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!durable || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(tmpl.c_str(), file.c_str()) != 0) ok = false;
   if (!ok) {
@@ -228,6 +229,7 @@ bool Files::write(const fs::path& file, const std::string& data) {
     return false;
   }
   // The rename itself lasts only once the folder's entry is on disk.
+  if (!durable) return true;
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
     ::fsync(dfd);

@@ -53,11 +53,15 @@ class Files {
 
   // Whole-file access on full paths. read answers nullopt when the file is missing or
   // unreadable. write replaces the file atomically: a temporary file in the same folder,
-  // flushed with fsync, then renamed over the old one; on failure the old file stays.
+  // flushed with fsync, then renamed over the old one; on failure the old file stays. Not
+  // durable: the same without the fsyncs, for files a crash may lose without harm (pictures
+  // made again by the next match), never for saved data.
   static std::optional<std::string> read(const std::filesystem::path& file);
   // At most the first n bytes of a regular file (a type check by signature); nullopt as read.
   static std::optional<std::string> readPrefix(const std::filesystem::path& file, size_t n);
-  static bool write(const std::filesystem::path& file, const std::string& data);
+  enum class Durability { Durable, NotDurable };
+  static bool write(const std::filesystem::path& file, const std::string& data,
+                    Durability durability = Durability::Durable);
   static bool remove(const std::filesystem::path& file);
   static bool exists(const std::filesystem::path& file);
   // Entry names of a folder, sorted; empty when the folder is missing.

@@ -8,14 +8,17 @@
 #include "career/endgame_prize.h"
 #include "career/medal_progress.h"
 #include "career/results_pictures.h"
+#include "career/career_pictures.h"
 #include "career/stone_cracks_effect.h"
 #include "controls/controls_pictures.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/tween/easing.h"
 #include "fighter/character_data.h"
+#include "image_sheets/sheet_drawing.h"
 #include "menus/button_streetcred.h"
 #include "menus/shop_pictures.h"
+#include "online/share_pictures.h"
 #include "overlay_alert.h"
 #include "utils.h"
 
@@ -132,6 +135,43 @@ std::shared_ptr<overlay_game_over> overlay_game_over::create(const FW_UIContext&
 }
 
 overlay_game_over::~overlay_game_over() = default;
+
+std::vector<d::Picture> overlay_game_over::loadPictures(const FW_UIContext& ui, const std::string& character,
+                                                        int belts) {
+  std::vector<d::Picture> kept;
+  if (!ui.textures) return kept;
+  namespace cp = career_pictures;
+  namespace sp = share_pictures;
+  std::vector<std::string> files{controls_pictures::kMenuBackground.file};
+  // The pose (build, step 4).
+  if (character_data::charEndingImageSize().count(character))
+    if (auto path = character_data::posePath(character)) files.push_back(*path);
+  // The medal ring: the belt the wins lead to.
+  const auto belt = cp::beltName(std::max(belts, 0) + 1);
+  for (const std::string& f : {std::string(cp::kRays), std::string(cp::kRingFrame), cp::bannerBelt(belt, true),
+                               cp::bannerBelt(belt, false), cp::bannerTop(belt), std::string(cp::kMedal),
+                               std::string(cp::kMedalDark)})
+    files.push_back(f);
+  // The frame, badge, the three titles, the buttons and the credit card.
+  for (const rp::Picture& p : {rp::kFrame, rp::kWeaponBadge, rp::kTitleWin, rp::kTitleDraw, rp::kTitleLose,
+                               rp::kMenu.normal, rp::kMenu.pressed, rp::kNext.normal, rp::kNext.pressed,
+                               rp::kRematch.normal, rp::kRematch.pressed, rp::kCreditCard, rp::kRays})
+    files.emplace_back(p.file);
+  files.emplace_back(shop_pictures::kFreeCredits.file);
+  // The balance button.
+  files.emplace_back(cp::kCreditIcon);
+  files.emplace_back(cp::kCoinButton);
+  // The share row's faces drawn from files (the others are frames of its atlas).
+  for (const auto& b : sp::kButtons)
+    if (!b.frame)
+      for (const char* f : {b.normal.file, b.pressed.file}) files.emplace_back(f);
+  for (const auto& f : files) kept.push_back(ui.textures->picture(f));
+  // The atlases of the share row and the debris burst.
+  if (ui.atlases)
+    for (const char* module : {sp::kAtlas, "image_sheets.effect_data"})
+      if (auto atlas = image_sheets::openAtlas(*ui.atlases, *ui.textures, module)) kept.push_back(atlas.sheet->picture());
+  return kept;
+}
 
 std::shared_ptr<FW_Button> overlay_game_over::pictureButton(const char* id, const char* file, const char* pressed,
                                                             double w, double h, double x, double y) {

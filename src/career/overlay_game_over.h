@@ -80,6 +80,12 @@ class overlay_game_over : public engine::display::Group {
   // The free-credits button starts pulsing.
   static std::shared_ptr<overlay_game_over> create(const FW_UIContext& ui, Options options);
   ~overlay_game_over() override;
+  // Loads every picture the screen (and the fight's result title before it) draws for
+  // `character` with `belts` belts won, whatever the result, so that building the screen at
+  // the end of a match decodes none: the fight calls it while it loads and keeps what it
+  // answers for the visit.
+  static std::vector<engine::display::Picture> loadPictures(const FW_UIContext& ui, const std::string& character,
+                                                             int belts);
 
   // Runs the post-win prompt check, then the reveal; the argument has no effect.
   void show(bool animated = true);

@@ -220,6 +220,8 @@ void game::SetUpFight() {
   registry.put(keys::camera, std::make_shared<camera>(&floorContainer, &backgroundContainer, minScale,
                                                       camera::Screen{hub_.constants.ScreenWidth, hub_.constants.ScreenHeight},
                                                       [hub] { return hub->constants.STREET_HEIGHT; }));
+  // The end of the match builds the results screen in one frame: its pictures are decoded now.
+  endOfMatchPictures_ = overlay_game_over::loadPictures(ui_, player1Char, career()->GetEndingTotal());
   // 14. The match.
   StartMatch();
   // 15. The loading screen has done its work.

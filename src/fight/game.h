@@ -54,6 +54,7 @@
 #include "FW_UIContext.h"
 #include "engine/core/owner_scope.h"
 #include "engine/core/timer.h"
+#include "engine/display/image.h"
 #include "engine/display/node.h"
 #include "engine/display/shapes.h"
 #include "fight/camera.h"
@@ -335,6 +336,8 @@ class game {
     bool newBest = false;
   };
   SettledMatch settled_;
+  // The results screen's pictures, loaded with the fight and kept for the visit.
+  std::vector<engine::display::Picture> endOfMatchPictures_;
   std::unique_ptr<fight_tutorial> tutorial_;
   std::unique_ptr<special_move_offer> offer_;
   bool specialBannerHidden_ = false;  // a step's banner already left for this special move

@@ -141,18 +141,24 @@ void game::captureFinalHit() {
   const d::Bounds square = finalHitSquare(*lastHitPoint, hub_.constants);
   auto& stage = rt_.stage();
   const auto docs = rt_.files().folder(engine::Folder::Documents);
-  // The picture is written whole or not at all: a failed capture keeps the old files.
+  // The picture is written whole or not at all: a failed capture keeps the old files. Only
+  // the square is drawn; one encoding makes both files, written without fsync (the next
+  // match makes them again; the saved record keeps its own).
   const auto pixels = stage.readRegion(square);
   const auto jpeg = pixels ? d::encodePixels(*pixels, d::PictureFormat::Jpeg) : std::nullopt;
-  const bool written = jpeg && engine::Files::write(docs / kFinalHitJpg, *jpeg) &&
-                       engine::Files::write(docs / kFinalHitIgo, *jpeg);
-  if (!written) {
-    fightLog()("no final-blow picture:", !pixels ? "nothing to capture" : !jpeg ? "not encoded" : "not written");
+  constexpr auto kPicture = engine::Files::Durability::NotDurable;
+  const bool written = jpeg && engine::Files::write(docs / kFinalHitJpg, *jpeg, kPicture) &&
+                       engine::Files::write(docs / kFinalHitIgo, *jpeg, kPicture);
+  // Elsewhere than on iOS the screen shows the JPEG's pixels: decoded from the bytes just written.
+  const auto shown = written && !hub_.constants.isIOS ? d::decodePixels(*jpeg) : std::nullopt;
+  if (!written || (!hub_.constants.isIOS && !shown)) {
+    fightLog()("no final-blow picture:", !pixels ? "nothing to capture" : !jpeg ? "not encoded"
+                                         : !written                 ? "not written"
+                                                                    : "not decoded");
     finalHitPicture = nullptr;
-  } else if (hub_.constants.isIOS) {
-    finalHitPicture = d::Image::fromPixels(stage.renderer(), *pixels, square.width(), square.height());
   } else {
-    finalHitPicture = d::Image::create(stage.textures(), docs / kFinalHitJpg, square.width(), square.height());
+    finalHitPicture = d::Image::fromPixels(stage.renderer(), shown ? *shown : *pixels, square.width(), square.height());
+    if (shown) finalHitPicture->name = kFinalHitJpg;
   }
   if (finalHitPicture) finalHitPicture->isVisible = false;
   hub_.gameOverTakingPicture.reset();

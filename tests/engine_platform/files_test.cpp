@@ -113,26 +113,30 @@ TEST(Files, ReadWriteListRemove) {
 }
 
 // A write cut off half way (here by a file-size limit, as a full disk would) leaves the old
-// file whole and no stray temporary beside it.
+// file whole and no stray temporary beside it, flushed to disk or not.
 TEST(Files, InterruptedWriteKeepsTheOldFile) {
-  auto dir = testsupport::freshDir();
-  const auto file = dir / "themainstate.json";
-  ASSERT_TRUE(Files::write(file, "old record"));
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{1 << 16, 1 << 16};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    bool ok = Files::write(file, std::string(1 << 20, 'n'));
-    _exit(ok ? 1 : 0);
+  for (auto durability : {Files::Durability::Durable, Files::Durability::NotDurable}) {
+    const bool durable = durability == Files::Durability::Durable;
+    auto dir = testsupport::freshDir();
+    const auto file = dir / "themainstate.json";
+    ASSERT_TRUE(Files::write(file, "old record", durability));
+    EXPECT_EQ(Files::read(file), "old record") << durable;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{1 << 16, 1 << 16};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      bool ok = Files::write(file, std::string(1 << 20, 'n'), durability);
+      _exit(ok ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-off write reported success; durable " << durable;
+    EXPECT_EQ(Files::read(file), "old record") << durable;
+    EXPECT_EQ(Files::list(dir), (std::vector<std::string>{"themainstate.json"})) << durable;
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-off write reported success";
-  EXPECT_EQ(Files::read(file), "old record");
-  EXPECT_EQ(Files::list(dir), (std::vector<std::string>{"themainstate.json"}));
 }
 
 TEST(Files, EmptyingTheTemporaryFolderFollowsNoLinks) {
