@@ -34,6 +34,9 @@ constexpr d::Color kInk{1, 1, 1, 1};
 // The revealed items' grid starts this far in from the face's right edge, so the count
 // beside the last picture stays inside the face's frame.
 constexpr double kGridRightInset = 120;
+// A landed item's bare count rests in its own picture's upper right corner: beside the
+// picture, as first laid out, it lay over the next picture of the row (100 apart at 0.7).
+constexpr double kCountRestInsetX = 40, kCountRestY = -cp::kShopWeaponSize.h / 2 + 24;
 // The face's size when its atlas cannot be read (the frame's own size).
 constexpr double kFaceW = 772, kFaceH = 500;
 constexpr double kAmountSize = 120, kItemTextSize = 40, kLivesSize = 50;
@@ -194,7 +197,7 @@ void overlay_coin_store::OnStreetCredTransactionSuccess(const std::vector<int>& 
     item.countText = inkText(ui_, "+ " + std::to_string(item.count), kItemTextSize);
     item.countText->anchorX = 0;
     item.countText->x = cp::kShopWeaponSize.w / 2 + 45;
-    item.restX = item.countText->x - 10;
+    item.restX = cp::kShopWeaponSize.w / 2 - kCountRestInsetX;
     item.group->insert(item.countText);
     const auto* weapon = weapon_data::weaponById(item.id);
     item.name = inkText(ui_, weapon ? weapon->EQUIP_DISPLAY_NAME : std::to_string(item.id), kItemTextSize);
@@ -287,7 +290,7 @@ void overlay_coin_store::landItem(GiftCard::Item& item, double x, double y) {
   item.name->isVisible = false;
   item.countText->setText(std::to_string(item.count));
   item.countText->x = item.restX;
-  item.countText->y = 10;
+  item.countText->y = kCountRestY;
 }
 
 overlay_coin_store::Layout overlay_coin_store::LayOutRevealItems(std::vector<GiftCard::Item*> items, Layout at,
@@ -338,7 +341,7 @@ overlay_coin_store::Layout overlay_coin_store::LayOutRevealItems(std::vector<Gif
       scope_.to(item->name, fadeName);
       tw::Params rest = cardStep(200, delay + 500 + 500);
       rest.props.x = item->restX;
-      rest.props.y = 10;
+      rest.props.y = kCountRestY;
       rest.onComplete = [t = item->countText, n = item->count] { t->setText(std::to_string(n)); };
       scope_.to(item->countText, rest);
       tw::Params place = cardStep(200, delay + 500 + 500);

@@ -179,6 +179,12 @@ TEST(ShopScreens, TheGiftCardMidRevealAndLanded) {
   onFace.panels.push_back(card.face.get());
   onFace.panelInset = kCardFrame;
   EXPECT_TRUE(testsupport::layoutFits(*card.card, onFace));
+  // Each count is written on its own picture alone, never on its neighbour's.
+  auto ownPictures = onFace;
+  ownPictures.onlyMarkedBackings = true;
+  for (const auto& item : card.items) ownPictures.backings.push_back({item.countText.get(), item.group->children().at(0).get()});
+  if (card.burst) ownPictures.backings.push_back({card.amount.get(), card.burst.get()});
+  EXPECT_TRUE(testsupport::layoutFits(*card.card, ownPictures));
   std::vector<std::shared_ptr<engine::display::Node>> words{card.amount};
   for (const auto& item : card.items) words.push_back(item.countText);
   for (const auto& n : card.lives->children())
