@@ -199,7 +199,10 @@ TEST(EveryShape, TheResultsCoverTheFightWhole) {
       ASSERT_TRUE(flowtest::finish(w, g, winner));
       auto results = g.registry.get<overlay_game_over>(fight::keys::overlay_game_over_OBJ);
       ASSERT_TRUE(results);
-      w.frames(winner == 1 ? 330 : 200);  // a win: the first prize card is up
+      if (winner == 1) {
+        ASSERT_TRUE(w.until([&] { return results->prizeCard() != nullptr; }, 900));
+      }
+      w.frames(winner == 1 ? 20 : 200);  // a win: the first prize card landed; a loss: settled
       auto rules = screenrules::results(*results);
       const auto fight = w.fightRules(g);
       rules.contentArea = fight.contentArea;

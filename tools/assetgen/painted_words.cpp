@@ -35,7 +35,8 @@ struct Entry {
   std::map<std::string, Ink> ink;  // words painted through cairo's text calls
 };
 
-// A painted word as it stands on the surface: None for words that were not measured.
+// A painted word as it stands on the surface; no ink for words painted as bare glyphs or
+// handed on from another surface.
 struct Painted {
   std::string words;
   std::optional<Ink> ink;

@@ -24,12 +24,12 @@ namespace rows = weapon_data::rows;
 namespace {
 
 using assetgen::draw::Colour;
+using assetgen::draw::writePicture;
 
 // Caption letters, in pixels of each picture, so that the screens showing it at its smallest
 // still draw them at 11 points: the top bar's slot at scale 0.85, the Punch button's face
 // at its own size, the shop card at 0.7 on the gift card.
 constexpr double kSlotCaptionSize = 13, kButtonCaptionSize = 11, kShopCaptionSize = 16;
-using assetgen::draw::writePicture;
 
 // Category colours, from the cheap grey-blue to the dearest gold.
 Colour categoryColour(int category) {
@@ -186,14 +186,14 @@ static assetgen::Family weaponPictures("weapon_pictures", [](const assetgen::Con
     const std::string n = std::to_string(w.id);
     writePicture(images / "WeaponsShop" / ("ItemWeapon_" + n + ".png"), 119, 141,
                  [&](cairo_t* cr, double cw, double ch) {
-                   // The shape, then the name under it: the shop card's two-line title reaches
-                   // down over the picture's top, and the prize alert writes the count in its
-                   // lower right corner.
+                   // The shape, then the name under it, in the picture's middle band: the shop
+                   // card's two-line title reaches down over the picture's top, and the prize
+                   // alert and the prize cards write counts in its corners.
                    cardFace(cr, w, cw, ch, false);
-                   shape(cr, w, cw * 0.1, ch * 0.08, cw * 0.8, ch * 0.44);
+                   shape(cr, w, cw * 0.1, ch * 0.08, cw * 0.8, ch * 0.4);
                    const Caption c = fitCaption(cr, {std::string(w.NAME), std::string(w.EQUIP_DISPLAY_NAME)},
                                                 kShopCaptionSize + 2, kShopCaptionSize, cw * 0.86, true);
-                   writeCaption(cr, c, cw / 2, ch * 0.66);
+                   writeCaption(cr, c, cw / 2, ch * 0.62);
                  });
     writePicture(images / "Weapons" / ("UI_DropWeapon" + n + ".png"), 78, 78,
                  [&](cairo_t* cr, double cw, double ch) { buttonCard(cr, w, cw, ch, false, kSlotCaptionSize); });
