@@ -104,6 +104,8 @@ void game::buildLayers() {
   backLayer = d::Group::create();
   backLayer->name = "backLayer";
   hudLayer->insert(backLayer);
+  hitWordsLayer = d::Group::create();
+  hitWordsLayer->name = "hitWordsLayer";
   fightRoot->insert(backgroundContainer.pivot);
   fightRoot->insert(floorContainer.pivot);
   fightRoot->insert(hudLayer);

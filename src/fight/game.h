@@ -162,9 +162,11 @@ class game {
   std::shared_ptr<engine::display::Rect> blackCover;
 
   // Layers, bottom to top: the background, the floor (street, ambience, title, fighters),
-  // the HUD (hit flashes first, the black cover last).
+  // the HUD (hit flashes first, the hit words over the bar and the controls but under every
+  // screen opened over the fight, the black cover last).
   StageContainer backgroundContainer, floorContainer;
-  std::shared_ptr<engine::display::Group> streetGroup, ambienceLayer, titleLayer, fightersLayer, hudLayer, backLayer;
+  std::shared_ptr<engine::display::Group> streetGroup, ambienceLayer, titleLayer, fightersLayer, hudLayer, backLayer,
+      hitWordsLayer;
 
   // Tick values.
   int hitStopFrames = 0;

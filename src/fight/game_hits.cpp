@@ -66,7 +66,7 @@ void game::hitStep() {
 
 void game::hitText(int side, const char* kind, std::optional<int> number) {
   if (traceStep) traceStep(("text " + std::string(kind)).c_str());
-  if (auto fx = effect()) fx->ShowTextEffect(side, kind, hudLayer, number);
+  if (auto fx = effect()) fx->ShowTextEffect(side, kind, hitWordsLayer, number);
 }
 
 game::Damage game::ApplyDamage(int victimSide) {

@@ -64,6 +64,9 @@ void game::CreateHud() {
   hudLayer->insert(pad);
   // 3. The corner sequence.
   createCornerSquares();
+  // The hit words slide in over the bar and the controls, but a screen opened over the fight
+  // (pause, equipment, a banner, the results) stands over them.
+  hudLayer->insert(hitWordsLayer);
   // 4. The pause screen.
   controls::overlay_game_pause::Options pause;
   pause.tutorial = &tutorialState;

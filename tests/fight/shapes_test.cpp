@@ -5,6 +5,11 @@
 // reaches the fight below.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "career/overlay_ending.h"
 #include "career/overlay_game_over.h"
 #include "career/screen_rules.h"
@@ -15,6 +20,7 @@
 #include "controls/overlay_tutorial_title.h"
 #include "fight/registry.h"
 #include "fighter/player.h"
+#include "menus/overlay_loading.h"
 #include "flow_fixture.h"
 #include "support/window_shapes.h"
 
@@ -88,8 +94,8 @@ TEST(EveryShape, TheFightInPlayAndPausedKeepsToTheVisibleEdges) {
     }
     ShapedFight w(s);
     auto& g = w.start("ZORBO", 2, fighttest::kAllTutorials);
-    // Nobody strikes: a call-out showing as the fight pauses would stand over the pause screen
-    // (the hit words are drawn at the top of the HUD).
+    // Nobody strikes: the fight stands still under the pause screen (a hit word showing as it
+    // pauses is the next test's).
     g.commandSources[1] = g.commandSources[2] = fighttest::stand();
     ASSERT_TRUE(w.toPlay());
     w.frames(60);
@@ -102,6 +108,84 @@ TEST(EveryShape, TheFightInPlayAndPausedKeepsToTheVisibleEdges) {
     EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.fightRules(g)));
     EXPECT_TRUE(testsupport::touchesLandOn(w.rt->stage(), *pause));
     w.shoot("fight_paused");
+  }
+}
+
+// Where `node` comes in the drawing of `root`: parents before their children, children in order.
+std::optional<size_t> drawOrder(const d::Node& root, const d::Node& node) {
+  size_t n = 0;
+  std::function<bool(const d::Node&)> walk = [&](const d::Node& at) {
+    if (&at == &node) return true;
+    ++n;
+    if (at.isGroup())
+      for (const auto& child : static_cast<const d::Group&>(at).children())
+        if (walk(*child)) return true;
+    return false;
+  };
+  if (walk(root)) return n;
+  return std::nullopt;
+}
+
+// Paused while a hit word slides across: the pause screen stands over the word, as over the
+// rest of the fight, and takes every touch.
+TEST(EveryShape, APauseTakenWhileAHitWordShowsStandsOverIt) {
+  for (const auto& s : testsupport::kWindowShapes) {
+    SCOPED_TRACE(s.name);
+    ShapedFight w(s);
+    auto& g = w.start("ZORBO", 2, fighttest::kAllTutorials);
+    g.commandSources[1] = g.commandSources[2] = fighttest::stand();
+    ASSERT_TRUE(w.toPlay());
+    std::vector<std::string> words;
+    g.traceStep = [&](const char* step) {
+      if (std::string(step).rfind("text ", 0) == 0) words.push_back(step + 5);
+    };
+    // The first blow of the fight: "FIRST HIT!" on the attacker's side.
+    fighter::HitResult blow;
+    blow.hit = true;
+    blow.x = g.players[2]->x;
+    blow.y = g.players[2]->getY() - 200;
+    g.OnHitResult(blow, 2);
+    ASSERT_EQ(words, std::vector<std::string>{"firsthit"});
+    w.frames(10);  // slid in, held for two seconds
+    g.OnPauseButton();
+    w.frames(40);
+    auto pause = g.pauseScreen();
+    ASSERT_TRUE(pause && g.isPaused);
+    std::vector<d::NodePtr> showing;
+    for (const auto& n : g.hitWordsLayer->children())
+      if (n->isVisibleInTree() && n->contentBounds().intersect(w.visible()).width() > 1) showing.push_back(n);
+    ASSERT_EQ(showing.size(), 1u) << "the word is on the screen";
+    const auto& root = *w.rt->stage().root();
+    EXPECT_LT(drawOrder(root, *showing[0]).value(), drawOrder(root, *pause).value())
+        << testsupport::nodePath(*showing[0]) << " is drawn over the pause screen " << testsupport::nodePath(*pause);
+    EXPECT_TRUE(testsupport::layoutFits(root, w.fightRules(g)));
+    EXPECT_TRUE(testsupport::touchesLandOn(w.rt->stage(), *pause));
+    w.shoot("fight_paused_hit_word");
+  }
+}
+
+// The loading screen before a match, its bands in: the layout check on the visible area, and
+// it lies over all of it (nothing of the fight being set up under it takes a touch).
+TEST(EveryShape, TheLoadingScreenCoversTheWholeVisibleArea) {
+  for (const auto& s : testsupport::kWindowShapes) {
+    SCOPED_TRACE(s.name);
+    ShapedFight w(s);
+    w.prepare("ZORBO", 2, fighttest::kAllTutorials);
+    fight::fightParams p;
+    p.player1Char = "ZORBO";
+    w.rt->scenes().gotoScene(fight::scene_game::kName, p);
+    std::shared_ptr<menus::overlay_loading> loading;
+    const double centre = w.hub->constants.ScreenCenterX;
+    ASSERT_TRUE(w.until([&] {
+      loading = w.fight() ? w.fight()->registry.get<menus::overlay_loading>(fight::keys::overlay_loading_OBJ) : nullptr;
+      return loading && loading->titleBand() && loading->titleBand()->x == centre && loading->messageBand()->x == centre;
+    }, 120));
+    testsupport::LayoutRules rules;
+    rules.contentArea = w.visible();
+    if (loading->background()) rules.ignore.push_back(loading->background().get());
+    EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), rules));
+    EXPECT_TRUE(testsupport::touchesLandOn(w.rt->stage(), *loading));
+    w.shoot("loading");
   }
 }
 
