@@ -20,7 +20,9 @@ namespace engine::app {
 
 class ScreenshotQueue {
  public:
-  explicit ScreenshotQueue(int workers = 2, size_t maxPending = 4);
+  // Three encoders: a frame's PNG takes about twice as long as drawing the frame, so with
+  // two the drawing waits for them.
+  explicit ScreenshotQueue(int workers = 3, size_t maxPending = 4);
   ~ScreenshotQueue();  // finishes first
   ScreenshotQueue(const ScreenshotQueue&) = delete;
   ScreenshotQueue& operator=(const ScreenshotQueue&) = delete;
