@@ -386,7 +386,7 @@ class SdlRenderer final : public Renderer {
     if (!SDL_IntersectRect(&full, &want, &r)) return false;
     out.width = r.w;
     out.height = r.h;
-    out.argb.assign(size_t(r.w) * size_t(r.h), 0);
+    out.argb.resize(size_t(r.w) * size_t(r.h));  // every pixel is read into it
     clip_.reset();
     SDL_RenderSetClipRect(ren_, nullptr);
     if (SDL_RenderReadPixels(ren_, &r, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), r.w * 4) != 0) {
