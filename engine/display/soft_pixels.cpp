@@ -157,10 +157,37 @@ void blendOver(const Rows& src, const Rows& dst, int w, int h) {
 }
 
 void blendTinted(const Rows& src, const Rows& dst, int w, int h, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+#if defined(__SSE2__)
+  // x / 255, exact for every product of two channels (x <= 65025).
+  auto div255 = [](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8); };
+  const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(255);
+  const __m128i tint = _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+  const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  // Two pixels in 16-bit lanes: tinted, the colour weighed by the tinted alpha (255 leaves it
+  // as it is, exactly), the frame's share added.
+  auto half = [&](__m128i ps, __m128i qs) {
+    const __m128i t = div255(_mm_mullo_epi16(ps, tint));
+    const __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xff), 0xff);
+    const __m128i weighed = div255(_mm_mullo_epi16(t, _mm_or_si128(al, alphaLane)));
+    return _mm_add_epi16(weighed, div255(_mm_mullo_epi16(qs, _mm_sub_epi16(ones, al))));
+  };
+#endif
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = src.row(y);
     uint32_t* d = dst.row(y);
-    for (int x = 0; x < w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), zero)) == 0xffff) continue;  // all clear
+      auto* at = reinterpret_cast<__m128i*>(d + x);
+      const __m128i q = _mm_loadu_si128(at);
+      const __m128i lo = half(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+      const __m128i hi = half(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+      _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < w; ++x) {
       const uint32_t p = s[x];
       // Tinted first, then the colour weighed by its alpha; a clear texel leaves the frame.
       const uint32_t sa = (p >> 24) * a / 255;
