@@ -561,7 +561,7 @@ void Runtime::queueScreenshot(const std::string& file) {
   const auto parent = std::filesystem::path(file).parent_path();
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  auto pixels = impl_->stage->readScreen();
+  auto pixels = impl_->stage->readScreen(impl_->shots ? impl_->shots->takeSpare() : display::PixelBuffer{});
   if (!pixels) {
     log("screenshot: could not write", file);
     ++screenshotFailures_;

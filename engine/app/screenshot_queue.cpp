@@ -56,6 +56,14 @@ std::vector<std::string> ScreenshotQueue::takeFailures() {
   return out;
 }
 
+display::PixelBuffer ScreenshotQueue::takeSpare() {
+  std::lock_guard<std::mutex> lock(m_);
+  if (spare_.empty()) return {};
+  display::PixelBuffer px = std::move(spare_.back());
+  spare_.pop_back();
+  return px;
+}
+
 void ScreenshotQueue::work() {
   for (;;) {
     Job job;
@@ -67,8 +75,10 @@ void ScreenshotQueue::work() {
       waiting_.pop_front();
     }
     std::optional<std::string> bytes = display::encodePng(job.pixels.view());
-    job.pixels = {};  // the copy is no longer needed while this waits its turn
     std::unique_lock<std::mutex> lock(m_);
+    // The copy is no longer needed while this waits its turn: its storage serves a later frame.
+    if (spare_.size() < maxPending_) spare_.push_back(std::move(job.pixels));
+    job.pixels = {};
     changed_.wait(lock, [&] { return nextToWrite_ == job.seq; });
     lock.unlock();
     const bool ok = bytes && writeFile(job.file, *bytes);

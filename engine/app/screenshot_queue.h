@@ -20,7 +20,9 @@ namespace engine::app {
 
 class ScreenshotQueue {
  public:
-  explicit ScreenshotQueue(int workers = 2, size_t maxPending = 4);
+  // Three encoders: a frame's PNG takes about twice as long as drawing the frame, so with
+  // two the drawing waits for them.
+  explicit ScreenshotQueue(int workers = 3, size_t maxPending = 4);
   ~ScreenshotQueue();  // finishes first
   ScreenshotQueue(const ScreenshotQueue&) = delete;
   ScreenshotQueue& operator=(const ScreenshotQueue&) = delete;
@@ -30,6 +32,9 @@ class ScreenshotQueue {
   void finish();
   // The files that could not be made since the last call (encoding or writing failed).
   std::vector<std::string> takeFailures();
+  // A copy's buffer an encoded frame gave back (empty when none waits), so that the next
+  // frame's copy reuses its storage rather than a fresh allocation.
+  display::PixelBuffer takeSpare();
 
  private:
   struct Job {
@@ -47,6 +52,7 @@ class ScreenshotQueue {
   uint64_t nextSeq_ = 0, nextToWrite_ = 0;
   bool stopping_ = false;
   std::vector<std::string> failures_;
+  std::vector<display::PixelBuffer> spare_;
   std::vector<std::thread> workers_;
 };
 

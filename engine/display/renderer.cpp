@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/display/png_file.h"
 #include "engine/display/quad.h"
+#include "engine/display/soft_pixels.h"
 
 namespace engine::display {
 
@@ -189,8 +190,73 @@ struct StretchKeyHash {
 
 struct Stretched {
   SDL_Surface* pixels = nullptr;
+  SDL_Rect part{};  // the part of the stretched picture it holds (all of it when SDL made it)
   uint64_t lastFrame = 0;
 };
+
+soft::Rows rowsOf(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->pitch / 4}; }
+
+// Whether the renderer's own stretch and blend give SDL's bytes on this machine's SDL: tried
+// once on pictures of every kind of texel, grown and shrunk, and in part.
+bool ownPixelsMatchSdl() {
+  static const bool match = [] {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto picture = [&](int w, int h) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!s) return s;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t px = next();
+          const uint32_t kind = next() >> 29;  // clear, opaque or in between
+          if (kind == 0) px &= 0x00ffffff;
+          else if (kind < 4) px |= 0xff000000;
+          rowsOf(s).row(y)[x] = px;
+        }
+      return s;
+    };
+    auto same = [](SDL_Surface* a, SDL_Rect in, SDL_Surface* b) {
+      for (int y = 0; y < in.h; ++y)
+        if (std::memcmp(rowsOf(a).row(in.y + y) + in.x, rowsOf(b).row(y), size_t(in.w) * 4) != 0) return false;
+      return true;
+    };
+    bool ok = true;
+    const struct {
+      int w, h, toW, toH;
+    } sizes[] = {{13, 9, 29, 17}, {40, 30, 37, 28}, {85, 197, 78, 181}, {7, 5, 3, 2}, {5, 5, 5, 9}, {2, 2, 9, 9}, {64, 48, 130, 31}};
+    for (const auto& z : sizes) {
+      SDL_Surface* src = picture(z.w + 3, z.h + 2);
+      SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, z.toW, z.toH, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* got = SDL_CreateRGBSurfaceWithFormat(0, z.toW, z.toH, 32, SDL_PIXELFORMAT_ARGB8888);
+      const SDL_Rect from{2, 1, z.w, z.h};
+      ok = ok && src && want && got && SDL_SoftStretchLinear(src, &from, want, nullptr) == 0;
+      const SDL_Rect parts[] = {{0, 0, z.toW, z.toH}, {z.toW / 3, z.toH / 2, z.toW - z.toW / 3, z.toH - z.toH / 2}};
+      for (const auto& part : parts)
+        ok = ok && soft::stretchLinear(rowsOf(src), {from.x, from.y, from.w, from.h}, z.toW, z.toH,
+                                       {part.x, part.y, part.w, part.h}, rowsOf(got)) &&
+             same(want, part, got);
+      for (SDL_Surface* f : {src, want, got}) SDL_FreeSurface(f);
+    }
+    // Untinted, then tinted and faded (the blend SDL picks for modulated pictures).
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {255, 255, 255, 102}, {230, 128, 64, 255}, {20, 200, 90, 3}};
+    for (const SDL_Color& t : tints) {
+      SDL_Surface* over = picture(61, 7);
+      SDL_Surface* want = picture(61, 7);
+      SDL_Surface* got = want ? SDL_ConvertSurface(want, want->format, 0) : nullptr;
+      ok = ok && over && want && got && SDL_SetSurfaceBlendMode(over, SDL_BLENDMODE_BLEND) == 0 &&
+           SDL_SetSurfaceColorMod(over, t.r, t.g, t.b) == 0 && SDL_SetSurfaceAlphaMod(over, t.a) == 0 &&
+           SDL_BlitSurface(over, nullptr, want, nullptr) == 0;
+      if (ok && t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255) soft::blendOver(rowsOf(over), rowsOf(got), 61, 7);
+      else if (ok) soft::blendTinted(rowsOf(over), rowsOf(got), 61, 7, t.r, t.g, t.b, t.a);
+      ok = ok && same(want, {0, 0, 61, 7}, got);
+      for (SDL_Surface* f : {over, want, got})
+        if (f) SDL_FreeSurface(f);
+    }
+    if (!ok) displayLog()("drawing scaled pictures through SDL: its stretch or blend differs here");
+    return ok;
+  }();
+  return match;
+}
 
 class SdlRenderer final : public Renderer {
  public:
@@ -320,7 +386,7 @@ class SdlRenderer final : public Renderer {
     if (!SDL_IntersectRect(&full, &want, &r)) return false;
     out.width = r.w;
     out.height = r.h;
-    out.argb.assign(size_t(r.w) * size_t(r.h), 0);
+    out.argb.resize(size_t(r.w) * size_t(r.h));  // every pixel is read into it
     clip_.reset();
     SDL_RenderSetClipRect(ren_, nullptr);
     if (SDL_RenderReadPixels(ren_, &r, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), r.w * 4) != 0) {
@@ -385,53 +451,95 @@ class SdlRenderer final : public Renderer {
     }
   }
 
-  // A scaled, unmirrored copy drawn as SDL's software renderer draws it: the part of the
-  // picture stretched (linear) to the destination's size, then blitted with the tint, alpha
-  // and blending. The stretch is kept, so a picture drawn at one size frame after frame is
-  // stretched once. False where SDL would clip the stretch itself (a destination inside the
-  // output but across the clip), or where this is no surface renderer: SDL draws those.
+  // An unmirrored copy drawn as SDL's software renderer draws it, without its detours: a
+  // scaled picture is stretched (linear) to the destination's size, then blitted with the
+  // tint, alpha and blending; each step works pixel by pixel, so only the part that shows is
+  // made. The stretch is kept, so a picture drawn at one size frame after frame is stretched
+  // once. False where SDL would clip the stretch itself (a destination inside the output but
+  // across the clip), or where this is no surface renderer: SDL draws those.
   bool stretchedCopy(const SdlTexture& texture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c,
                      SDL_BlendMode mode) {
     SDL_Surface* texels = texture.texels();
-    if (!surface_ || !texels || (s.w == d.w && s.h == d.h)) return false;
+    if (!surface_ || !texels) return false;
     if (s.x < 0 || s.y < 0 || s.x + s.w > texels->w || s.y + s.h > texels->h) return false;
     if (std::max({s.w, s.h, d.w, d.h}) > 0xffff) return false;
+    const bool scaled = s.w != d.w || s.h != d.h;
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    const bool own = ownPixelsMatchSdl();
+    // Opaque pictures tinted in colour take another of SDL's blits: SDL draws those.
+    const bool ownBlit = own && (!tinted || mode == SDL_BLENDMODE_BLEND);
+    if (!scaled && !ownBlit) return false;  // SDL's own plain blit
     SDL_Rect clip{0, 0, w_, h_}, shown;
     if (clip_ && !SDL_IntersectRect(&*clip_, &clip, &clip)) return true;  // nothing shows
     if (!SDL_IntersectRect(&clip, &d, &shown)) return true;
-    const bool acrossOutput = d.x < 0 || d.y < 0 || d.x + d.w > w_ || d.y + d.h > h_;
     // Across the output's edge SDL stretches the whole picture and clips the blit, as here.
-    if (!acrossOutput && !SDL_RectEquals(&shown, &d)) return false;
-    SDL_Surface* px = stretch(texture, s, d.w, d.h);
-    if (!px) return false;
-    SDL_SetSurfaceColorMod(px, c.r, c.g, c.b);
-    SDL_SetSurfaceAlphaMod(px, c.a);
-    SDL_SetSurfaceBlendMode(px, mode);
+    const bool acrossOutput = d.x < 0 || d.y < 0 || d.x + d.w > w_ || d.y + d.h > h_;
+    if (scaled && !acrossOutput && !SDL_RectEquals(&shown, &d)) return false;
+    // The picture's pixels for `shown`: the texels themselves, or a kept stretch.
+    SDL_Surface* from = texels;
+    SDL_Rect at{s.x + shown.x - d.x, s.y + shown.y - d.y, shown.w, shown.h};
+    if (scaled) {
+      const SDL_Rect want{shown.x - d.x, shown.y - d.y, shown.w, shown.h};
+      const bool ownStretch = own && s.w >= 2 && s.h >= 2;
+      const Stretched* kept = stretch(texture, s, d.w, d.h, ownStretch ? want : SDL_Rect{0, 0, d.w, d.h}, ownStretch);
+      if (!kept) return false;
+      from = kept->pixels;
+      at = SDL_Rect{want.x - kept->part.x, want.y - kept->part.y, shown.w, shown.h};
+    }
     SDL_RenderFlush(ren_);
+    if (ownBlit) {
+      const soft::Rows src{rowsOf(from).row(at.y) + at.x, from->pitch / 4};
+      const soft::Rows dst{rowsOf(surface_).row(shown.y) + shown.x, surface_->pitch / 4};
+      if (tinted) {
+        soft::blendTinted(src, dst, shown.w, shown.h, c.r, c.g, c.b, c.a);
+      } else if (mode == SDL_BLENDMODE_NONE) {
+        for (int y = 0; y < shown.h; ++y) std::memcpy(dst.row(y), src.row(y), size_t(shown.w) * 4);
+      } else {
+        soft::blendOver(src, dst, shown.w, shown.h);
+      }
+      return true;
+    }
+    SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
+    SDL_SetSurfaceAlphaMod(from, c.a);
+    SDL_SetSurfaceBlendMode(from, mode);
     SDL_SetClipRect(surface_, &clip);  // SDL sets its own again before its next draw
-    SDL_Rect at = d;
-    return SDL_BlitSurface(px, nullptr, surface_, &at) == 0;
+    SDL_Rect to = shown;
+    return SDL_BlitSurface(from, &at, surface_, &to) == 0;
   }
 
-  SDL_Surface* stretch(const SdlTexture& texture, const SDL_Rect& s, int w, int h) {
+  // The picture's part `s` stretched to w x h, holding at least `part` of it; made where no
+  // kept one holds it (by SDL, whole, unless `own`).
+  const Stretched* stretch(const SdlTexture& texture, const SDL_Rect& s, int w, int h, const SDL_Rect& part,
+                           bool own) {
     const StretchKey key{texture.id(), s.x, s.y, s.w, s.h, w, h};
-    if (auto it = stretched_.find(key); it != stretched_.end()) {
-      it->second.lastFrame = frame_;
-      return it->second.pixels;
+    auto it = stretched_.find(key);
+    if (it != stretched_.end()) {
+      SDL_Rect both;
+      if (SDL_IntersectRect(&it->second.part, &part, &both) && SDL_RectEquals(&both, &part)) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+      }
+      SDL_FreeSurface(it->second.pixels);
+      stretched_.erase(it);
     }
     SDL_Surface* texels = texture.texels();
-    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!px) return nullptr;
-    // The stretch takes the texels as they are: no tint, no blending.
-    SDL_SetSurfaceColorMod(texels, 255, 255, 255);
-    SDL_SetSurfaceAlphaMod(texels, 255);
-    SDL_SetSurfaceBlendMode(texels, SDL_BLENDMODE_NONE);
-    if (SDL_SoftStretchLinear(texels, &s, px, nullptr) != 0) {
+    bool ok;
+    if (!own) {
+      // The stretch takes the texels as they are: no tint, no blending.
+      SDL_SetSurfaceColorMod(texels, 255, 255, 255);
+      SDL_SetSurfaceAlphaMod(texels, 255);
+      SDL_SetSurfaceBlendMode(texels, SDL_BLENDMODE_NONE);
+      ok = SDL_SoftStretchLinear(texels, &s, px, nullptr) == 0;
+    } else {
+      ok = soft::stretchLinear(rowsOf(texels), {s.x, s.y, s.w, s.h}, w, h, {part.x, part.y, part.w, part.h}, rowsOf(px));
+    }
+    if (!ok) {
       SDL_FreeSurface(px);
       return nullptr;
     }
-    stretched_.emplace(key, Stretched{px, frame_});
-    return px;
+    return &stretched_.insert_or_assign(key, Stretched{px, part, frame_}).first->second;
   }
 
   std::shared_ptr<Texture> fromSurface(SDL_Surface* s) {

@@ -129,12 +129,11 @@ std::optional<PixelBuffer> Stage::readRegion(const Bounds& contentRegion) {
   return px;
 }
 
-std::optional<PixelBuffer> Stage::readScreen() {
+std::optional<PixelBuffer> Stage::readScreen(PixelBuffer reuse) {
   if (!renderer_->hasPixels()) return std::nullopt;
   render();
-  PixelBuffer px;
-  if (!renderer_->readPixels(PixelRect{0, 0, metrics_.pixelWidth, metrics_.pixelHeight}, px)) return std::nullopt;
-  return px;
+  if (!renderer_->readPixels(PixelRect{0, 0, metrics_.pixelWidth, metrics_.pixelHeight}, reuse)) return std::nullopt;
+  return reuse;
 }
 
 bool Stage::captureRegion(const Bounds& contentRegion, const std::filesystem::path& folder, const std::string& fileName,

@@ -80,7 +80,8 @@ class Stage {
   // A region of the content (content coordinates, clipped to the screen) as pixels, or the
   // whole output. Empty on the "none" renderer or an empty region.
   std::optional<PixelBuffer> readRegion(const Bounds& contentRegion);
-  std::optional<PixelBuffer> readScreen();
+  // The whole output; `reuse` lends its storage (a buffer an earlier frame's copy left).
+  std::optional<PixelBuffer> readScreen(PixelBuffer reuse = {});
   // The region into a file in `folder` (".jpg"/".jpeg" JPEG, else PNG). False, with a log
   // line, when nothing could be read or written.
   bool captureRegion(const Bounds& contentRegion, const std::filesystem::path& folder, const std::string& fileName,
