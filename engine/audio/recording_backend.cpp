@@ -1,7 +1,8 @@
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sstream>
+#include <string>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/clock.h"
@@ -12,6 +13,13 @@ namespace {
 // A sound whose header tells no length (OGG, a damaged file) lasts this long: about the
 // length of the game's effects, so the music chain and callbacks still move on.
 constexpr int64_t kUnknownDurationMs = 1000;
+
+// A volume as a stream prints it (six significant digits), without making a stream per call.
+std::string shortNumber(double v) {
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%.6g", v);
+  return std::string(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
+}
 }  // namespace
 
 struct RecordingAudioBackend::State {
@@ -19,6 +27,7 @@ struct RecordingAudioBackend::State {
   struct Loaded {
     std::string path;
     int64_t durationMs;
+    std::string name;  // the file's name, as the calls show it
   };
   struct Playing {
     uint64_t play = 0;
@@ -59,15 +68,16 @@ BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
   else ms = known->second;
   if (ms <= 0) ms = kUnknownDurationMs;
   BackendSound id = s_->next++;
-  s_->sounds[id] = {path, ms};
-  s_->record(std::string(stream ? "loadStream " : "loadSound ") + std::filesystem::path(path).filename().string());
+  const std::string name = std::filesystem::path(path).filename().string();
+  s_->sounds[id] = {path, ms, name};
+  s_->record(std::string(stream ? "loadStream " : "loadSound ") + name);
   return id;
 }
 
 void RecordingAudioBackend::release(BackendSound sound) {
   auto it = s_->sounds.find(sound);
   if (it == s_->sounds.end()) return;
-  s_->record("release " + std::filesystem::path(it->second.path).filename().string());
+  s_->record("release " + it->second.name);
   s_->sounds.erase(it);
 }
 
@@ -79,10 +89,8 @@ bool RecordingAudioBackend::start(int channel, BackendSound sound, int loops, do
   p.startMs = s_->clock.nowMs();
   p.totalMs = loops < 0 ? -1 : it->second.durationMs * (int64_t(loops) + 1);
   s_->channels[channel] = p;
-  std::ostringstream out;
-  out << "start " << channel << " " << std::filesystem::path(it->second.path).filename().string() << " loops=" << loops
-      << " vol=" << volume;
-  s_->record(out.str());
+  s_->record("start " + std::to_string(channel) + " " + it->second.name +
+             " loops=" + std::to_string(loops) + " vol=" + shortNumber(volume));
   return true;
 }
 
@@ -115,9 +123,7 @@ void RecordingAudioBackend::fadeOut(int channel, int64_t ms) {
 }
 
 void RecordingAudioBackend::setVolume(int channel, double volume) {
-  std::ostringstream out;
-  out << "volume " << channel << " " << volume;
-  s_->record(out.str());
+  s_->record("volume " + std::to_string(channel) + " " + shortNumber(volume));
 }
 
 std::vector<EndedPlay> RecordingAudioBackend::takeEnded() {
