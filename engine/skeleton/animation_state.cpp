@@ -59,12 +59,13 @@ void poseBones(const Animation& anim, float t, const std::vector<Bone>& bones, s
     const Bone& b = bones[tl.bone];
     LocalPose& p = pose[tl.bone];
     float x, y;
-    if (sample(tl.rotate, t, true, x, y)) p.rotation = b.setupRotation + x;
-    if (sample(tl.translate, t, false, x, y)) {
+    // Most bones key only their turn: the empty timelines are passed over here.
+    if (!tl.rotate.empty() && sample(tl.rotate, t, true, x, y)) p.rotation = b.setupRotation + x;
+    if (!tl.translate.empty() && sample(tl.translate, t, false, x, y)) {
       p.x = b.setupX + x;
       p.y = b.setupY + y;
     }
-    if (sample(tl.scale, t, false, x, y)) {
+    if (!tl.scale.empty() && sample(tl.scale, t, false, x, y)) {
       p.scaleX = b.setupScaleX * x;
       p.scaleY = b.setupScaleY * y;
     }

@@ -99,6 +99,9 @@ bool Transitions::targetGone(const Entry& e) const {
 void Transitions::begin(Entry& e) {
   e.started = true;
   if (auto n = e.node.lock()) {
+    size_t count = 0;
+    for (const auto& slot : kSlots) count += (e.target.*slot.member).has_value();
+    e.channels.reserve(count);  // one allocation, not one for each growth
     for (const auto& slot : kSlots) {
       if (!(e.target.*slot.member)) continue;
       Channel c;
