@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
-#include <sstream>
+#include <string>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/clock.h"
@@ -12,6 +14,13 @@ namespace {
 // A sound whose header tells no length (OGG, a damaged file) lasts this long: about the
 // length of the game's effects, so the music chain and callbacks still move on.
 constexpr int64_t kUnknownDurationMs = 1000;
+
+// A volume as a stream prints it (six significant digits), without making a stream per call.
+std::string shortNumber(double v) {
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%.6g", v);
+  return std::string(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
+}
 }  // namespace
 
 struct RecordingAudioBackend::State {
@@ -19,6 +28,7 @@ struct RecordingAudioBackend::State {
   struct Loaded {
     std::string path;
     int64_t durationMs;
+    std::string name;  // the file's name, as the calls show it
   };
   struct Playing {
     uint64_t play = 0;
@@ -32,11 +42,24 @@ struct RecordingAudioBackend::State {
   std::map<BackendSound, Loaded> sounds;
   std::map<int, Playing> channels;
   std::map<std::string, int64_t> durations;
-  std::map<std::string, int64_t> fileLengths;  // read from each file once
+  struct File {
+    int64_t lengthMs;
+    std::string name;
+  };
+  std::map<std::string, File> files;  // each file read (and its name taken) once
+  std::map<uint64_t, std::string> volumes;  // volumes as printed, by their bits: a few values recur
   std::vector<std::string> calls;
   BackendSound next = 1;
 
   void record(std::string text) { calls.push_back(std::move(text)); }
+  const std::string& volumeText(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    auto it = volumes.find(bits);
+    if (it != volumes.end()) return it->second;
+    if (volumes.size() >= 256) volumes.clear();  // a fade's steps: printed afresh
+    return volumes.emplace(bits, shortNumber(v)).first->second;
+  }
 };
 
 RecordingAudioBackend::RecordingAudioBackend(const Clock& clock) : s_(std::make_unique<State>(clock)) {}
@@ -44,30 +67,30 @@ RecordingAudioBackend::~RecordingAudioBackend() = default;
 
 BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
   // A file is read once: its length is kept, as a device keeps a decoded effect.
-  auto known = s_->fileLengths.find(path);
-  if (known == s_->fileLengths.end()) {
+  auto known = s_->files.find(path);
+  if (known == s_->files.end()) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
       s_->record("load-failed " + path);
       return 0;
     }
-    known = s_->fileLengths.emplace(path, soundFileDurationMs(path)).first;
+    known = s_->files.emplace(path, State::File{soundFileDurationMs(path), std::filesystem::path(path).filename().string()}).first;
   }
-  int64_t ms;
+  const std::string& name = known->second.name;
+  int64_t ms = known->second.lengthMs;
   if (auto it = s_->durations.find(path); it != s_->durations.end()) ms = it->second;
-  else if (auto it2 = s_->durations.find(std::filesystem::path(path).filename().string()); it2 != s_->durations.end()) ms = it2->second;
-  else ms = known->second;
+  else if (auto it2 = s_->durations.find(name); it2 != s_->durations.end()) ms = it2->second;
   if (ms <= 0) ms = kUnknownDurationMs;
   BackendSound id = s_->next++;
-  s_->sounds[id] = {path, ms};
-  s_->record(std::string(stream ? "loadStream " : "loadSound ") + std::filesystem::path(path).filename().string());
+  s_->sounds[id] = {path, ms, name};
+  s_->record(std::string(stream ? "loadStream " : "loadSound ") + name);
   return id;
 }
 
 void RecordingAudioBackend::release(BackendSound sound) {
   auto it = s_->sounds.find(sound);
   if (it == s_->sounds.end()) return;
-  s_->record("release " + std::filesystem::path(it->second.path).filename().string());
+  s_->record("release " + it->second.name);
   s_->sounds.erase(it);
 }
 
@@ -79,10 +102,8 @@ bool RecordingAudioBackend::start(int channel, BackendSound sound, int loops, do
   p.startMs = s_->clock.nowMs();
   p.totalMs = loops < 0 ? -1 : it->second.durationMs * (int64_t(loops) + 1);
   s_->channels[channel] = p;
-  std::ostringstream out;
-  out << "start " << channel << " " << std::filesystem::path(it->second.path).filename().string() << " loops=" << loops
-      << " vol=" << volume;
-  s_->record(out.str());
+  s_->record("start " + std::to_string(channel) + " " + it->second.name +
+             " loops=" + std::to_string(loops) + " vol=" + s_->volumeText(volume));
   return true;
 }
 
@@ -115,9 +136,7 @@ void RecordingAudioBackend::fadeOut(int channel, int64_t ms) {
 }
 
 void RecordingAudioBackend::setVolume(int channel, double volume) {
-  std::ostringstream out;
-  out << "volume " << channel << " " << volume;
-  s_->record(out.str());
+  s_->record("volume " + std::to_string(channel) + " " + s_->volumeText(volume));
 }
 
 std::vector<EndedPlay> RecordingAudioBackend::takeEnded() {

@@ -162,12 +162,42 @@ std::shared_ptr<Text> Text::create(std::shared_ptr<FontLibrary> fonts, TextOptio
 void Text::setText(const std::string& text) {
   if (text == options_.text) return;
   options_.text = text;
-  layout();
+  layoutPending_ = true;
 }
 
 void Text::setFontSize(double size) {
   options_.fontSize = size;
-  layout();
+  layoutPending_ = true;
+}
+
+void Text::layoutIfPending() const {
+  // What the box shows is the text's own state: laying it out late changes nothing seen.
+  if (layoutPending_) const_cast<Text*>(this)->layout();
+}
+
+double Text::width() const {
+  layoutIfPending();
+  return width_;
+}
+
+double Text::height() const {
+  layoutIfPending();
+  return height_;
+}
+
+void Text::setWidth(double w) {
+  layoutIfPending();  // the stretch applies to the box of the text now set
+  width_ = w;
+}
+
+void Text::setHeight(double h) {
+  layoutIfPending();
+  height_ = h;
+}
+
+Bounds Text::localBounds() const {
+  layoutIfPending();
+  return Node::localBounds();
 }
 
 void Text::setAlign(TextAlign align) {
@@ -270,12 +300,21 @@ static SDL_Surface* renderLine(TTF_Font* font, TTF_Font* fallback, const std::st
 }
 
 void Text::layout() {
+  layoutPending_ = false;
   texturesDirty_ = true;
   std::string key;
   if (fonts_) {
     // The box depends on the face, its whole-pixel size, the wrapping width and the text.
-    key = fonts_->fileFor(options_.font) + '\x1f' + std::to_string(pixelSizeOf(options_.fontSize)) + '\x1f' +
-          std::to_string(options_.fontSize) + '\x1f' + std::to_string(options_.width) + '\x1f' + options_.text;
+    // The numbers go in as their bytes, a fixed length each: formatting them cost more than the
+    // look-up (a damage number is laid out at every hit).
+    const int pixelSize = pixelSizeOf(options_.fontSize);
+    const std::string& file = fonts_->fileFor(options_.font);
+    key.reserve(file.size() + 1 + sizeof pixelSize + 2 * sizeof(double) + options_.text.size());
+    key.append(file).push_back('\x1f');
+    key.append(reinterpret_cast<const char*>(&pixelSize), sizeof pixelSize);
+    key.append(reinterpret_cast<const char*>(&options_.fontSize), sizeof(double));
+    key.append(reinterpret_cast<const char*>(&options_.width), sizeof(double));
+    key.append(options_.text);
     if (const auto* kept = fonts_->keptLayout(key)) {
       lines_ = kept->lines;
       lineWidths_ = kept->widths;
@@ -365,6 +404,7 @@ void Text::finishLayout() {
 }
 
 std::vector<Bounds> Text::lineInkBoxes() const {
+  layoutIfPending();
   std::vector<Bounds> out;
   if (layoutWidth_ <= 0 || layoutHeight_ <= 0) return out;
   // The same placement as paint, from the measured widths.
@@ -384,6 +424,7 @@ std::vector<Bounds> Text::lineInkBoxes() const {
 }
 
 void Text::paint(Painter& painter, const Transform& world, double alpha) const {
+  layoutIfPending();
   if (lines_.empty() || layoutWidth_ <= 0 || layoutHeight_ <= 0) return;
   Renderer& ren = painter.renderer();
   if (!ren.hasPixels()) return;  // geometry only: no glyphs to make

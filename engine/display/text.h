@@ -91,19 +91,33 @@ class Text : public Node {
   void setFontSize(double size);
   void setAlign(TextAlign align);
   // The laid-out lines (after wrapping).
-  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<std::string>& lines() const {
+    layoutIfPending();
+    return lines_;
+  }
   // Where each line's glyphs land, in own coordinates: its advance across (placed by the
   // alignment, so a word wider than a wrapped box sticks out of it) and the ink from the
   // tallest glyph's top to the lowest one's bottom. Layout checks compare these, not the box.
   std::vector<Bounds> lineInkBoxes() const;
 
   void paint(Painter& painter, const Transform& world, double alpha) const override;
+  // The box is the laid-out text's (until setWidth/setHeight stretch it).
+  double width() const override;
+  double height() const override;
+  void setWidth(double w) override;
+  void setHeight(double h) override;
+  Bounds localBounds() const override;
 
  protected:
   Text() = default;
 
  private:
   void layout();
+  // A new text or size is laid out when something first looks at the box, the lines or the
+  // pixels: a text set again and again in between (the health number at every hit, hidden
+  // until it shows) is measured once, when it is drawn.
+  void layoutIfPending() const;
+  bool layoutPending_ = false;
   void finishLayout();  // the box from the lines' widths
 
   std::shared_ptr<FontLibrary> fonts_;

@@ -19,9 +19,7 @@ constexpr double kTimeSlack = 1e-5;
 // (a 1 ms loop with 30 events passes 33 times a frame), it bounds a step's work and memory.
 constexpr size_t kMaxReportsPerUpdate = 1024;
 
-struct LocalPose {
-  float x, y, rotation, scaleX, scaleY;
-};
+using LocalPose = AnimationState::LocalPose;
 
 float wrapDegrees(float d) { return d - 360.0f * std::floor((d + 180.0f) / 360.0f); }
 
@@ -39,6 +37,15 @@ bool sample(const std::vector<VectorKey>& keys, float t, bool rotation, float& x
     return true;
   }
   const VectorKey& k1 = *it;
+  // Between two equal keys the value holds (most keys of a fighter's poses do): k0 + 0 * progress
+  // is k0 itself whatever the progress, but for a -0 (the sum makes it +0) and an infinity (the
+  // difference is not a number). A rotation's y is not used.
+  const auto holds = [](float a, float b) { return a == b && std::isfinite(a) && !(a == 0 && std::signbit(a)); };
+  if (holds(k0.x, k1.x) && (rotation || holds(k0.y, k1.y))) {
+    x = k0.x;
+    y = k0.y;
+    return true;
+  }
   const float span = k1.time - k0.time;
   const float p = k0.curve.apply(span > 0 ? std::clamp((t - k0.time) / span, 0.0f, 1.0f) : 1.0f);
   const float dx = rotation ? wrapDegrees(k1.x - k0.x) : k1.x - k0.x;  // rotations take the short way
@@ -52,12 +59,13 @@ void poseBones(const Animation& anim, float t, const std::vector<Bone>& bones, s
     const Bone& b = bones[tl.bone];
     LocalPose& p = pose[tl.bone];
     float x, y;
-    if (sample(tl.rotate, t, true, x, y)) p.rotation = b.setupRotation + x;
-    if (sample(tl.translate, t, false, x, y)) {
+    // Most bones key only their turn: the empty timelines are passed over here.
+    if (!tl.rotate.empty() && sample(tl.rotate, t, true, x, y)) p.rotation = b.setupRotation + x;
+    if (!tl.translate.empty() && sample(tl.translate, t, false, x, y)) {
       p.x = b.setupX + x;
       p.y = b.setupY + y;
     }
-    if (sample(tl.scale, t, false, x, y)) {
+    if (!tl.scale.empty() && sample(tl.scale, t, false, x, y)) {
       p.scaleX = b.setupScaleX * x;
       p.scaleY = b.setupScaleY * y;
     }
@@ -76,17 +84,8 @@ void blend(const std::vector<LocalPose>& from, std::vector<LocalPose>& to, float
   }
 }
 
-// The pose an entry shows over `base`: its animation, blended over what it fades in from.
-std::vector<LocalPose> poseOf(const TrackEntry& entry, const std::vector<Bone>& bones, const std::vector<LocalPose>& base) {
-  std::vector<LocalPose> pose = base;
-  poseBones(*entry.animation, entry.animationTime(), bones, pose);
-  const float alpha = entry.mixAlpha();
-  if (entry.mixingFrom && alpha < 1) blend(poseOf(*entry.mixingFrom, bones, base), pose, alpha);
-  return pose;
-}
-
 void readPose(const std::vector<Bone>& bones, std::vector<LocalPose>& pose) {
-  pose.resize(bones.size());
+  pose.resize(bones.size());  // kept from call to call: no allocation once grown
   for (size_t i = 0; i < bones.size(); ++i) pose[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
 }
 
@@ -318,6 +317,19 @@ void AnimationState::dispatch() {
   }
 }
 
+// The pose an entry shows over base_, into poses_[depth]: its animation, blended over what it
+// fades in from (one level deeper).
+void AnimationState::poseOf(const TrackEntry& entry, const std::vector<Bone>& bones, size_t depth) {
+  if (poses_.size() <= depth) poses_.resize(depth + 1);
+  poses_[depth] = base_;
+  poseBones(*entry.animation, entry.animationTime(), bones, poses_[depth]);
+  const float alpha = entry.mixAlpha();
+  if (entry.mixingFrom && alpha < 1) {
+    poseOf(*entry.mixingFrom, bones, depth + 1);
+    blend(poses_[depth + 1], poses_[depth], alpha);
+  }
+}
+
 void AnimationState::apply(Skeleton& skeleton) {
   if (&skeleton.data() != &data_->skeletonData()) {
     kLog("apply: the skeleton was made from other data");  // its bone indices would not match
@@ -330,11 +342,11 @@ void AnimationState::apply(Skeleton& skeleton) {
   slotsToRestore_.clear();
 
   auto& bones = skeleton.bones();
-  std::vector<LocalPose> base;
   for (const auto& entry : tracks_) {
     if (!entry || !entry->started) continue;
-    readPose(bones, base);
-    writePose(poseOf(*entry, bones, base), bones);
+    readPose(bones, base_);
+    poseOf(*entry, bones, 0);
+    writePose(poses_[0], bones);
 
     const float t = entry->animationTime();
     for (const auto& st : entry->animation->slots) {

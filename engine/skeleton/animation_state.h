@@ -112,6 +112,10 @@ class AnimationState {
 
   const TrackEntry* current(int track) const;
 
+  struct LocalPose {
+    float x, y, rotation, scaleX, scaleY;
+  };
+
  private:
   struct Report {
     int track;
@@ -126,6 +130,7 @@ class AnimationState {
   void report(int track, const TrackEntry& entry, double before, double now, bool leaving);
   static double queuedStart(const TrackEntry& previous, float delay);
   void dispatch();
+  void poseOf(const TrackEntry& entry, const std::vector<Bone>& bones, size_t depth);
 
   std::shared_ptr<const AnimationStateData> data_;
   std::vector<std::shared_ptr<TrackEntry>> tracks_;
@@ -133,6 +138,10 @@ class AnimationState {
   // Slots whose attachment an entry that has left the track keyed; apply() puts them back to
   // their setup attachment unless the entry now current keys them too.
   std::vector<int> slotsToRestore_;
+  // apply()'s working poses, kept so that a frame allocates nothing: what the tracks before
+  // made of the bones, and each level of a crossfade.
+  std::vector<LocalPose> base_;
+  std::vector<std::vector<LocalPose>> poses_;
 };
 
 }  // namespace engine::skeleton

@@ -172,11 +172,18 @@ void Skeleton::updateWorldTransform() {
     }
     if (!slot.picture || slot.picture->attachment != slot.attachment) {
       auto pic = std::make_shared<Picture>();
-      pic->name = slot.attachment->name;
+      const RegionAttachment& r = *slot.attachment;
+      pic->name = r.name;
       pic->slot = static_cast<int>(&slot - slots_.data());
-      pic->attachment = slot.attachment;
-      pic->width = slot.attachment->width;
-      pic->height = slot.attachment->height;
+      pic->attachment = &r;
+      pic->width = r.width;
+      pic->height = r.height;
+      const float rad = r.rotation * kDegToRad;
+      const float cs = std::cos(rad), sn = std::sin(rad);
+      pic->ra = cs * r.scaleX;
+      pic->rb = -sn * r.scaleY;
+      pic->rc = sn * r.scaleX;
+      pic->rd = cs * r.scaleY;
       slot.picture = std::move(pic);
     } else if (!bones_[slot.bone].moved) {
       continue;  // placed from the same bone before
@@ -188,10 +195,8 @@ void Skeleton::updateWorldTransform() {
 void Skeleton::placePicture(const Slot& slot, Picture& pic) const {
   const Bone& bone = bones_[slot.bone];
   const RegionAttachment& r = *slot.attachment;
-  const float rad = r.rotation * kDegToRad;
-  const float cs = std::cos(rad), sn = std::sin(rad);
   // Attachment matrix on the bone, then the bone's world matrix.
-  const float ra = cs * r.scaleX, rb = -sn * r.scaleY, rc = sn * r.scaleX, rd = cs * r.scaleY;
+  const float ra = pic.ra, rb = pic.rb, rc = pic.rc, rd = pic.rd;
   const float ma = bone.a * ra + bone.b * rc, mb = bone.a * rb + bone.b * rd;
   const float mc = bone.c * ra + bone.d * rc, md = bone.c * rb + bone.d * rd;
   const float cx = bone.a * r.x + bone.b * r.y + bone.worldX;
@@ -200,16 +205,10 @@ void Skeleton::placePicture(const Slot& slot, Picture& pic) const {
   // To group coordinates: y flips, so the image's own y-down axis maps through [ma -mb; -mc md].
   pic.x = cx;
   pic.y = -cy;
-  const float det = ma * md - mb * mc;
-  const float len = std::hypot(ma, mc);
-  if (det >= 0) {
-    pic.rotation = std::atan2(-mc, ma) * kRadToDeg;
-    pic.scaleX = len;
-  } else {
-    pic.rotation = std::atan2(mc, -ma) * kRadToDeg;
-    pic.scaleX = -len;
-  }
-  pic.scaleY = len > 0 ? det / pic.scaleX : 0;
+  pic.ma = ma;
+  pic.mb = mb;
+  pic.mc = mc;
+  pic.md = md;
 
   const float hw = r.width / 2, hh = r.height / 2;
   const float us[4] = {-hw, hw, hw, -hw};
@@ -226,6 +225,22 @@ void Skeleton::placePicture(const Slot& slot, Picture& pic) const {
     pic.bounds.yMin = std::min(pic.bounds.yMin, p.y);
     pic.bounds.yMax = std::max(pic.bounds.yMax, p.y);
   }
+}
+
+// A negative determinant is a mirrored picture: its turn is read from the mirrored x axis.
+float Picture::rotation() const {
+  const float det = ma * md - mb * mc;
+  return (det >= 0 ? std::atan2(-mc, ma) : std::atan2(mc, -ma)) * kRadToDeg;
+}
+
+float Picture::scaleX() const {
+  const float len = std::hypot(ma, mc);
+  return ma * md - mb * mc >= 0 ? len : -len;
+}
+
+float Picture::scaleY() const {
+  const float len = std::hypot(ma, mc);
+  return len > 0 ? (ma * md - mb * mc) / scaleX() : 0;
 }
 
 std::vector<std::shared_ptr<const Picture>> Skeleton::pictures() const {

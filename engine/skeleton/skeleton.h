@@ -63,12 +63,21 @@ struct Picture {
   int slot = -1;
   const RegionAttachment* attachment = nullptr;
   // Group coordinates (y down). x, y is the picture's centre; the picture is drawn as
-  // translate(x, y) * rotate(rotation degrees, clockwise) * scale(scaleX, scaleY) of a
-  // width x height image centred on the origin. A mirrored picture has a negative scaleX.
-  float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+  // translate(x, y) * rotate(rotation() degrees, clockwise) * scale(scaleX(), scaleY()) of a
+  // width x height image centred on the origin. A mirrored picture has a negative scaleX().
+  float x = 0, y = 0;
   float width = 0, height = 0;  // the attachment's own (load-scaled) size, not scaled by bones
   std::array<Point, 4> corners;  // top-left, top-right, bottom-right, bottom-left of the image
   Rect bounds;                   // axis-aligned box around the corners
+  // Worked out from the placement when asked (drawing needs only the corners).
+  float rotation() const;
+  float scaleX() const;
+  float scaleY() const;
+
+ private:
+  friend class Skeleton;
+  float ma = 1, mb = 0, mc = 0, md = 1;  // the image's axes in skeleton space (y up)
+  float ra = 1, rb = 0, rc = 0, rd = 1;  // the attachment's own turn and scale, made once
 };
 
 using PictureRef = std::weak_ptr<const Picture>;

@@ -31,7 +31,8 @@ const PropSlot kSlots[] = {
 double lerpChannel(Easing e, double t, double tMax, double a, double b) { return e(t, tMax, a, b - a); }
 }  // namespace
 
-TransitionId Transitions::add(Entry e) {
+TransitionId Transitions::add(std::unique_ptr<Entry> made) {
+  Entry& e = *made;
   e.id = nextId_++;
   if (!e.hasOwner) {
     e.hasOwner = watchesOwner(e.params.owner);
@@ -42,16 +43,16 @@ TransitionId Transitions::add(Entry e) {
   e.startAt = clock_.nowMs() + std::max<int64_t>(0, e.params.delay);
   if (e.params.delay <= 0) begin(e);
   TransitionId id = e.id;
-  entries_.push_back(std::move(e));
+  entries_.push_back(std::move(made));
   return id;
 }
 
 TransitionId Transitions::to(const display::NodePtr& target, Params params) {
   if (!target) return 0;
-  Entry e;
-  e.node = target;
-  e.target = params.props;
-  e.params = std::move(params);
+  auto e = std::make_unique<Entry>();
+  e->node = target;
+  e->target = params.props;
+  e->params = std::move(params);
   return add(std::move(e));
 }
 
@@ -69,24 +70,24 @@ TransitionId Transitions::from(const display::NodePtr& target, Params params) {
     back.fill = target->fill;
     target->fill = *params.props.fill;
   }
-  Entry e;
-  e.node = target;
-  e.target = back;
-  e.params = std::move(params);
-  e.params.delta = false;
+  auto e = std::make_unique<Entry>();
+  e->node = target;
+  e->target = back;
+  e->params = std::move(params);
+  e->params.delta = false;
   return add(std::move(e));
 }
 
 TransitionId Transitions::value(std::weak_ptr<const void> owner, double from, double to,
                                 std::function<void(double)> apply, Params params) {
   if (!apply) return 0;
-  Entry e;
-  e.hasOwner = watchesOwner(owner);
-  e.owner = std::move(owner);
-  e.apply = std::move(apply);
-  e.valueFrom = from;
-  e.valueTo = to;
-  e.params = std::move(params);
+  auto e = std::make_unique<Entry>();
+  e->hasOwner = watchesOwner(owner);
+  e->owner = std::move(owner);
+  e->apply = std::move(apply);
+  e->valueFrom = from;
+  e->valueTo = to;
+  e->params = std::move(params);
   return add(std::move(e));
 }
 
@@ -98,6 +99,9 @@ bool Transitions::targetGone(const Entry& e) const {
 void Transitions::begin(Entry& e) {
   e.started = true;
   if (auto n = e.node.lock()) {
+    size_t count = 0;
+    for (const auto& slot : kSlots) count += (e.target.*slot.member).has_value();
+    e.channels.reserve(count);  // one allocation, not one for each growth
     for (const auto& slot : kSlots) {
       if (!(e.target.*slot.member)) continue;
       Channel c;
@@ -140,7 +144,7 @@ void Transitions::step() {
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
     {
-      Entry& e = entries_[i];
+      Entry& e = *entries_[i];
       if (e.finished) continue;
       if (targetGone(e)) {  // paused or not: there is nothing left to animate or call
         e.finished = true;
@@ -157,7 +161,7 @@ void Transitions::step() {
         }
       }
     }
-    Entry& e = entries_[i];
+    Entry& e = *entries_[i];
     if (e.finished || e.paused) continue;  // onStart may have cancelled or paused it
     if (targetGone(e)) {
       e.finished = true;
@@ -177,19 +181,18 @@ void Transitions::step() {
     }
   }
   if (--stepping_ == 0)
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.finished; }),
-                   entries_.end());
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->finished; });
 }
 
 Transitions::Entry* Transitions::find(TransitionId id) {
   for (auto& e : entries_)
-    if (e.id == id && !over(e)) return &e;
+    if (e->id == id && !over(*e)) return e.get();
   return nullptr;
 }
 
 const Transitions::Entry* Transitions::find(TransitionId id) const {
   for (auto& e : entries_)
-    if (e.id == id && !over(e)) return &e;
+    if (e->id == id && !over(*e)) return e.get();
   return nullptr;
 }
 
@@ -200,8 +203,8 @@ template <class Pred>
 int Transitions::finishIf(Pred pred) {
   int n = 0;
   for (auto& e : entries_)
-    if (!over(e) && pred(e)) {
-      e.finished = true;
+    if (!over(*e) && pred(*e)) {
+      e->finished = true;
       ++n;
     }
   return n;
@@ -249,40 +252,40 @@ bool Transitions::resume(TransitionId id) {
 int Transitions::pause(const std::string& tag) {
   int n = 0;
   for (auto& e : entries_)
-    if (!over(e) && !tag.empty() && e.params.tag == tag) n += pause(e.id);
+    if (!over(*e) && !tag.empty() && e->params.tag == tag) n += pause(e->id);
   return n;
 }
 
 int Transitions::resume(const std::string& tag) {
   int n = 0;
   for (auto& e : entries_)
-    if (!over(e) && !tag.empty() && e.params.tag == tag) n += resume(e.id);
+    if (!over(*e) && !tag.empty() && e->params.tag == tag) n += resume(e->id);
   return n;
 }
 
 int Transitions::pauseAll() {
   int n = 0;
   for (auto& e : entries_)
-    if (!over(e)) n += pause(e.id);
+    if (!over(*e)) n += pause(e->id);
   return n;
 }
 
 int Transitions::resumeAll() {
   int n = 0;
   for (auto& e : entries_)
-    if (!over(e)) n += resume(e.id);
+    if (!over(*e)) n += resume(e->id);
   return n;
 }
 
 bool Transitions::isActive(TransitionId id) const { return find(id) != nullptr; }
 
 size_t Transitions::activeCount() const {
-  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !over(e); }));
+  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !over(*e); }));
 }
 
 size_t Transitions::activeCount(const std::string& tag) const {
   return size_t(std::count_if(entries_.begin(), entries_.end(),
-                              [&](const Entry& e) { return !over(e) && e.params.tag == tag; }));
+                              [&](const auto& e) { return !over(*e) && e->params.tag == tag; }));
 }
 
 }  // namespace engine::tween

@@ -117,7 +117,7 @@ class Transitions {
     bool paused = false;
     int64_t pausedAt = 0;
   };
-  TransitionId add(Entry e);
+  TransitionId add(std::unique_ptr<Entry> e);
   bool targetGone(const Entry& e) const;
   static bool over(const Entry& e) { return e.finished || (e.hasOwner && e.owner.expired()); }
   void begin(Entry& e);
@@ -128,7 +128,8 @@ class Transitions {
   int finishIf(Pred pred);
 
   const Clock& clock_;
-  std::vector<Entry> entries_;
+  // Each entry in a place of its own: finished ones leave the list without moving the rest.
+  std::vector<std::unique_ptr<Entry>> entries_;
   TransitionId nextId_ = 1;
   int stepping_ = 0;
 };

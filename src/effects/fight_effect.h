@@ -190,6 +190,8 @@ class fight_effect final : public fighter::FightEffect {
   void StopHitEffect(const std::string& stateName) override;
   void NewFloatDamageText(double x, double y, int damage, const GroupPtr& layer);
   void StopFloatText();
+  // Loads what every fight's effects show (pictures, the damage numbers' faces) ahead of play.
+  void PreloadForFight();
   void Reset();
   void clean() override;
 

@@ -44,8 +44,7 @@ fighter::FighterInput resolveCommand(fighter::player& self, fighter::player& oth
       command.dpad[inTheWay ? MOVES.JUMP_RIGHT : MOVES.RUN_RIGHT] = true;
     }
   }
-  const fighter::FighterSnapshot own = self.get_data_for_AI();
-  const int move = pickMoveCode(command.dpad, own.CROUCHED);
+  const int move = pickMoveCode(command.dpad, self.GetIsCrouched());
   const fighter::FighterSnapshot opp = other.get_data_for_AI();
   std::string state =
       self.determine_move(move, command.action, &opp, move == MOVES.IDLE ? tutorial : nullptr, inputInfo);

@@ -211,6 +211,7 @@ void game::SetUpFight() {
   // 10. The effects object; 11. the thrown-object managers; 12. the ambience, between the
   // street's inner walls on its ground line.
   registry.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
+  effect()->PreloadForFight();
   for (int s : {1, 2}) throwingWeapons[size_t(s)] = std::make_shared<effects::throwing_weapon>(ui_);
   auto& cosmetic = hub_.platform.cosmeticRandom ? *hub_.platform.cosmeticRandom : rt_.random().cosmetic;
   registry.put(keys::overlay_ambient,

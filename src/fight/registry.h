@@ -38,6 +38,10 @@ inline constexpr const char* prizeAlert = "prizeAlert";
 
 class Registry {
  public:
+  Registry() = default;
+  Registry(const Registry&) = delete;  // the kept answers point into this registry's entries
+  Registry& operator=(const Registry&) = delete;
+
   // Stores `object` under `key`; its clean() (when it has one) runs at cleanAll().
   template <class T>
   void put(const std::string& key, std::shared_ptr<T> object) {
@@ -46,18 +50,20 @@ class Registry {
     e.object = object;
     if constexpr (requires(T& t) { t.clean(); }) e.clean = [object] { object->clean(); };
     entries_[key] = std::move(e);
+    found_.clear();
   }
   // The object under `key` as a T; null when absent or of another type.
   template <class T>
   std::shared_ptr<T> get(std::string_view key) const {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return nullptr;
-    const auto* held = std::any_cast<std::shared_ptr<T>>(&it->second.object);
+    const Entry* entry = find(key);
+    if (!entry) return nullptr;
+    const auto* held = std::any_cast<std::shared_ptr<T>>(&entry->object);
     return held ? *held : nullptr;
   }
-  bool has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+  bool has(std::string_view key) const { return find(key) != nullptr; }
   void clear(std::string_view key) {
     if (auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
+    found_.clear();
   }
   std::vector<std::string> keys() const {
     std::vector<std::string> k;
@@ -70,6 +76,7 @@ class Registry {
     std::vector<std::string> failed;
     auto entries = std::move(entries_);
     entries_.clear();
+    found_.clear();
     for (auto& [key, entry] : entries) {
       if (!entry.clean) continue;
       try {
@@ -86,7 +93,26 @@ class Registry {
     std::any object;
     std::function<void()> clean;
   };
+  // The fight asks for the same few keys many times a frame: answers are kept (until the
+  // registry changes) under the key's text, told apart first by where that text lies (the
+  // keys above are constants).
+  struct Found {
+    const char* at;
+    std::string key;
+    const Entry* entry;  // null: absent
+  };
+  const Entry* find(std::string_view key) const {
+    for (const auto& f : found_)
+      if (f.at == key.data() && f.key == key) return f.entry;
+    auto it = entries_.find(key);
+    const Entry* entry = it == entries_.end() ? nullptr : &it->second;
+    if (found_.size() < kFoundKept) found_.push_back({key.data(), std::string(key), entry});
+    return entry;
+  }
+  static constexpr size_t kFoundKept = 32;  // more than the fight's keys
+
   std::map<std::string, Entry, std::less<>> entries_;
+  mutable std::vector<Found> found_;
 };
 
 }  // namespace fight

@@ -275,6 +275,7 @@ class player {
   bool GetIsGround() const { return rule_.isHitGround; }
   bool GetIsAttack() const { return rule_.isAttack; }
   bool GetIsHurt() const { return rule_.isHurt; }
+  bool GetIsCrouched() const { return rule_.isCrouched; }
   bool GetIsHoldPower() const { return rule_.isHoldPower; }
   WeaponDetail GetHoldingWeaponData() const;
   void UpdatePlayerEffect();

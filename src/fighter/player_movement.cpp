@@ -99,7 +99,7 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
     else recoilSpeed_ = std::min(0.0, recoilSpeed_ + kRecoilSlowdown);
   }
   const bool facingRight = direction == FW_Constants::IS_FACING_RIGHT;
-  const StateConstraints oppRule = character_rules::get_constraints(opp.state);
+  const bool oppInAir = character_rules::isAirState(opp.state);
   const double W = FW_Constants::CHARACTER_WIDTH;
   // At the end of the state's animation the root is read afresh from the next step on.
   if (rootMotionBreak_) {
@@ -119,7 +119,7 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
     const bool backwards = facingRight ? step < 0 : step > 0;
     double moved = step * rootXScale(ID, lastAnimationState, backwards);
     const double toOpponent = opp.x - x;
-    if (!oppRule.isAir && moved != 0 && toOpponent != 0 && (moved > 0) == (toOpponent > 0)) {
+    if (!oppInAir && moved != 0 && toOpponent != 0 && (moved > 0) == (toOpponent > 0)) {
       const double room = std::max(0.0, std::abs(toOpponent) - W);
       if (std::abs(moved) > room) moved = std::copysign(room, moved);
     }
@@ -146,7 +146,7 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
   if (isTagTransition > 0) tagTransitionStep();
   else x = std::clamp(x, L_, R_);
   // 7. Separation.
-  const bool separate = !throwLock(opp.state, opp.id) && !rule_.isAir && !oppRule.isAir &&
+  const bool separate = !throwLock(opp.state, opp.id) && !rule_.isAir && !oppInAir &&
                         opp.state != "Special-Attack" && opp.id != "OLLIE PEMBERTON";
   if (!separate || std::abs(x - opp.x) >= W) return;
   auto push = [&](double r) {

@@ -390,6 +390,70 @@ TEST(StageDrawing, TextIsDrawnAlignedAndWrapped) {
 // Letters the game's face lacks come from the fallback face: two different katakana draw
 // two different pictures (the face alone draws the same empty box for both), in a line that
 // mixes them with Latin letters.
+// A text changed several times before anything looks at it (it is laid out when first looked
+// at) shows, measures and draws what a text made with its last words and size does, whichever
+// look comes first; a stretch set after a change applies to the new words' box.
+TEST(StageDrawing, ATextChangedBeforeAnyLookIsTheTextOfItsLastWords) {
+  Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
+  TextOptions o;
+  o.text = "one two three four";
+  o.fontSize = 20;
+  o.width = 90;
+  TextOptions last = o;
+  last.text = "a much longer last line of words";
+  last.fontSize = 26;
+  auto changed = [&] {
+    auto t = Text::create(stage.fonts(), o);
+    t->setText("12345");
+    t->setFontSize(33);
+    t->setText(last.text);
+    t->setFontSize(last.fontSize);
+    return t;
+  };
+  struct Look {
+    const char* what;
+    void (*look)(const Text&);
+  };
+  const Look looks[] = {{"width", [](const Text& t) { (void)t.width(); }},
+                        {"height", [](const Text& t) { (void)t.height(); }},
+                        {"lines", [](const Text& t) { (void)t.lines(); }},
+                        {"ink", [](const Text& t) { (void)t.lineInkBoxes(); }},
+                        {"bounds", [](const Text& t) { (void)t.localBounds(); }}};
+  const auto fresh = Text::create(stage.fonts(), last);
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.what);
+    auto t = changed();
+    l.look(*t);
+    EXPECT_EQ(t->lines(), fresh->lines());
+    EXPECT_EQ(t->width(), fresh->width());
+    EXPECT_EQ(t->height(), fresh->height());
+    ASSERT_EQ(t->lineInkBoxes().size(), fresh->lineInkBoxes().size());
+    for (size_t i = 0; i < fresh->lineInkBoxes().size(); ++i) {
+      EXPECT_EQ(t->lineInkBoxes()[i].xMin, fresh->lineInkBoxes()[i].xMin);
+      EXPECT_EQ(t->lineInkBoxes()[i].yMax, fresh->lineInkBoxes()[i].yMax);
+    }
+  }
+  // Drawn first: the same pixels as the fresh text.
+  auto drawn = [&](const std::shared_ptr<Text>& t) {
+    t->x = 480;
+    t->y = 320;
+    stage.root()->insert(t);
+    auto px = stage.readScreen();
+    t->removeSelf();
+    return px;
+  };
+  auto a = drawn(changed()), b = drawn(Text::create(stage.fonts(), last));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->argb, b->argb);
+  // A stretch after a change is the new box's; the next change measures afresh.
+  auto t = changed();
+  t->setWidth(400);
+  EXPECT_EQ(t->width(), 400);
+  EXPECT_EQ(t->lines(), fresh->lines());
+  t->setText(o.text);
+  EXPECT_EQ(t->width(), 90);
+}
+
 TEST(StageDrawing, LettersInOtherScriptsDrawWithTheFallbackFace) {
   Stage stage(createSurfaceRenderer(960, 640), testsupport::resources());
   auto picture = [&](const std::string& s) {

@@ -322,6 +322,6 @@ TEST(SkeletonAnimationBundle, StepsStateSkeletonAndPicturesTogether) {
   anim.update(0.5f);
   EXPECT_EQ(seen, (std::vector<std::string>{"egg 90.000000", "hit 90.000000"}));
   EXPECT_NEAR(anim.skeleton().findBone("arm")->rotation, 105, 1e-3);
-  EXPECT_NEAR(anim.skeleton().findPicture("fist").lock()->rotation, -105, 1e-3);
+  EXPECT_NEAR(anim.skeleton().findPicture("fist").lock()->rotation(), -105, 1e-3);
   EXPECT_FALSE(anim.node()->contentBounds().empty());
 }

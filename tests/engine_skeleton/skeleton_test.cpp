@@ -45,9 +45,9 @@ TEST(SkeletonPose, WorldTransformThroughBoneChainAtLoadScale) {
     EXPECT_NEAR(fist.y, c.fistY, 1e-4);
     EXPECT_FLOAT_EQ(fist.width, c.fistW);
     EXPECT_FLOAT_EQ(fist.height, c.fistH);
-    EXPECT_NEAR(fist.rotation, -90, 1e-4);  // pointing up on screen
-    EXPECT_NEAR(fist.scaleX, 2, 1e-5);
-    EXPECT_NEAR(fist.scaleY, 1, 1e-5);
+    EXPECT_NEAR(fist.rotation(), -90, 1e-4);  // pointing up on screen
+    EXPECT_NEAR(fist.scaleX(), 2, 1e-5);
+    EXPECT_NEAR(fist.scaleY(), 1, 1e-5);
     // 20 x 10 stretched to 40 x 10 and stood upright.
     EXPECT_NEAR(fist.bounds.width(), 10 * c.scale, 1e-4);
     EXPECT_NEAR(fist.bounds.height(), 40 * c.scale, 1e-4);
@@ -77,9 +77,9 @@ TEST(SkeletonPose, MirroringFlipsPicturesButNotBones) {
     const Picture& b = picture(mirrored, name);
     EXPECT_NEAR(b.x, -a.x, 1e-4);
     EXPECT_NEAR(b.y, a.y, 1e-4);
-    EXPECT_NEAR(b.rotation, -a.rotation, 1e-3);
-    EXPECT_NEAR(b.scaleX, -a.scaleX, 1e-5);
-    EXPECT_NEAR(b.scaleY, a.scaleY, 1e-5);
+    EXPECT_NEAR(b.rotation(), -a.rotation(), 1e-3);
+    EXPECT_NEAR(b.scaleX(), -a.scaleX(), 1e-5);
+    EXPECT_NEAR(b.scaleY(), a.scaleY(), 1e-5);
     EXPECT_NEAR(b.bounds.xMin, -a.bounds.xMax, 1e-4);
     EXPECT_NEAR(b.bounds.yMin, a.bounds.yMin, 1e-4);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(b.corners[i].x, -a.corners[i].x, 1e-4);
@@ -184,8 +184,8 @@ TEST(SkeletonPose, SkeletonsSharingDataKeepTheirOwnSetupPose) {
   EXPECT_FLOAT_EQ(big.findBone("hand")->scaleX, 2.7f);
   EXPECT_FLOAT_EQ(normal.findBone("hand")->scaleX, 2);
   EXPECT_FLOAT_EQ(data->bones[3].scaleX, 2);
-  EXPECT_NEAR(picture(big, "fist").scaleX, 2.7f, 1e-5);
-  EXPECT_NEAR(picture(normal, "fist").scaleX, 2, 1e-5);
+  EXPECT_NEAR(picture(big, "fist").scaleX(), 2.7f, 1e-5);
+  EXPECT_NEAR(picture(normal, "fist").scaleX(), 2, 1e-5);
 }
 
 // Bones whose pose did not move keep their transforms between updates; whatever moved (a
@@ -197,9 +197,9 @@ TEST(SkeletonPose, AnUpdateAfterChangesPlacesWhatAFreshSkeletonPlaces) {
       const Picture& q = picture(b, p->name);
       EXPECT_EQ(p->x, q.x) << p->name;
       EXPECT_EQ(p->y, q.y) << p->name;
-      EXPECT_EQ(p->rotation, q.rotation) << p->name;
-      EXPECT_EQ(p->scaleX, q.scaleX) << p->name;
-      EXPECT_EQ(p->scaleY, q.scaleY) << p->name;
+      EXPECT_EQ(p->rotation(), q.rotation()) << p->name;
+      EXPECT_EQ(p->scaleX(), q.scaleX()) << p->name;
+      EXPECT_EQ(p->scaleY(), q.scaleY()) << p->name;
       EXPECT_EQ(p->bounds.xMin, q.bounds.xMin) << p->name;
       EXPECT_EQ(p->bounds.yMax, q.bounds.yMax) << p->name;
     }

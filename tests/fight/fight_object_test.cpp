@@ -22,6 +22,7 @@
 #include "engine/tween/transition.h"
 #include "fight/fight_log.h"
 #include "fight/overlay_game_countdown.h"
+#include "fight/registry.h"
 #include "fight_fixture.h"
 #include "menus/overlay_equip.h"
 #include "support/log_capture.h"
@@ -39,6 +40,29 @@ struct Trace {
   }
   bool has(const std::string& s) const { return std::find(steps.begin(), steps.end(), s) != steps.end(); }
 };
+
+// The registry keeps its answers for keys asked again; every change shows at the next
+// question, and a key text that changes in place is still told apart.
+TEST(FightRegistry, AnswersFollowEveryChange) {
+  fight::Registry r;
+  auto a = std::make_shared<int>(1), b = std::make_shared<int>(2);
+  EXPECT_EQ(r.get<int>(fight::keys::camera), nullptr);
+  r.put(fight::keys::camera, a);
+  EXPECT_EQ(r.get<int>(fight::keys::camera), a);
+  EXPECT_EQ(r.get<double>(fight::keys::camera), nullptr) << "of another type";
+  r.put(fight::keys::camera, b);
+  EXPECT_EQ(r.get<int>(fight::keys::camera), b);
+  char key[] = "camera";
+  EXPECT_EQ(r.get<int>(key), b);
+  key[0] = 'k';  // "kamera", at the same address
+  EXPECT_EQ(r.get<int>(key), nullptr);
+  EXPECT_FALSE(r.has(key));
+  r.clear(fight::keys::camera);
+  EXPECT_FALSE(r.has(fight::keys::camera));
+  r.put(fight::keys::fight_effect, a);
+  r.cleanAll();
+  EXPECT_EQ(r.get<int>(fight::keys::fight_effect), nullptr);
+}
 
 TEST(FightObject, FromTheFirstLoadingScreenToPlay) {
   FightWorld w;

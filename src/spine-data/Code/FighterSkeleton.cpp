@@ -279,7 +279,7 @@ void FighterSkeleton::InitWeaponUpdate() {
 }
 
 WeaponDetail FighterSkeleton::GetWeaponDetail() const {
-  if (auto w = weapon_.lock()) return {w->x, w->y, w->rotation};
+  if (auto w = weapon_.lock()) return {w->x, w->y, w->rotation()};
   return {};
 }
 

@@ -238,9 +238,19 @@ const BodyList& getBodyList() {
 
 bool hasRule(std::string_view state) { return getAnims().count(std::string(state)) > 0; }
 
+bool isAirState(std::string_view state) {
+  const auto& table = getAnims();
+  auto it = table.find(state);
+  if (it == table.end()) {
+    log()("no rule for state", character_data::printableId(state));
+    it = table.find("Idle");
+  }
+  return it->second.AIR;
+}
+
 StateConstraints get_constraints(std::string_view state) {
   const auto& table = getAnims();
-  auto it = table.find(std::string(state));
+  auto it = table.find(state);
   if (it == table.end()) {
     log()("no rule for state", character_data::printableId(state));
     it = table.find("Idle");

@@ -61,7 +61,7 @@ struct StateRule {
   bool MULTIPLE_HURT = false;
 };
 
-using RuleTable = std::map<std::string, StateRule>;
+using RuleTable = std::map<std::string, StateRule, std::less<>>;  // looked up by views, no copy
 
 // The flags of one state, built fresh from its row by get_constraints.
 struct StateConstraints {
@@ -130,6 +130,9 @@ bool hasRule(std::string_view state);
 // A new record for the state's row. A state without a row is a fault of the table: it is
 // logged and answered with the "Idle" row's record, so the fighter keeps standing.
 StateConstraints get_constraints(std::string_view state);
+// The AIR flag of a state's row alone (Idle's for a state without a row), without building
+// the whole StateConstraints: asked of the opponent at every step.
+bool isAirState(std::string_view state);
 // Whether a guard stops `attackState`; depends on the attack and the crouch flag only.
 bool IsBlocked(std::string_view attackState, bool victimInAir, bool victimCrouching);
 // The reaction state, or "attack_blocked" when a guard stops the hit.
