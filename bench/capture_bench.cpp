@@ -44,6 +44,7 @@ void BM_FinalBlowCapture(benchmark::State& state) {
     auto rt = std::make_unique<engine::app::Runtime>(o, true);
     rt->settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
     rt->settings->set("API_URL", "");
+    rt->files().ensureFolders();  // as the program makes them before the launch
     FW_Globals* hub = FW_Startup::launch(*rt);
     for (int i = 0; i < 200 && !(hub->recordLoaded && rt->scenes().currentName() == "scene_menu"); ++i) rt->tick();
     const std::string who = "GIGGLE CLIP CHAMP";
@@ -86,9 +87,12 @@ void BM_FinalBlowCapture(benchmark::State& state) {
         break;
       }
       const auto durability = asBefore ? engine::Files::Durability::Durable : engine::Files::Durability::NotDurable;
-      engine::Files::write(jpg, *jpeg, durability);
-      engine::Files::write(igo, *jpeg, durability);
+      if (!engine::Files::write(jpg, *jpeg, durability) || !engine::Files::write(igo, *jpeg, durability)) {
+        state.SkipWithError("the picture cannot be written");
+        break;
+      }
       auto shown = asBefore ? d::loadPixels(jpg) : d::decodePixels(*jpeg);
+      if (!shown) { state.SkipWithError("the picture does not read back"); break; }
       benchmark::DoNotOptimize(shown);
     }
     rt->requestExit();

@@ -28,6 +28,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/system/files.h"
 #include "engine/system/settings.h"
 #include "fight/game.h"
 #include "fight/scene_game.h"
@@ -68,6 +69,9 @@ struct FightRun {
     rt = std::make_unique<engine::app::Runtime>(o, true, f.renderer ? f.renderer() : nullptr);
     rt->settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
     rt->settings->set("API_URL", "");
+
+    // As the program makes them before the launch: the saves and the final-blow picture are written.
+    rt->files().ensureFolders();
     hub = FW_Startup::launch(*rt);
     for (int i = 0; i < 200 && !(hub->recordLoaded && rt->scenes().currentName() == "scene_menu"); ++i) rt->tick();
     const std::string who = "GIGGLE CLIP CHAMP";

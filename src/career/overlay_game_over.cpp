@@ -173,6 +173,25 @@ std::vector<d::Picture> overlay_game_over::loadPictures(const FW_UIContext& ui, 
   return kept;
 }
 
+void overlay_game_over::prepareTexts(const FW_UIContext& ui, int match) {
+  if (!ui.fonts) return;
+  const std::string font(FW_Constants::DEFAULT_FONT);
+  const int64_t credits = FW_Constants::opponentBonus(match).STREET_CRED;
+  // The caption, the credit card's amount (a win's, or none), the medal ring's count after a
+  // win or not and its words, the balance.
+  const std::vector<std::pair<std::string, double>> texts{
+      {"SHARE & GET A FREE WEAPON", 35},
+      {utils::DotNumber(static_cast<long long>(credits)), 65},
+      {utils::DotNumber(0LL), 65},
+      {std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT - (match - 1)), 80},
+      {std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT - match), 80},
+      {"WINS LEFT TO", 27},
+      {"ACHIEVE", 27},
+      {"0", 26},
+  };
+  for (const auto& [text, size] : texts) FW_makeText(ui, text, font, size);
+}
+
 std::shared_ptr<FW_Button> overlay_game_over::pictureButton(const char* id, const char* file, const char* pressed,
                                                             double w, double h, double x, double y) {
   FW_ButtonParams p;

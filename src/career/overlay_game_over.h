@@ -86,6 +86,9 @@ class overlay_game_over : public engine::display::Group {
   // answers for the visit.
   static std::vector<engine::display::Picture> loadPictures(const FW_UIContext& ui, const std::string& character,
                                                              int belts);
+  // Lays out the texts the screen shows after match `match` whatever its result (the fonts
+  // opened at their sizes), for the same reason; the font library keeps them.
+  static void prepareTexts(const FW_UIContext& ui, int match);
 
   // Runs the post-win prompt check, then the reveal; the argument has no effect.
   void show(bool animated = true);
