@@ -45,6 +45,21 @@ constexpr double kPriceSize = 30, kAdvanceLabelSize = 30;
 constexpr double kRibbonApart = 40;  // how far the ribbons start from their places
 constexpr double kOvershoot = 10;    // the controls pass their places by this much on entry
 
+// The places above are on the 960 x 640 screen; on a window of another shape each keeps its
+// distance from the visible edges it is near (the header and the avatar from the top left,
+// FIGHT and QUICK EQUIP from the bottom right, the ladder from the middle). Edges: how far each
+// visible edge, and the middle, lies from where it is on that screen.
+struct Edges {
+  double left, top, right, bottom, centreX, centreY;
+  explicit Edges(const FW_UIContext& ui)
+      : left(ui.hub->constants.ScreenLeftX),
+        top(ui.hub->constants.ScreenTopY),
+        right(ui.hub->constants.ScreenRightX - 960),
+        bottom(ui.hub->constants.ScreenBottomY - 640),
+        centreX(ui.hub->constants.ScreenCenterX - 480),
+        centreY(ui.hub->constants.ScreenCenterY - 320) {}
+};
+
 std::string font() { return std::string(FW_Constants::DEFAULT_FONT); }
 
 void playClick(const FW_UIContext& ui) { controls::playClick(ui); }
@@ -136,25 +151,26 @@ void overlay_stage::build() {
   insert(header_);
   bar_ = d::Image::create(*ui_.textures, sp::kHeaderBar.file, sp::kHeaderBar.w, sp::kHeaderBar.h);
   bar_->x = c.ScreenCenterX;
-  bar_->y = sp::kHeaderBar.h / 2;
+  const Edges e(ui_);
+  bar_->y = e.top + sp::kHeaderBar.h / 2;
   header_->insert(bar_);
   back_ = controls::pictureButton(ui_, "buttonBack", pics::kBack, pics::kBackClick,
                                   scope_.guard([this](const engine::input::TouchEvent&) { pressBack(); }));
   if (back_) {
     back_->isBackControl = true;  // Escape and the Back key press it
     back_->xScale = back_->yScale = kBackScale;
-    back_->x = kBackX;
-    back_->y = kBackY;
+    back_->x = e.left + kBackX;
+    back_->y = e.top + kBackY;
     header_->insert(back_);
   }
   strip_ = progress_indicator::create(ui_);
-  strip_->y = kStripY;
+  strip_->y = e.top + kStripY;
   strip_->xScale = strip_->yScale = kStripScale;
   header_->insert(strip_);
 
   // 5. The ladder.
   ladder_ = overlay_stage_opponent_list::create(
-      ui_, {.char_ = character_, .x = kLadderX, .y = kLadderY, .lastOpponent = career().GetLastOpponent()});
+      ui_, {.char_ = character_, .x = e.centreX + kLadderX, .y = e.centreY + kLadderY, .lastOpponent = career().GetLastOpponent()});
   ladder_->xScale = ladder_->yScale = kLadderScale;
   insert(ladder_);
 
@@ -162,15 +178,15 @@ void overlay_stage::build() {
   fight_ = controls::pictureButton(ui_, "buttonFight", sp::kFight, sp::kFightClick,
                                    scope_.guard([this](const engine::input::TouchEvent&) { pressFight(); }));
   if (fight_) {
-    fight_->x = kFightX;
-    fight_->y = kFightY;
+    fight_->x = e.right + kFightX;
+    fight_->y = e.bottom + kFightY;
     insert(fight_);
   }
 
   // 7. QUICK EQUIP: its picture and the price line, one touchable group.
   quickEquip_ = d::Group::create();
-  quickEquip_->x = kFightX;
-  quickEquip_->y = kQuickEquipY;
+  quickEquip_->x = e.right + kFightX;
+  quickEquip_->y = e.bottom + kQuickEquipY;
   quickEquip_->xScale = quickEquip_->yScale = kQuickEquipScale;
   auto picture = d::Image::create(*ui_.textures, sp::kQuickEquip.file, sp::kQuickEquip.w, sp::kQuickEquip.h);
   quickEquip_->insert(picture);
@@ -196,8 +212,8 @@ void overlay_stage::build() {
       picture->handle(), scope_.guard([this](const engine::input::TouchEvent& e) { return onQuickEquipTouch(e); }));
 
   // 8. The resting places the entry animation returns to.
-  rest_.fightY = kFightY;
-  rest_.quickEquipY = kQuickEquipY;
+  rest_.fightY = e.bottom + kFightY;
+  rest_.quickEquipY = e.bottom + kQuickEquipY;
   rest_.headerY = 0;
 }
 
@@ -207,7 +223,7 @@ void overlay_stage::refreshHeader() {
   strip_->Update(career().GetLastOpponent(), belts);
   strip_->x = 0;
   const auto bounds = strip_->localBounds();
-  const double backRight = kBackX + pics::kBack.w * kBackScale / 2;
+  const double backRight = Edges(ui_).left + kBackX + pics::kBack.w * kBackScale / 2;
   strip_->x = backRight + kStripGap - bounds.xMin * kStripScale;
   // 2.-3. ADVANCE while another selectable fighter has more belts, up to three.
   if (advance_) {
@@ -233,7 +249,7 @@ void overlay_stage::refreshHeader() {
     advance_ = FW_Button::create(ui_, p);
     if (advance_) {
       advance_->x = strip_->x + bounds.xMax * kStripScale + kStripGap + sp::kAdvance.w / 2;
-      advance_->y = kAdvanceY;
+      advance_->y = Edges(ui_).top + kAdvanceY;
       header_->insert(advance_);
     }
   }
@@ -245,8 +261,9 @@ void overlay_stage::placeAvatar() {
   auto& random = ui_.hub->platform.cosmeticRandom ? *ui_.hub->platform.cosmeticRandom : *ui_.hub->platform.random;
   if (auto pic = character_data::GetAvatar(character_, "big", random)) avatar_ = FW_pictureNode(ui_, *pic);
   if (!avatar_) avatar_ = d::Image::create(*ui_.textures, "", 148, 148);  // a fighter without one keeps the place
-  avatar_->x = kAvatarX;
-  avatar_->y = kAvatarY;
+  const Edges e(ui_);
+  avatar_->x = e.left + kAvatarX;
+  avatar_->y = e.top + kAvatarY;
   insert(size_t(indexOf(*ladder_)), avatar_);
 }
 
@@ -261,9 +278,10 @@ void overlay_stage::buildRibbons(int belts) {
     ribbonTop_ = d::Image::create(*ui_.textures, cp::bannerTop(name, true), cp::kBannerSmallSize.w, cp::kBannerSmallSize.h);
     ribbonBottom_ =
         d::Image::create(*ui_.textures, cp::kBannerChampionSmall, cp::kBannerSmallSize.w, cp::kBannerSmallSize.h);
-    ribbonTopY_ = kAvatarY - half;
-    ribbonBottomY_ = kAvatarY + half;
-    ribbonTop_->x = ribbonBottom_->x = kAvatarX;
+    const Edges e(ui_);
+    ribbonTopY_ = e.top + kAvatarY - half;
+    ribbonBottomY_ = e.top + kAvatarY + half;
+    ribbonTop_->x = ribbonBottom_->x = e.left + kAvatarX;
     ribbonTop_->y = ribbonTopY_;
     ribbonBottom_->y = ribbonBottomY_;
     ribbons_->insert(ribbonTop_);

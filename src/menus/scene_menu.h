@@ -159,6 +159,7 @@ class scene_menu : public engine::scene::Scene {
   const std::optional<std::string>& fromEndingChar() const { return fromEndingChar_; }
   bool fightStarted() const { return goingToFight_; }
   const fight::Registry& registry() const { return registry_; }
+  const FW_UIContext& ui() const { return ui_; }  // for what tests raise over the menu
   engine::OwnerScope& scope() { return scope_; }
   template <class T>
   std::shared_ptr<T> get(const char* key) const {
