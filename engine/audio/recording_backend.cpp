@@ -15,7 +15,7 @@ constexpr int64_t kUnknownDurationMs = 1000;
 }  // namespace
 
 struct RecordingAudioBackend::State {
-  explicit State(const Clock& c) : clock(c) {}
+  State(const Clock& c, bool keep) : clock(c), keepCalls(keep) {}
   struct Loaded {
     std::string path;
     int64_t durationMs;
@@ -29,6 +29,7 @@ struct RecordingAudioBackend::State {
     int64_t fadeEndMs = -1;
   };
   const Clock& clock;
+  bool keepCalls;
   std::map<BackendSound, Loaded> sounds;
   std::map<int, Playing> channels;
   std::map<std::string, int64_t> durations;
@@ -36,10 +37,15 @@ struct RecordingAudioBackend::State {
   std::vector<std::string> calls;
   BackendSound next = 1;
 
-  void record(std::string text) { calls.push_back(std::move(text)); }
+  // The call's text is made only when calls are kept.
+  template <class Text>
+  void record(const Text& text) {
+    if (keepCalls) calls.push_back(text());
+  }
 };
 
-RecordingAudioBackend::RecordingAudioBackend(const Clock& clock) : s_(std::make_unique<State>(clock)) {}
+RecordingAudioBackend::RecordingAudioBackend(const Clock& clock, bool keepCalls)
+    : s_(std::make_unique<State>(clock, keepCalls)) {}
 RecordingAudioBackend::~RecordingAudioBackend() = default;
 
 BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
@@ -48,7 +54,7 @@ BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
   if (known == s_->fileLengths.end()) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-      s_->record("load-failed " + path);
+      s_->record([&] { return "load-failed " + path; });
       return 0;
     }
     known = s_->fileLengths.emplace(path, soundFileDurationMs(path)).first;
@@ -60,14 +66,16 @@ BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
   if (ms <= 0) ms = kUnknownDurationMs;
   BackendSound id = s_->next++;
   s_->sounds[id] = {path, ms};
-  s_->record(std::string(stream ? "loadStream " : "loadSound ") + std::filesystem::path(path).filename().string());
+  s_->record([&] {
+    return std::string(stream ? "loadStream " : "loadSound ") + std::filesystem::path(path).filename().string();
+  });
   return id;
 }
 
 void RecordingAudioBackend::release(BackendSound sound) {
   auto it = s_->sounds.find(sound);
   if (it == s_->sounds.end()) return;
-  s_->record("release " + std::filesystem::path(it->second.path).filename().string());
+  s_->record([&] { return "release " + std::filesystem::path(it->second.path).filename().string(); });
   s_->sounds.erase(it);
 }
 
@@ -79,22 +87,24 @@ bool RecordingAudioBackend::start(int channel, BackendSound sound, int loops, do
   p.startMs = s_->clock.nowMs();
   p.totalMs = loops < 0 ? -1 : it->second.durationMs * (int64_t(loops) + 1);
   s_->channels[channel] = p;
-  std::ostringstream out;
-  out << "start " << channel << " " << std::filesystem::path(it->second.path).filename().string() << " loops=" << loops
-      << " vol=" << volume;
-  s_->record(out.str());
+  s_->record([&] {
+    std::ostringstream out;
+    out << "start " << channel << " " << std::filesystem::path(it->second.path).filename().string()
+        << " loops=" << loops << " vol=" << volume;
+    return out.str();
+  });
   return true;
 }
 
 void RecordingAudioBackend::halt(int channel) {
   s_->channels.erase(channel);
-  s_->record("halt " + std::to_string(channel));
+  s_->record([&] { return "halt " + std::to_string(channel); });
 }
 
 void RecordingAudioBackend::pause(int channel) {
   auto it = s_->channels.find(channel);
   if (it != s_->channels.end() && it->second.pausedAt < 0) it->second.pausedAt = s_->clock.nowMs();
-  s_->record("pause " + std::to_string(channel));
+  s_->record([&] { return "pause " + std::to_string(channel); });
 }
 
 void RecordingAudioBackend::resume(int channel) {
@@ -105,19 +115,21 @@ void RecordingAudioBackend::resume(int channel) {
     if (it->second.fadeEndMs >= 0) it->second.fadeEndMs += paused;
     it->second.pausedAt = -1;
   }
-  s_->record("resume " + std::to_string(channel));
+  s_->record([&] { return "resume " + std::to_string(channel); });
 }
 
 void RecordingAudioBackend::fadeOut(int channel, int64_t ms) {
   auto it = s_->channels.find(channel);
   if (it != s_->channels.end()) it->second.fadeEndMs = s_->clock.nowMs() + ms;
-  s_->record("fadeOut " + std::to_string(channel) + " " + std::to_string(ms));
+  s_->record([&] { return "fadeOut " + std::to_string(channel) + " " + std::to_string(ms); });
 }
 
 void RecordingAudioBackend::setVolume(int channel, double volume) {
-  std::ostringstream out;
-  out << "volume " << channel << " " << volume;
-  s_->record(out.str());
+  s_->record([&] {
+    std::ostringstream out;
+    out << "volume " << channel << " " << volume;
+    return out.str();
+  });
 }
 
 std::vector<EndedPlay> RecordingAudioBackend::takeEnded() {
