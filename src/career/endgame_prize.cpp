@@ -1,6 +1,8 @@
 #include "career/endgame_prize.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "FW_Modules/FW_Globals.h"
 #include "career/career_pictures.h"
@@ -26,6 +28,9 @@ constexpr double kWeaponScale = 0.45;
 constexpr double kBadgeScale = 0.5;
 constexpr double kAmountSize = 27;
 constexpr double kBadgeTextSize = 15;
+// A weapon's name over its picture, between the title and the ribbon: the picture's own
+// label is too small at its scale to read. Shrunk no further than readable, then cut.
+constexpr double kNameSize = 13, kNameMinSize = 11, kNameY = -15;
 constexpr int64_t kFlyMs = 100;
 
 std::shared_ptr<d::Text> text(const FW_UIContext& ui, const std::string& s, double size) {
@@ -73,9 +78,17 @@ std::shared_ptr<endgame_prize> endgame_prize::create(const FW_UIContext& ui, Par
 
   c->row_ = d::Group::create();
   c->row_->y = kRibbonY;
-  double runningX = 0;
+  // Items are built first; the weapons' names then share what room the row leaves in the
+  // panel, so the names never carry the row past it.
+  struct Built {
+    std::shared_ptr<d::Group> item;
+    std::string name;  // a weapon's
+    double pictureW = 0;
+  };
+  std::vector<Built> built;
   for (const auto& entry : p.prizeList) {
     auto item = d::Group::create();
+    Built one{item, {}, 0};
     if (entry._type == FW_Constants::STREET_CRED_PRIZE) {
       auto icon = d::Image::create(*ui.textures, cp::kCreditIcon, cp::kCreditIconSize.w, cp::kCreditIconSize.h);
       icon->anchorX = 0;
@@ -95,16 +108,38 @@ std::shared_ptr<endgame_prize> endgame_prize::create(const FW_UIContext& ui, Par
                                   cp::kShopWeaponSize.w, cp::kShopWeaponSize.h);
       pic->xScale = pic->yScale = kWeaponScale;
       pic->x = w / 2;
-      // The badge sits inside the picture's upper right corner, so three items fit the panel.
+      // The badge sits inside the picture's lower right corner, so three items fit the panel
+      // and the picture's name at its top stays clear.
       auto badge = d::Group::create();
       badge->x = w - cp::kBadgeSize.w * kBadgeScale / 2;
-      badge->y = -h / 2 + cp::kBadgeSize.h * kBadgeScale / 2;
+      badge->y = h / 2 - cp::kBadgeSize.h * kBadgeScale / 2;
       auto red = d::Image::create(*ui.textures, cp::kBadge, cp::kBadgeSize.w, cp::kBadgeSize.h);
       red->xScale = red->yScale = kBadgeScale;
       badge->insert(red);
       badge->insert(text(ui, std::to_string(entry.total), kBadgeTextSize));
       item->insert(pic);
       item->insert(badge);
+      one.name = weapon->EQUIP_DISPLAY_NAME;
+      one.pictureW = w;
+    }
+    built.push_back(std::move(one));
+  }
+  double used = 0, weapons = 0;
+  for (const auto& b : built) {
+    used += b.item->localBounds().width() + (used > 0 ? kItemGap : 0);
+    weapons += !b.name.empty();
+  }
+  // Negative where the pictures alone fill more than the room (three items): the names then
+  // keep inside their pictures' share of it.
+  const double spare = weapons > 0 ? (kTitleRoom - used) / weapons : 0;
+  double runningX = 0;
+  for (const auto& [item, label, pictureW] : built) {
+    if (!label.empty()) {
+      auto name = text(ui, "", kNameSize);
+      d::setTextFitting(*name, label, kNameSize, kNameMinSize, pictureW + spare);
+      name->x = pictureW / 2;
+      name->y = kNameY - kRibbonY;
+      item->insert(name);
     }
     const auto b = item->localBounds();
     item->x = runningX - b.xMin;  // the item's left edge at the running x

@@ -21,6 +21,9 @@ const engine::TaggedLog kLog("medal_progress");
 const std::string kTag = "medal_progress";
 constexpr int64_t kTurnMs = 8000;
 constexpr double kTurnDegrees = 359;
+// The count's lines, from the centre: the banner top ends 17.5 above it, the belt at scale
+// 0.6 reaches 76 below it.
+constexpr double kNumberY = 30, kWordsY = 90;
 constexpr std::array<d::Point, 12> kOffsets{{{0, -180},
                                              {100, -160},
                                              {160, -100},
@@ -97,12 +100,14 @@ std::shared_ptr<medal_progress> medal_progress::create(const FW_UIContext& ui, P
   r->bannerTop_->y = -70;
   r->insert(r->bannerTop_);
 
-  // 5. the count.
+  // 5. the count. The number stands on the belt's plate under the banner top (higher, it ran
+  // over the belt's word), the two lines under the belt (over it, its plate's rim and strap
+  // ran through them); both stay inside the frame's inner circle.
   r->count_ = d::Group::create();
-  r->number_ = white(ui, std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT - r->k_), 80, -30);
+  r->number_ = white(ui, std::to_string(FW_Constants::MAX_OPPONENT_TO_BEAT - r->k_), 80, kNumberY);
   r->count_->insert(r->number_);
-  r->count_->insert(white(ui, "WINS LEFT TO", 27, 20));
-  r->count_->insert(white(ui, "ACHIEVE", 27, 45));
+  r->count_->insert(white(ui, "WINS LEFT TO", 27, kWordsY));
+  r->count_->insert(white(ui, "ACHIEVE", 27, kWordsY + 25));
   r->count_->isVisible = !p.ending;
   r->insert(r->count_);
 

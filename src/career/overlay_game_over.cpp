@@ -48,11 +48,13 @@ Places placesFor(const FW_Constants::Evaluated& k) {
   p.caption = {(frameRight + columnLeft) / 2, k.ScreenBottomY - 130};
   p.captionWidth = columnLeft - frameRight - 20;  // 10 points clear of the frame and the column
   p.row = {p.caption.x, k.ScreenBottomY - 60};
-  p.card = {p.column, k.ScreenCenterY + 75};
-  p.pose = {p.column - 30, k.ScreenCenterY};
+  // The card stands just above the lowest button, the pose low enough that its face shows
+  // between the free-credits tag under the balance and the card (higher, the tag covered it).
+  p.card = {p.column, k.ScreenBottomY - 185};
+  p.pose = {p.column - 30, k.ScreenCenterY + 135};
   p.balanceY = k.ScreenTopY + 50;
-  p.freeCreditsY = k.ScreenTopY + 160;
-  p.menuY = k.ScreenBottomY - 170;
+  p.freeCreditsY = k.ScreenTopY + 140;  // its top corner on the balance's lower edge
+  p.menuY = k.ScreenBottomY - 156;  // just above Rematch, clear of the name on the pose's chest
   p.lowY = k.ScreenBottomY - 75;
   return p;
 }

@@ -10,6 +10,7 @@
 #include "career/overlay_ending.h"
 #include "online/overlay_supportyourcharacter.h"
 #include "support/log_capture.h"
+#include "screen_rules.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -392,20 +393,7 @@ TEST(Championship, SoundOffStartsNoCrowdAndPlayNextHasNothingToStop) {
 TEST(Championship, Screenshots) {
   EndingWorld w(2);
   auto& s = *w.screen;
-  auto rules = [&] {
-    testsupport::LayoutRules r;
-    r.panels = {s.panel().get()};
-    r.writing = {s.name().get()};
-    // The fighter's picture, the confetti and the full-screen rectangles spill on purpose.
-    r.ignore = {s.pose().get(), s.dimmer().get(), s.flash().get(), s.confetti()[0].image->parent(),
-                s.confetti()[Ending::kConfetti - 1].image->parent()};
-    if (auto ring = s.ring(); ring && !ring->cleaned()) {
-      r.ignore.push_back(ring->backgroundRays().get());
-      r.ignore.push_back(ring->beltRays().get());
-    }
-    if (auto card = s.card()) r.ignore.push_back(card->rays().get());
-    return r;
-  };
+  auto rules = [&] { return screenrules::championship(s); };
   w.until(3200);
   EXPECT_TRUE(testsupport::layoutFits(*w.root, rules()));
   w.shoot("championship_medal_phase");

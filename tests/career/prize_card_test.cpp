@@ -138,3 +138,34 @@ TEST(PrizeCard, AllCardsShareOneTag) {
   EXPECT_DOUBLE_EQ(second->y, 400);
   EXPECT_FALSE(second->cleaned());
 }
+
+// Each weapon is named in words a player can read (the picture's own label is too small at
+// the card's scale), and its count badge keeps to the picture's lower half, off that label.
+TEST(PrizeCard, EachWeaponIsNamedReadablyAndItsBadgeKeepsOffThePicturesLabel) {
+  const std::string who = "VOLKARD";
+  for (const std::vector<Entry>& list : std::vector<std::vector<Entry>>{{{5, 2}}, {{1, 1}, {6, 3}}}) {
+    SCOPED_TRACE(std::to_string(list.size()) + " items");
+    WidgetStage w;
+    auto card = endgame_prize::create(w.ui, {.x = 480, .y = 320, .text = "YOU'VE EARNED", .character = who,
+                                             .prizeList = list});
+    w.root->insert(card);
+    card->show(false);
+    ASSERT_EQ(card->items().size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      const auto& item = *card->items()[i];
+      const auto picture = item.child(0)->contentBounds();
+      std::string named;
+      for (const auto& c : item.children())
+        if (auto* t = dynamic_cast<const engine::display::Text*>(c.get())) named = t->text();
+      EXPECT_EQ(named, weapon_data::getWeaponForChar(who, list[i]._type)->EQUIP_DISPLAY_NAME);
+      const auto badge = item.child(1)->contentBounds();
+      EXPECT_GE(badge.yMin, (picture.yMin + picture.yMax) / 2) << "the badge on the picture's lower half";
+      EXPECT_LE(badge.xMax, picture.xMax + 0.5);
+    }
+    w.frames();
+    testsupport::LayoutRules rules;
+    rules.panelNames = {"blackcontiner_rewards.png", "notif_red.png"};
+    rules.onlyMarkedBackings = true;
+    EXPECT_TRUE(testsupport::layoutFits(*w.root, rules));
+  }
+}

@@ -7,27 +7,14 @@
 #include "career/medal_progress.h"
 #include "career/stone_cracks_effect.h"
 #include "results_fixture.h"
+#include "screen_rules.h"
 
 namespace {
 using FW_Constants::IS_DRAW;
 using FW_Constants::IS_LOSE;
 using FW_Constants::IS_WIN;
 
-// What may spill over the screen's edges or over other parts by design: the backdrop larger
-// than the screen, the pose standing on the bottom edge, turning rays and glows, the debris.
-testsupport::LayoutRules rulesFor(const overlay_game_over& s) {
-  testsupport::LayoutRules r;
-  r.ignore = {s.backdrop().get(), s.pose().get(), s.debris().get()};
-  if (s.ring()) {
-    r.ignore.push_back(s.ring()->backgroundRays().get());
-    for (const auto& m : s.ring()->medals())
-      if (m.rays) r.ignore.push_back(m.rays.get());  // the lighting medal's glow
-  }
-  if (s.creditRays()) r.ignore.push_back(s.creditRays().get());
-  if (s.prizeCard()) r.ignore.push_back(s.prizeCard()->rays().get());
-  r.panelNames = {"blackcontiner_rewards.png", "milestone_circle.png", "Card_streetcredit_blank.png"};
-  return r;
-}
+testsupport::LayoutRules rulesFor(const overlay_game_over& s) { return screenrules::results(s); }
 }  // namespace
 
 TEST(ResultsGallery, AWinMidRevealAndSettled) {
@@ -105,5 +92,32 @@ TEST(ResultsGallery, CreditsEarnedAndTheSnapOffer) {
     EXPECT_TRUE(w.alertSays(w.topAlert(), "Snap a friend!"));
     EXPECT_TRUE(testsupport::layoutFits(*w.root, rulesFor(*s)));
     EXPECT_TRUE(std::filesystem::exists(w.shoot("results_snap_offer")));
+  }
+}
+
+// The winner's face shows whole: the free-credits tag under the balance and the prize card
+// keep off it, for the tallest, shortest, widest poses and those set lower or higher. The
+// face is the square around the head the pose pictures draw at their top middle, as wide as
+// the lesser of 0.44 of the picture's width and a fifth of its height.
+TEST(ResultsGallery, TheWinnersFaceShowsBetweenTheTagAndThePrizeCard) {
+  for (const char* who : {"ZORBO", "SIENNA MARLOWE", "MADDOXA", "GIGGLE CLIP CHAMP", "ZID CREWLINE", "SANTA"}) {
+    SCOPED_TRACE(who);
+    ResultsWorld w;
+    w.who = who;
+    w.hub.saveFile.lastChar = who;
+    w.career().opponentList = someLadder(who);
+    w.afterMatch(1, IS_WIN);
+    auto s = w.open(IS_WIN, 3000);
+    w.run(5800);  // the first prize card is up
+    ASSERT_TRUE(s->pose() && s->prizeCard());
+    const auto pose = s->pose()->contentBounds();
+    const double side = std::min(pose.width() * 0.44, pose.height() / 5), mid = (pose.xMin + pose.xMax) / 2;
+    const engine::display::Bounds face{mid - side / 2, pose.yMin, mid + side / 2, pose.yMin + side, true};
+    auto tag = s->freeCreditsButton();
+    tag->xScale = tag->yScale = 1;  // at rest between two pulses
+    EXPECT_FALSE(testsupport::drawnOver(*tag->normalImage(), face))
+        << "the tag covers the face at " << face.yMin << " .. " << face.yMax;
+    EXPECT_FALSE(testsupport::drawnOver(*s->prizeCard()->child(1), face))
+        << "the card covers the face at " << face.yMin << " .. " << face.yMax;
   }
 }

@@ -49,16 +49,11 @@ int64_t commonWeapons(const SavedRecord& r) {
 // The headless game with `env` and `args`; answers its output.
 std::string play(const fs::path& docs, const std::string& env, const std::string& args) {
   const std::string cmd = "timeout 300 env " + env + " " + testsupport::gameBinary().string() +
-                          " --headless --seed 7 --documents " + docs.string() + " " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  EXPECT_TRUE(p);
-  if (!p) return out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
-  std::ofstream(docs.parent_path() / "run.log") << out;  // for a person to read
-  return out;
+                          " --headless --seed 7 --documents " + docs.string() + " " + args;
+  const auto run = testsupport::runCommand(cmd);
+  EXPECT_EQ(run.status, 0) << run.tail();
+  std::ofstream(docs.parent_path() / "run.log") << run.output;  // for a person to read
+  return run.output;
 }
 
 size_t find(const std::string& out, const std::string& part, size_t from = 0) { return out.find(part, from); }

@@ -33,14 +33,10 @@ namespace {
 // Runs the game headless on `docs` with the given flags; answers its log.
 std::string runGame(const fs::path& docs, const std::string& extra) {
   const std::string cmd = "STARPUNCH_API_URL= STARPUNCH_API_PRIVATEKEY= " + testsupport::gameBinary().string() +
-                          " --headless --seed 7 --documents " + docs.string() + " " + extra + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
-  return out;
+                          " --headless --seed 7 --documents " + docs.string() + " " + extra;
+  const auto run = testsupport::runCommand(cmd);
+  EXPECT_EQ(run.status, 0) << run.tail();
+  return run.output;
 }
 
 fs::path script(const std::string& name) {

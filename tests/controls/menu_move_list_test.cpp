@@ -66,13 +66,10 @@ TEST(MenuMoveList, TheHeadlessBinaryOpensItFromAScriptAndTakesItsPicture) {
   const fs::path picture = docs / "move_list.png";
   const std::string cmd = "STARPUNCH_API_URL= " + testsupport::gameBinary().string() + " --headless --frames 90 --documents " +
                           docs.string() + " --input " + script("menu_move_list_open").string() + " --screenshot " +
-                          picture.string() + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ASSERT_EQ(pclose(p), 0) << out;
+                          picture.string();
+  const auto run = testsupport::runCommand(cmd);
+  const std::string& out = run.output;
+  ASSERT_EQ(run.status, 0) << out;
   EXPECT_NE(out.find("scene_menu: opened the move list of "), std::string::npos) << out;
   EXPECT_EQ(out.find("scene_menu: closed the move list"), std::string::npos);
   EXPECT_GT(fs::file_size(picture), 1000u);

@@ -1,6 +1,5 @@
 // The game binary run headless, as CI and `make run` without a display do.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -15,19 +14,8 @@ using engine::display::PixelBuffer;
 
 namespace {
 
-struct Run {
-  int status = -1;
-  std::string output;
-};
-
-Run runGame(const std::string& args, const fs::path& dir) {
-  const auto out = dir / "output.txt";
-  const std::string cmd = testsupport::gameBinary().string() + " " + args + " > " + out.string() + " 2>&1";
-  Run r;
-  int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.output = engine::Files::read(out).value_or("");
-  return r;
+testsupport::CommandRun runGame(const std::string& args, const fs::path&) {
+  return testsupport::runCommand(testsupport::gameBinary().string() + " " + args);
 }
 
 struct Rgb {

@@ -19,14 +19,10 @@ std::string play(const fs::path& docs, const std::string& script, int frames) {
   const fs::path file = testsupport::sourceRoot() / "tests" / "input_scripts" / script;
   const std::string cmd = "STARPUNCH_API_URL= STARPUNCH_API_PRIVATEKEY= " + testsupport::gameBinary().string() +
                           " --headless --seed 7 --documents " + docs.string() + " --frames " + std::to_string(frames) +
-                          " --input \"" + file.string() + "\" 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(pclose(p), 0);
-  return out;
+                          " --input \"" + file.string() + "\"";
+  const auto run = testsupport::runCommand(cmd);
+  EXPECT_EQ(run.status, 0);
+  return run.output;
 }
 
 // Every step of the lesson shows in turn and each but the closing one is done (not skipped).

@@ -17,24 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-  int status = -1;
-  std::string output;
-};
+using Run = testsupport::CommandRun;
 
 // The binary with `args`, the environment changed by `env` (e.g. "-u HOME X=1"), started in
 // `cwd`; killed after two minutes so a run that never ends fails rather than hangs.
 Run start(const std::string& args, const std::string& env = "", const fs::path& cwd = {}) {
   std::string cmd = (cwd.empty() ? "" : "cd '" + cwd.string() + "' && ") + "timeout 120 env " + env + " " +
-                    testsupport::gameBinary().string() + " " + args + " 2>&1";
-  Run r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+                    testsupport::gameBinary().string() + " " + args;
+  return testsupport::runCommand(cmd);
 }
 
 bool has(const Run& r, const std::string& text) { return r.output.find(text) != std::string::npos; }

@@ -16,22 +16,11 @@ using nlohmann::json;
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string output;
-};
-
-RunResult runGame(const fs::path& documents, const std::string& env = "", int frames = 90,
+testsupport::CommandRun runGame(const fs::path& documents, const std::string& env = "", int frames = 90,
                   const std::string& extra = "") {
   std::string cmd = env + " " + testsupport::gameBinary().string() + " --headless --frames " + std::to_string(frames) +
-                    " --documents " + documents.string() + " " + extra + " 2>&1";
-  RunResult r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, "popen failed"};
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  r.status = pclose(p);
-  return r;
+                    " --documents " + documents.string() + " " + extra;
+  return testsupport::runCommand(cmd);
 }
 
 json savedRecord(const fs::path& documents) {
@@ -49,7 +38,7 @@ const std::string kOffline = "STARPUNCH_API_URL= STARPUNCH_API_PRIVATEKEY=";
 
 TEST(HeadlessRun, ReachesTheMenuAndLeavesARecordThatTheNextRunReads) {
   fs::path docs = testsupport::freshDir();
-  RunResult first = runGame(docs, kOffline);
+  auto first = runGame(docs, kOffline);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("SAVE FILE IS EXIST NOT EXIST"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("now showing scene_menu"), std::string::npos) << first.output;
@@ -68,7 +57,7 @@ TEST(HeadlessRun, ReachesTheMenuAndLeavesARecordThatTheNextRunReads) {
     std::ofstream out(docs / "themainstate.json", std::ios::binary | std::ios::trunc);
     out << scramble::encode(record.dump());
   }
-  RunResult second = runGame(docs, kOffline);
+  auto second = runGame(docs, kOffline);
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("SAVE FILE IS EXIST\n"), std::string::npos) << second.output;
   EXPECT_NE(second.output.find("street credits 777"), std::string::npos) << second.output;
@@ -81,7 +70,7 @@ TEST(HeadlessRun, AppliesTheLoopbackServersSettings) {
   fs::path docs = testsupport::freshDir();
   std::string env = "STARPUNCH_API_URL=" + server.baseUrl() + " STARPUNCH_API_PRIVATEKEY=" +
                     testsupport::ApiTestServer::kTestKey;
-  RunResult run = runGame(docs, env, 3000);
+  auto run = runGame(docs, env, 3000);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_GE(server.count("settings/"), 1u);
   // The server reports the live version 1.1: the gate opened and cleared hideChar for good.
@@ -97,7 +86,7 @@ TEST(HeadlessRun, LaunchedByATappedReminder) {
     SCOPED_TRACE(c.key);
     fs::path docs = testsupport::freshDir();
     ASSERT_EQ(runGame(docs, kOffline, 30).status, 0);  // a first run: the reminder taps a known install
-    RunResult run = runGame(docs, kOffline, 30, std::string("--notification ") + c.key);
+    auto run = runGame(docs, kOffline, 30, std::string("--notification ") + c.key);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string& out = run.output;
     std::ifstream in(docs / "analytics.jsonl");
@@ -124,7 +113,7 @@ TEST(HeadlessRun, LaunchedByATappedReminder) {
 TEST(HeadlessRun, TheMenuDrawsTheLastCharactersLadderOnceAndShowsItsCareer) {
   fs::path docs = testsupport::freshDir();
   const fs::path shot = docs / "menu.png";
-  RunResult first = runGame(docs, kOffline, 90, "--seed 7 --screenshot " + shot.string());
+  auto first = runGame(docs, kOffline, 90, "--seed 7 --screenshot " + shot.string());
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(fs::exists(shot));
   json record = savedRecord(docs);
@@ -139,7 +128,7 @@ TEST(HeadlessRun, TheMenuDrawsTheLastCharactersLadderOnceAndShowsItsCareer) {
   EXPECT_NE(first.output.find(next), std::string::npos) << first.output;
 
   // Another seed would draw another ladder: the second run shows the stored one.
-  RunResult second = runGame(docs, kOffline, 90, "--seed 8");
+  auto second = runGame(docs, kOffline, 90, "--seed 8");
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(savedRecord(docs)["charProgressData"][who]["opponentList"], ladder);
   EXPECT_NE(second.output.find(next), std::string::npos) << second.output;
@@ -184,7 +173,7 @@ TEST(HeadlessRun, HostileSaveFilesKeepTheRecordsShape) {
     fs::path docs = testsupport::freshDir();
     fs::create_directories(docs);
     std::ofstream(docs / "themainstate.json", std::ios::binary) << scramble::encode(c.text);
-    RunResult run = runGame(docs, kOffline, 3);
+    auto run = runGame(docs, kOffline, 3);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_LT(fs::file_size(docs / "themainstate.json"), 400000u) << "the save grew";
     json record = savedRecord(docs);
@@ -208,7 +197,7 @@ TEST(HeadlessRun, ServerSwitchesPastAnIntStayOff) {
   fs::path docs = testsupport::freshDir();
   std::string env = "STARPUNCH_API_URL=" + server.baseUrl() + " STARPUNCH_API_PRIVATEKEY=" +
                     testsupport::ApiTestServer::kTestKey;
-  RunResult run = runGame(docs, env, 3000);
+  auto run = runGame(docs, env, 3000);
   ASSERT_EQ(run.status, 0) << run.output;
   ASSERT_GE(server.count("settings/"), 1u);
   EXPECT_NE(run.output.find("setting APP:TW_ON is out of range"), std::string::npos) << run.output;
@@ -225,7 +214,7 @@ TEST(HeadlessRun, RefusedWebAddressSendsNothing) {
   fs::path docs = testsupport::freshDir();
   std::string env = "STARPUNCH_API_URL=http://127.1:" + std::to_string(server.port()) +
                     "/ STARPUNCH_API_PRIVATEKEY=" + testsupport::ApiTestServer::kTestKey;
-  RunResult run = runGame(docs, env, 300);
+  auto run = runGame(docs, env, 300);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("web API address refused"), std::string::npos) << run.output;
   EXPECT_EQ(server.count("ads/"), 0u) << run.output;
@@ -242,7 +231,7 @@ TEST(HeadlessRun, DocumentsFilesAreOwnerOnly) {
   fs::create_directories(docs);
   std::ofstream(docs / "analytics.jsonl") << "{\"category\": \"older\"}\n";
   fs::permissions(docs / "analytics.jsonl", fs::perms(0644));
-  RunResult run = runGame(docs, kOffline, 3);
+  auto run = runGame(docs, kOffline, 3);
   ASSERT_EQ(run.status, 0) << run.output;
   std::string log = engine::Files::read(docs / "analytics.jsonl").value_or("");
   EXPECT_EQ(log.rfind("{\"category\": \"older\"}\n", 0), 0u) << "appended to, not replaced";
@@ -277,7 +266,7 @@ TEST(HeadlessRun, RunsAgainstAServerReplayExactly) {
       if (run == 2) server.pushReply("settings/", testsupport::ApiReply::slow(400, testsupport::ApiTestServer::defaultSettings()));
       const fs::path docs = dir / (std::to_string(frames) + "_" + std::to_string(run));
       const fs::path shot = docs.string() + ".png";
-      RunResult r = runGame(docs, env, frames, "--seed 4 --input " + (dir / "script.input").string() +
+      auto r = runGame(docs, env, frames, "--seed 4 --input " + (dir / "script.input").string() +
                                                    " --screenshot " + shot.string());
       ASSERT_EQ(r.status, 0) << r.output;
       EXPECT_NE(r.output.find("live version 1.1"), std::string::npos) << "the settings answer was applied\n" << r.output;

@@ -39,13 +39,11 @@ Launch play(const fs::path& docs, int frames, const std::string& script, const s
                     " --headless --seed 7 --documents \"" + docs.string() + "\" --frames " + std::to_string(frames);
   if (!script.empty())
     cmd += " --input \"" + (testsupport::sourceRoot() / "tests" / "input_scripts" / (script + ".input")).string() + "\"";
-  cmd += " " + flags + " 2>&1";
+  cmd += " " + flags;
   Launch r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.log.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << r.log.substr(r.log.size() > 3000 ? r.log.size() - 3000 : 0);
+  const auto run = testsupport::runCommand(cmd);
+  r.log = run.output;
+  EXPECT_EQ(run.status, 0) << run.tail(3000);
   auto text = scramble::decode(slurp(docs / "themainstate.json"));
   r.record = text ? json::parse(*text, nullptr, false) : json();
   return r;

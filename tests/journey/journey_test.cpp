@@ -72,14 +72,10 @@ std::string play(const fs::path& docs, const fs::path& shots, const Leg& leg) {
   const std::string cmd = "STARPUNCH_API_URL= STARPUNCH_API_PRIVATEKEY= " + testsupport::gameBinary().string() +
                           " --headless --seed 7 --documents \"" + docs.string() + "\" --frames " +
                           std::to_string(leg.frames) + " --input \"" + script.string() + "\" --screenshot-every " +
-                          std::to_string(kShotEvery) + " \"" + (shots / leg.script).string() + "\" 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << leg.script << "\n" << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
-  return out;
+                          std::to_string(kShotEvery) + " \"" + (shots / leg.script).string() + "\"";
+  const auto run = testsupport::runCommand(cmd);
+  EXPECT_EQ(run.status, 0) << leg.script << "\n" << run.tail(3000);
+  return run.output;
 }
 
 std::vector<std::string> linesWith(const std::string& log, const std::string& part) {

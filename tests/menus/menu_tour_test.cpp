@@ -162,20 +162,8 @@ TEST(MenuTour, TheMouseReachesEveryScreenFromTheMenu) {
   EXPECT_EQ(server.count("img/promo.png"), 1u);
 }
 
-struct BinaryRun {
-  int status = -1;
-  std::string output;
-};
-
-BinaryRun runBinary(const std::string& args) {
-  BinaryRun r;
-  const std::string cmd = testsupport::gameBinary().string() + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  r.status = pclose(p);
-  return r;
+testsupport::CommandRun runBinary(const std::string& args) {
+  return testsupport::runCommand(testsupport::gameBinary().string() + " " + args);
 }
 
 json savedRecord(const fs::path& documents) {

@@ -58,16 +58,11 @@ std::string play(const fs::path& docs, const std::string& script, int frames, co
   std::ofstream(input) << script;
   const std::string cmd = "timeout 300 env " + env + " " + testsupport::gameBinary().string() +
                           " --headless --seed 7 --frames " + std::to_string(frames) + " --documents " + docs.string() +
-                          " --input " + input.string() + " " + more + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  EXPECT_TRUE(p);
-  if (!p) return out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
-  std::ofstream(docs.parent_path() / "run.log") << out;  // for a person to read
-  return out;
+                          " --input " + input.string() + " " + more;
+  const auto run = testsupport::runCommand(cmd);
+  EXPECT_EQ(run.status, 0) << run.tail();
+  std::ofstream(docs.parent_path() / "run.log") << run.output;  // for a person to read
+  return run.output;
 }
 
 // The lesson fight's own script up to its results screen's NEXT.

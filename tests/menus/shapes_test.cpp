@@ -18,6 +18,7 @@
 #include "menus/overlay_equip.h"
 #include "controls/overlay_movement_list.h"
 #include "support/layout_check.h"
+#include "support/window_shapes.h"
 
 namespace {
 
@@ -25,12 +26,8 @@ namespace d = engine::display;
 using fighttest::FightWorld;
 using menus::scene_menu;
 
-struct Shape {
-  int w, h;
-  const char* name;
-};
-constexpr Shape kShapes[] = {{960, 640, "960x640"},   {1024, 768, "1024x768"},   {1136, 640, "1136x640"},
-                             {2436, 1125, "2436x1125"}, {2560, 1080, "2560x1080"}, {640, 960, "640x960"}};
+using Shape = testsupport::WindowShape;
+constexpr const auto& kShapes = testsupport::kWindowShapes;
 
 // Cards a carousel has scrolled partly out of its window: the next one peeks in, cut on
 // purpose.
@@ -47,15 +44,8 @@ void peekingCards(const d::Node& n, std::optional<d::Bounds> window, std::vector
 
 scene_menu* menuOf(FightWorld& w) { return dynamic_cast<scene_menu*>(w.rt->scenes().find(scene_menu::kName)); }
 
-FightWorld::Options window(const Shape& s) {
-  FightWorld::Options o;
-  o.windowW = s.w;
-  o.windowH = s.h;
-  return o;
-}
-
 struct ShapedMenu : FightWorld {
-  explicit ShapedMenu(const Shape& s) : FightWorld(window(s)) {
+  explicit ShapedMenu(const Shape& s) : FightWorld(testsupport::windowOf<FightWorld::Options>(s)) {
     until([&] { return menuOf(*this) && menuOf(*this)->built() && menuOf(*this)->cover() &&
                        !menuOf(*this)->cover()->isVisible; },
           300);
@@ -69,19 +59,7 @@ struct ShapedMenu : FightWorld {
     if (menu().namePicture()) r.writing.push_back(menu().namePicture().get());
     return r;
   }
-  // Every point of a grid over the visible area, its edges included, falls on `overlay`.
-  ::testing::AssertionResult coversAll(const d::Node& overlay) {
-    const d::Bounds v = visible();
-    for (int i = 0; i <= 12; ++i)
-      for (int j = 0; j <= 8; ++j) {
-        const double x = v.xMin + 0.5 + (v.width() - 1) * i / 12, y = v.yMin + 0.5 + (v.height() - 1) * j / 8;
-        auto hit = d::topmostAt(rt->stage().root(), x, y);
-        if (!hit || !hit->isInside(overlay))
-          return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") a touch reaches "
-                                               << (hit ? testsupport::nodePath(*hit) : std::string("nothing"));
-      }
-    return ::testing::AssertionSuccess();
-  }
+  ::testing::AssertionResult coversAll(const d::Node& overlay) { return testsupport::touchesLandOn(rt->stage(), overlay); }
   void shoot(const Shape& s, const std::string& what) {
     EXPECT_TRUE(rt->screenshot((testsupport::pictureDir() / (what + "_" + s.name + ".png")).string()));
   }

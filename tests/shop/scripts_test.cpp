@@ -60,16 +60,10 @@ std::string slurp(const fs::path& file) {
 // Runs the headless game; answers its output.
 std::string play(const fs::path& docs, const std::string& input, int frames) {
   const std::string cmd = "STARPUNCH_API_URL= " + testsupport::gameBinary().string() + " --headless --frames " +
-                          std::to_string(frames) + " --documents " + docs.string() + " --input " + script(input).string() +
-                          " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  EXPECT_TRUE(p);
-  if (!p) return out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << out;
-  return out;
+                          std::to_string(frames) + " --documents " + docs.string() + " --input " + script(input).string();
+  const auto run = testsupport::runCommand(cmd);
+  EXPECT_EQ(run.status, 0) << run.output;
+  return run.output;
 }
 
 }  // namespace

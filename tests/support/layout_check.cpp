@@ -334,7 +334,10 @@ class Walker {
       for (size_t j = i + 1; j < texts_.size(); ++j) overlap(texts_[i], texts_[j]);
     for (const auto& t : texts_)
       if (dynamic_cast<const d::Text*>(t.node))
-        for (const auto& p : pictures_) hides(p, t);
+        for (const auto& p : pictures_) {
+          hides(p, t);
+          if (rules_.onlyMarkedBackings) standsOn(t, p);
+        }
   }
 
  private:
@@ -358,10 +361,10 @@ class Walker {
             size + " at " + box(shared) + " (" + nodePath(*a.node) + " and " + nodePath(*b.node) + ")");
   }
 
-  // A picture drawn after a text, over its ink.
-  void hides(const Picture& p, const TextItem& t) {
-    if (p.order < t.order) return;
-    if (t.button && below(*p.node, *t.button->node)) return;
+  // Where a picture and a text's ink meet as drawn (turned boxes), unless the picture is part
+  // of the text's button or a panel or cover drawn between the two lies over the place anyway.
+  std::optional<d::Bounds> meeting(const Picture& p, const TextItem& t) const {
+    if (t.button && below(*p.node, *t.button->node)) return std::nullopt;
     const double tol = rules_.tolerance;
     d::Bounds shared;
     for (size_t i = 0; i < t.boxes.size(); ++i) {
@@ -369,15 +372,42 @@ class Walker {
       const bool drawnOver = t.boxes.size() != t.quads.size() || quadsOverlap(t.quads[i], p.quad, tol);
       if (s.valid && s.width() > tol && s.height() > tol && drawnOver) shared.merge(s);
     }
-    if (!shared.valid) return;
+    if (!shared.valid) return std::nullopt;
+    const size_t lo = std::min(p.order, t.order), hi = std::max(p.order, t.order);
+    if (t.button && t.button->order > lo && t.button->order < hi && inside(shared, t.button->bounds, 0))
+      return std::nullopt;  // the text's button face lies over the picture
     for (const auto& pl : panels_)
-      if (pl.order > t.order && pl.order < p.order && inside(shared, pl.bounds, 0)) return;
+      if (pl.order > lo && pl.order < hi && inside(shared, pl.bounds, 0)) return std::nullopt;
     for (size_t c : covers_)
-      if (c > t.order && c <= p.order) return;
+      if (c > lo && c <= hi) return std::nullopt;
+    return shared;
+  }
+
+  static std::string by(const d::Bounds& shared) {
     char size[48];
     std::snprintf(size, sizeof size, "%.1f x %.1f", shared.width(), shared.height());
+    return std::string(" by ") + size + " at " + box(shared);
+  }
+
+  // A picture drawn after a text, over its ink.
+  void hides(const Picture& p, const TextItem& t) {
+    if (p.order < t.order) return;
+    const auto shared = meeting(p, t);
+    if (!shared) return;
     problem(describe(*p.node) + " " + box(p.bounds) + " is drawn over " + describe(*t.node) + " " + box(t.all) +
-            " by " + size + " at " + box(shared) + " (" + nodePath(*p.node) + " over " + nodePath(*t.node) + ")");
+            by(*shared) + " (" + nodePath(*p.node) + " over " + nodePath(*t.node) + ")");
+  }
+
+  // A text drawn over a picture nobody marked as what it is written on.
+  void standsOn(const TextItem& t, const Picture& p) {
+    if (p.order > t.order) return;
+    for (const auto& [texts, backing] : rules_.backings)
+      if (texts && below(*t.node, *texts) && backing && below(*p.node, *backing)) return;
+    const auto shared = meeting(p, t);
+    if (!shared) return;
+    problem(describe(*t.node) + " " + box(t.all) + " is drawn over " + describe(*p.node) + " " + box(p.bounds) +
+            ", which is not what it is written on," + by(*shared) + " (" + nodePath(*t.node) + " over " +
+            nodePath(*p.node) + ")");
   }
 
   void problem(std::string s) { report_.problems.push_back(std::move(s)); }
@@ -424,6 +454,10 @@ LayoutReport checkLayout(const d::Node& root, const LayoutRules& rules) {
 
 d::Bounds visibleArea(const d::ScreenMetrics& m) {
   return {m.screenLeftX, m.screenTopY, m.screenRightX, m.screenBottomY, true};
+}
+
+bool drawnOver(const d::Node& node, const d::Bounds& b, double tolerance) {
+  return quadsOverlap(quadOf(node.localBounds(), node.contentTransform()), quadOf(b, d::Transform{}), tolerance);
 }
 
 ::testing::AssertionResult layoutFits(const d::Node& root, const LayoutRules& rules) {

@@ -9,7 +9,9 @@
 //   - a picture drawn over a text (other than the text's own button or panel),
 //   - a text drawn smaller than `minTextSize` content points,
 //   - a full-screen cover or touch shield (anything spanning the content area, at any
-//     alpha) that leaves part of the visible screen uncovered.
+//     alpha) that leaves part of the visible screen uncovered,
+//   - with `onlyMarkedBackings`: a text drawn over a picture that is neither its button, nor
+//     a panel, nor a backing marked for it (a number over a ribbon that carries a word).
 //
 // One line in a screen test, once the screen has settled (pop-ins finished):
 //
@@ -35,6 +37,9 @@
 //     drawn between the two lies over the text anyway (an alert over the menu).
 //   - Covers: leaves that span the whole content area, touch shields (alpha 0.01) included;
 //     they are overlays, so they may lie over anything, but must span `contentArea`.
+//   - Backings: on a screen whose test marks what each text is written on (`onlyMarkedBackings`),
+//     every picture under a text's ink must be its button, a panel, or a picture `backings`
+//     names for the text (or a group above it); anything else under a text runs through it.
 //   - `ignore` leaves a subtree out entirely (a turning burst that is meant to spill over);
 //     `growing` leaves out only the size of the texts in a subtree caught mid pop-in.
 // Hidden objects (themselves or an ancestor) and nearly transparent ones (under 0.02: touch
@@ -60,6 +65,10 @@ struct LayoutRules {
   // Subtrees caught mid pop-in (a number growing from nothing): their letters are not yet
   // at the size a player reads, so only their size goes unchecked.
   std::vector<const engine::display::Node*> growing{};
+  // Pictures a text may be written on besides the panels: (a text or a group of texts, the
+  // picture under them). Only read with onlyMarkedBackings.
+  std::vector<std::pair<const engine::display::Node*, const engine::display::Node*>> backings{};
+  bool onlyMarkedBackings = false;
   double panelInset = 0;  // points a text keeps inside its panel's edge (the panel's drawn frame)
   engine::display::Bounds contentArea{0, 0, 960, 640, true};  // the visible screen, see visibleArea
   double tolerance = 0.5;  // points: rounding, not layout
@@ -79,6 +88,10 @@ struct LayoutReport {
 };
 
 LayoutReport checkLayout(const engine::display::Node& root, const LayoutRules& rules = {});
+
+// Whether a node's box, turned as it is drawn, and an upright box (content points) share more
+// than `tolerance` points across: for tests that keep a picture off a part of another.
+bool drawnOver(const engine::display::Node& node, const engine::display::Bounds& box, double tolerance = 0.5);
 
 // For EXPECT_TRUE: the report as the failure message.
 ::testing::AssertionResult layoutFits(const engine::display::Node& root, const LayoutRules& rules = {});

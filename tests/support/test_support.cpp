@@ -1,7 +1,10 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <atomic>
 
@@ -38,5 +41,20 @@ std::filesystem::path buildRoot() { return STARPUNCH_BUILD_ROOT; }
 std::filesystem::path resources() { return STARPUNCH_TEST_RESOURCES; }
 std::filesystem::path gameBinary() { return STARPUNCH_BINARY; }
 std::filesystem::path sourceRoot() { return STARPUNCH_TEST_SOURCE_ROOT; }
+
+std::string CommandRun::tail(size_t chars) const {
+  return output.size() > chars ? output.substr(output.size() - chars) : output;
+}
+
+CommandRun runCommand(const std::string& command) {
+  CommandRun r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  const int raw = pclose(p);
+  r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
 
 }  // namespace testsupport

@@ -26,4 +26,13 @@ std::filesystem::path gameBinary();
 // __FILE__, which a compiler cache may rewrite to a path relative to the build folder.
 std::filesystem::path sourceRoot();
 
+// One run of a shell command, its standard error joined to its output.
+struct CommandRun {
+  int status = -1;  // the exit code; -1 when it could not start or was killed by a signal
+  std::string output;
+  // The output's last `chars` characters, enough to say why a long run failed.
+  std::string tail(size_t chars = 4000) const;
+};
+CommandRun runCommand(const std::string& command);
+
 }  // namespace testsupport

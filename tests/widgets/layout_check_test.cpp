@@ -305,3 +305,93 @@ TEST(LayoutCheck, CoversAndShieldsSpanTheVisibleScreen) {
     else EXPECT_TRUE(mentions(report, c.report)) << report.text();
   }
 }
+
+// On a screen that marks what its words are written on, a text drawn over any other picture
+// is hidden in part by what that picture carries (a number over a ribbon with a word on it).
+TEST(LayoutCheck, TextsStandOnlyOnWhatTheyAreWrittenOn) {
+  auto picture = [](Scene& s, const char* file, double w, double h, double x, double y) {
+    auto p = d::Image::create(s.w.rt->stage().textures(), file, w, h);
+    p->x = x;
+    p->y = y;
+    s.root->insert(p);
+    return p;
+  };
+  struct Case {
+    const char* what;
+    bool marking;  // the screen marks its backings
+    std::function<void(Scene&, testsupport::LayoutRules&)> build;
+    std::vector<std::string> report;  // words of one problem; empty: none
+  } cases[] = {
+      {"a number over a ribbon nobody marked", true,
+       [&](Scene& s, testsupport::LayoutRules&) {
+         picture(s, "Images/Game/banner_top_Bronze.png", 255, 105, 480, 250);
+         s.text("11", 480, 290, 80);
+       },
+       {"text \"11\"", "is drawn over picture \"banner_top_Bronze.png\"", "which is not what it is written on",
+        "root/2:Text over root/1:banner_top_Bronze.png"}},
+      {"the same where the screen marks nothing", false,
+       [&](Scene& s, testsupport::LayoutRules&) {
+         picture(s, "Images/Game/banner_top_Bronze.png", 255, 105, 480, 250);
+         s.text("11", 480, 290, 80);
+       },
+       {}},
+      {"a number on the belt marked as its backing", true,
+       [&](Scene& s, testsupport::LayoutRules& r) {
+         auto belt = picture(s, "Images/Game/banner_belt_BronzeDark.png", 284, 152, 480, 300);
+         auto count = d::Group::create();
+         s.root->insert(count);
+         s.text("11", 480, 300, 80, 0, count);
+         r.backings.push_back({count.get(), belt.get()});
+       },
+       {}},
+      {"words on a belt marked as the number's backing only", true,
+       [&](Scene& s, testsupport::LayoutRules& r) {
+         auto belt = picture(s, "Images/Game/banner_belt_BronzeDark.png", 284, 152, 480, 300);
+         auto number = s.text("11", 480, 280, 80);
+         s.text("WINS LEFT TO", 480, 340, 27);
+         r.backings.push_back({number.get(), belt.get()});
+       },
+       {"text \"WINS LEFT TO\"", "is drawn over picture \"banner_belt_BronzeDark.png\""}},
+      {"a word on a picture marked as a panel", true,
+       [&](Scene& s, testsupport::LayoutRules& r) {
+         picture(s, "Images/Milestone/blackcontiner_rewards.png", 251, 128, 480, 300);
+         s.text("PRIZES", 480, 300);
+         r.panelNames = {"blackcontiner_rewards.png"};
+       },
+       {}},
+      {"a button's label over a picture its face covers", true,
+       [&](Scene& s, testsupport::LayoutRules&) {
+         picture(s, "Images/Game/banner_top_Bronze.png", 255, 105, 480, 400);
+         FW_ButtonParams p;
+         p.defaultFile = "Images/Menu/UI_Gold_Btn.png";
+         p.width = 239;
+         p.height = 65;
+         p.label = "OK";
+         auto b = FW_Button::create(s.w.ui, p);
+         b->x = 480;
+         b->y = 400;
+         s.root->insert(b);
+       },
+       {}},
+      {"an alert's word over a dimmer over the screen's pictures", true,
+       [&](Scene& s, testsupport::LayoutRules&) {
+         picture(s, "Images/Game/banner_top_Bronze.png", 255, 105, 480, 300);
+         auto dim = d::Rect::create(960, 640);
+         dim->anchorX = dim->anchorY = 0;
+         dim->alpha = 0.6;
+         s.root->insert(dim);
+         s.text("ALERT", 480, 300);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    testsupport::LayoutRules rules;
+    rules.onlyMarkedBackings = c.marking;
+    c.build(s, rules);
+    auto report = s.check(rules);
+    if (c.report.empty()) EXPECT_TRUE(report.ok()) << report.text();
+    else EXPECT_TRUE(mentions(report, c.report)) << report.text();
+  }
+}
