@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "AI/AI_Types.h"
+#include "controls/joystick.h"
+#include "controls/overlay_game_control.h"
+#include "controls/overlay_game_info.h"
 #include "AI/ai_eniac.h"
 #include "FW_Modules/FW_Constants.h"
 #include "FW_Modules/FW_Globals.h"
@@ -20,11 +24,14 @@
 #include "career/charProgressManager.h"
 #include "engine/app/runtime.h"
 #include "engine/core/log.h"
+#include "engine/display/renderer.h"
+#include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/system/settings.h"
 #include "fight/game.h"
 #include "fight/scene_game.h"
+#include "paired_renderer.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +46,8 @@ fs::path scratchRoot() {
 
 struct FightOptions {
   bool endlessHealth = true;
+  // The renderer the headless game draws on; unset: the runtime's own.
+  std::function<std::unique_ptr<engine::display::Renderer>()> renderer;
 };
 
 struct FightRun {
@@ -48,7 +57,7 @@ struct FightRun {
   fight::game* g = nullptr;
   std::shared_ptr<ai_eniac::MatchAI> ai;  // side 1's; side 2 is the match's own computer
 
-  explicit FightRun(FightOptions f = {}) {
+  explicit FightRun(const FightOptions& f = {}) {
     docs = scratchRoot() / ("starpunch_fight_bench_" + std::to_string(::getpid()));
     fs::remove_all(docs);
     engine::app::LaunchOptions o;
@@ -56,7 +65,7 @@ struct FightRun {
     o.documents = (docs / "docs").string();
     o.resources = STARPUNCH_BENCH_RESOURCES;
     o.seed = 17;
-    rt = std::make_unique<engine::app::Runtime>(o, true);
+    rt = std::make_unique<engine::app::Runtime>(o, true, f.renderer ? f.renderer() : nullptr);
     rt->settings = std::make_shared<engine::Settings>(engine::Settings::defaults());
     rt->settings->set("API_URL", "");
     hub = FW_Startup::launch(*rt);
@@ -127,6 +136,83 @@ void BM_FightFrame_SoftwareDrawing(benchmark::State& state) { run(state, true); 
 BENCHMARK(BM_FightFrame_Logic)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightFrame_SoftwareDrawing)->Unit(benchmark::kMicrosecond);
 
+// The drawn frame paired in one run: each iteration plays one frame and draws it on today's
+// software renderer and on the earlier one, with the touch areas' faint fills of then (the
+// stick's touch disc, the control zone, the top bar's shield, the corner squares). The
+// iteration's time is today's draw; the counters give both sides' mean and median draw and
+// their ratio (today / earlier). The first frames are also drawn on the earlier renderer
+// without the faint fills: today's frame must be that one byte for byte, or the run fails.
+void BM_FightFrameDrawnPaired(benchmark::State& state) {
+  engine::setLogSink([](std::string_view, std::string_view) {});
+  {
+    benchpair::PairedRenderer* paired = nullptr;
+    FightOptions options;
+    options.renderer = [&paired]() -> std::unique_ptr<engine::display::Renderer> {
+      auto r = std::make_unique<benchpair::PairedRenderer>(960, 640);
+      if (!r->ok()) return nullptr;
+      paired = r.get();
+      return r;
+    };
+    FightRun fight(options);
+    auto pad = fight.g->controls();
+    auto bar = fight.g->topBar();
+    if (!paired || !pad || !bar || !pad->stick()) {
+      state.SkipWithError("no paired renderer or no fight controls");
+      engine::resetLogSink();
+      return;
+    }
+    using engine::display::Color;
+    std::vector<std::pair<std::shared_ptr<engine::display::Node>, Color>> faint = {
+        {pad->stick()->joystickTouch, {1, 1, 1, 0.01}}, {pad->zone(), {1, 1, 1, 1}}, {bar->shield(), {0, 0, 0, 1}}};
+    for (const auto& square : fight.g->cornerSquares()) faint.push_back({square, {0, 0, 0, 1}});
+    auto& stage = fight.rt->stage();
+    auto drawn = [&](bool earlier, bool faintFills) {
+      std::vector<Color> kept;
+      if (faintFills)
+        for (auto& [node, fill] : faint) kept.push_back(std::exchange(node->fill, fill));
+      paired->useEarlier = earlier;
+      const auto t0 = std::chrono::steady_clock::now();
+      stage.render();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (faintFills)
+        for (size_t i = 0; i < faint.size(); ++i) faint[i].first->fill = kept[i];
+      return ms;
+    };
+    std::vector<double> now, earlier;
+    int checked = 0, differing = 0;
+    for (auto _ : state) {
+      fight.rt->tick();
+      if (checked < 5) {
+        engine::display::PixelBuffer a, b;
+        drawn(false, false);
+        const bool readA = paired->readPixels({0, 0, 960, 640}, a);
+        drawn(true, false);
+        const bool readB = paired->readPixels({0, 0, 960, 640}, b);
+        differing += !readA || !readB || a.argb != b.argb;
+        ++checked;
+      }
+      now.push_back(drawn(false, false));
+      earlier.push_back(drawn(true, true));
+      state.SetIterationTime(now.back() / 1000);
+    }
+    paired->useEarlier = false;
+    if (differing > 0) state.SkipWithError("today's frame is not the earlier renderer's without the faint fills");
+    auto summary = [&](std::vector<double> v, const std::string& side) {
+      double mean = 0;
+      for (double x : v) mean += x;
+      mean /= double(std::max<size_t>(v.size(), 1));
+      std::sort(v.begin(), v.end());
+      state.counters[side + "_ms"] = mean;
+      state.counters[side + "_median_ms"] = v.empty() ? 0 : v[v.size() / 2];
+      return mean;
+    };
+    const double a = summary(now, "today"), b = summary(earlier, "earlier");
+    state.counters["ratio"] = a / std::max(b, 1e-9);
+  }
+  engine::resetLogSink();
+}
+BENCHMARK(BM_FightFrameDrawnPaired)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // A whole match, the computer on both sides, from its first countdown frame to the results
 // screen (the summary), as a headless run plays it: wall time against the match's game time.
 void BM_WholeMatchComputerAgainstComputer(benchmark::State& state) {
@@ -135,7 +221,7 @@ void BM_WholeMatchComputerAgainstComputer(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FightRun fight(FightOptions{.endlessHealth = false});
+    FightRun fight(FightOptions{.endlessHealth = false, .renderer = nullptr});
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     // 20 minutes of play at most: a match that never ends is reported as what it costs.

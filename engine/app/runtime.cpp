@@ -73,7 +73,9 @@ struct Runtime::Impl {
   bool releaseAfterFrame = false;  // a scene went during this frame
 };
 
-Runtime::Runtime(LaunchOptions options, bool manualClock)
+Runtime::Runtime(LaunchOptions options, bool manualClock) : Runtime(std::move(options), manualClock, nullptr) {}
+
+Runtime::Runtime(LaunchOptions options, bool manualClock, std::unique_ptr<display::Renderer> renderer)
     : options_(std::move(options)),
       clock_(options_.headless || manualClock ? std::unique_ptr<Clock>(new ManualClock())
                                               : std::unique_ptr<Clock>(new RealClock())),
@@ -89,7 +91,7 @@ Runtime::Runtime(LaunchOptions options, bool manualClock)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   impl_->sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   if (!impl_->sdlEvents) log("no SDL events:", SDL_GetError());
-  makeStage();
+  makeStage(std::move(renderer));
 }
 
 Runtime::~Runtime() {
@@ -505,10 +507,12 @@ std::optional<input::Point> backControlPoint(const display::NodePtr& root) {
 
 }  // namespace
 
-void Runtime::makeStage() {
+void Runtime::makeStage(std::unique_ptr<display::Renderer> given) {
   const auto resources = files().folder(Folder::Resources);
   std::unique_ptr<display::Renderer> renderer;
-  if (!options_.headless) {
+  if (options_.headless) {
+    renderer = std::move(given);
+  } else {
     display::WindowOptions w;
     w.width = options_.windowW;
     w.height = options_.windowH;

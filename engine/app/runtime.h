@@ -42,7 +42,7 @@ class Dialogs;
 namespace audio { class AudioEngine; }
 namespace net { class HttpClient; }
 namespace services { class Services; }
-namespace display { class Stage; }
+namespace display { class Stage; class Renderer; }
 namespace tween { class Transitions; }
 namespace scene { class SceneManager; }
 namespace input { class TouchRouter; class KeyMap; }
@@ -60,6 +60,9 @@ class Runtime {
  public:
   // Headless options (or manualClock true) run on a ManualClock; otherwise the real clock.
   explicit Runtime(LaunchOptions options, bool manualClock = false);
+  // The same, headless frames drawn on `renderer` rather than on a software renderer of the
+  // window's size (benchmarks that draw one game two ways).
+  Runtime(LaunchOptions options, bool manualClock, std::unique_ptr<display::Renderer> renderer);
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -138,7 +141,7 @@ class Runtime {
   struct Impl;
   void pollEvents();
   void handleSdlEvent(const void* sdlEvent);
-  void makeStage();
+  void makeStage(std::unique_ptr<display::Renderer> given);
   void stepTransitions();
   void draw();
   void dispatchExit();

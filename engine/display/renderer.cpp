@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/display/png_file.h"
@@ -143,22 +144,52 @@ std::optional<std::string> encodePng(const PixelView& px) {
 
 namespace {
 
+std::atomic<uint64_t> nextTextureId{1};
+
 class SdlTexture final : public Texture {
  public:
-  SdlTexture(SDL_Texture* t, int w, int h, bool opaque, std::weak_ptr<void> alive)
-      : Texture(w, h), tex_(t), opaque_(opaque), alive_(std::move(alive)) {}
+  SdlTexture(SDL_Texture* t, SDL_Surface* texels, int w, int h, bool opaque, std::weak_ptr<void> alive)
+      : Texture(w, h), tex_(t), texels_(texels), opaque_(opaque), alive_(std::move(alive)) {}
   ~SdlTexture() override {
     // The renderer frees its textures itself when it goes first.
     if (!alive_.expired()) SDL_DestroyTexture(tex_);
+    if (texels_) SDL_FreeSurface(texels_);  // a view: the pixels are the texture's
   }
   SDL_Texture* sdl() const { return tex_; }
+  // A surface over the texture's own pixels (software renderers only), or null.
+  SDL_Surface* texels() const { return texels_; }
   // Every texel at full alpha: blending it untinted gives what a plain copy gives.
   bool opaque() const { return opaque_; }
+  // Never reused, unlike the address: what a kept stretch of this picture is filed under.
+  uint64_t id() const { return id_; }
 
  private:
   SDL_Texture* tex_;
+  SDL_Surface* texels_;
   bool opaque_;
+  uint64_t id_ = nextTextureId++;
   std::weak_ptr<void> alive_;
+};
+
+// A picture stretched to a size, kept while frames keep drawing it at that size.
+struct StretchKey {
+  uint64_t texture;
+  int x, y, w, h;     // the part of the picture
+  int toW, toH;       // the size it is stretched to
+  bool operator==(const StretchKey&) const = default;
+};
+
+struct StretchKeyHash {
+  size_t operator()(const StretchKey& k) const {
+    uint64_t h = k.texture * 0x9e3779b97f4a7c15ull;
+    for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH}) h = (h ^ uint32_t(v)) * 0x100000001b3ull;
+    return size_t(h ^ (h >> 29));
+  }
+};
+
+struct Stretched {
+  SDL_Surface* pixels = nullptr;
+  uint64_t lastFrame = 0;
 };
 
 class SdlRenderer final : public Renderer {
@@ -168,6 +199,7 @@ class SdlRenderer final : public Renderer {
     SDL_GetRendererOutputSize(ren_, &w_, &h_);
   }
   ~SdlRenderer() override {
+    for (auto& [key, kept] : stretched_) SDL_FreeSurface(kept.pixels);
     alive_.reset();
     SDL_DestroyRenderer(ren_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -201,6 +233,15 @@ class SdlRenderer final : public Renderer {
 
   void beginFrame(Color clear) override {
     counts_ = {};
+    // Stretches the last frame did not draw are let go: a picture whose size changes every
+    // frame keeps at most two.
+    ++frame_;
+    std::erase_if(stretched_, [&](auto& entry) {
+      if (entry.second.lastFrame + 1 >= frame_) return false;
+      SDL_FreeSurface(entry.second.pixels);
+      return true;
+    });
+    clip_.reset();
     SDL_RenderSetClipRect(ren_, nullptr);
     SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(ren_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
@@ -209,12 +250,14 @@ class SdlRenderer final : public Renderer {
 
   void setClip(const std::optional<PixelRect>& clip) override {
     if (!clip) {
+      clip_.reset();
       SDL_RenderSetClipRect(ren_, nullptr);
       return;
     }
     SDL_Rect r{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
     // SDL treats an empty clip rect as "no clip"; a 1x1 rect far off-screen clips everything.
     if (r.w == 0 || r.h == 0) r = SDL_Rect{-10, -10, 1, 1};
+    clip_ = r;
     SDL_RenderSetClipRect(ren_, &r);
   }
 
@@ -228,7 +271,7 @@ class SdlRenderer final : public Renderer {
     UprightQuad box;
     const QuadShape shape = quad ? quadShape(vertices, picture != nullptr, box) : QuadShape::Other;
     if (shape == QuadShape::Upright && blend == BlendMode::Normal && paths_ == QuadPaths::Fast) {
-      if (picture) copy(picture, sdlTexture->opaque(), box, c);
+      if (picture) copy(*sdlTexture, box, c);
       else fill(box, c);
       return;
     }
@@ -278,6 +321,7 @@ class SdlRenderer final : public Renderer {
     out.width = r.w;
     out.height = r.h;
     out.argb.assign(size_t(r.w) * size_t(r.h), 0);
+    clip_.reset();
     SDL_RenderSetClipRect(ren_, nullptr);
     if (SDL_RenderReadPixels(ren_, &r, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), r.w * 4) != 0) {
       displayLog()("read-back failed:", SDL_GetError());
@@ -311,18 +355,22 @@ class SdlRenderer final : public Renderer {
   }
 
   // An upright picture: one copy, mirrored by flips, tinted by the texture's modulation.
-  void copy(SDL_Texture* tex, bool opaque, const UprightQuad& box, SDL_Color c) {
+  void copy(const SdlTexture& texture, const UprightQuad& box, SDL_Color c) {
+    SDL_Texture* tex = texture.sdl();
     auto [x, w] = pixelSpan(box.left, box.right);
     auto [y, h] = pixelSpan(box.top, box.bottom);
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    auto [sx, sw] = texelSpan(box.uLeft, box.uRight, tw);
-    auto [sy, sh] = texelSpan(box.vTop, box.vBottom, th);
+    auto [sx, sw] = texelSpan(box.uLeft, box.uRight, texture.width());
+    auto [sy, sh] = texelSpan(box.vTop, box.vBottom, texture.height());
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
     const SDL_Rect s{sx, sy, sw, sh}, d{x, y, w, h};
     const int flip = (box.uLeft > box.uRight ? SDL_FLIP_HORIZONTAL : 0) | (box.vTop > box.vBottom ? SDL_FLIP_VERTICAL : 0);
+    const SDL_BlendMode mode = texture.opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (!flip && stretchedCopy(texture, s, d, c, mode)) {
+      ++counts_.copies;
+      return;
+    }
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, mode);
     if (tinted) {
       SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(tex, c.a);
@@ -337,14 +385,82 @@ class SdlRenderer final : public Renderer {
     }
   }
 
+  // A scaled, unmirrored copy drawn as SDL's software renderer draws it: the part of the
+  // picture stretched (linear) to the destination's size, then blitted with the tint, alpha
+  // and blending. The stretch is kept, so a picture drawn at one size frame after frame is
+  // stretched once. False where SDL would clip the stretch itself (a destination inside the
+  // output but across the clip), or where this is no surface renderer: SDL draws those.
+  bool stretchedCopy(const SdlTexture& texture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c,
+                     SDL_BlendMode mode) {
+    SDL_Surface* texels = texture.texels();
+    if (!surface_ || !texels || (s.w == d.w && s.h == d.h)) return false;
+    if (s.x < 0 || s.y < 0 || s.x + s.w > texels->w || s.y + s.h > texels->h) return false;
+    if (std::max({s.w, s.h, d.w, d.h}) > 0xffff) return false;
+    SDL_Rect clip{0, 0, w_, h_}, shown;
+    if (clip_ && !SDL_IntersectRect(&*clip_, &clip, &clip)) return true;  // nothing shows
+    if (!SDL_IntersectRect(&clip, &d, &shown)) return true;
+    const bool acrossOutput = d.x < 0 || d.y < 0 || d.x + d.w > w_ || d.y + d.h > h_;
+    // Across the output's edge SDL stretches the whole picture and clips the blit, as here.
+    if (!acrossOutput && !SDL_RectEquals(&shown, &d)) return false;
+    SDL_Surface* px = stretch(texture, s, d.w, d.h);
+    if (!px) return false;
+    SDL_SetSurfaceColorMod(px, c.r, c.g, c.b);
+    SDL_SetSurfaceAlphaMod(px, c.a);
+    SDL_SetSurfaceBlendMode(px, mode);
+    SDL_RenderFlush(ren_);
+    SDL_SetClipRect(surface_, &clip);  // SDL sets its own again before its next draw
+    SDL_Rect at = d;
+    return SDL_BlitSurface(px, nullptr, surface_, &at) == 0;
+  }
+
+  SDL_Surface* stretch(const SdlTexture& texture, const SDL_Rect& s, int w, int h) {
+    const StretchKey key{texture.id(), s.x, s.y, s.w, s.h, w, h};
+    if (auto it = stretched_.find(key); it != stretched_.end()) {
+      it->second.lastFrame = frame_;
+      return it->second.pixels;
+    }
+    SDL_Surface* texels = texture.texels();
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!px) return nullptr;
+    // The stretch takes the texels as they are: no tint, no blending.
+    SDL_SetSurfaceColorMod(texels, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(texels, 255);
+    SDL_SetSurfaceBlendMode(texels, SDL_BLENDMODE_NONE);
+    if (SDL_SoftStretchLinear(texels, &s, px, nullptr) != 0) {
+      SDL_FreeSurface(px);
+      return nullptr;
+    }
+    stretched_.emplace(key, Stretched{px, frame_});
+    return px;
+  }
+
   std::shared_ptr<Texture> fromSurface(SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(ren_, s);
+    SDL_Texture* t = nullptr;
+    SDL_Surface* texels = nullptr;
+    if (surface_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s)) {
+      // Streaming, so that the stretched copies can read the texture's own pixels; drawn
+      // alike to the static texture SDL_CreateTextureFromSurface would make.
+      t = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) == 0 && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        texels = SDL_CreateRGBSurfaceWithFormatFrom(pixels, s->w, s->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_UnlockTexture(t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      }
+      if (t && !texels) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+      }
+    } else {
+      t = SDL_CreateTextureFromSurface(ren_, s);
+    }
     if (!t) {
       displayLog()("texture creation failed:", SDL_GetError());
       return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, s->w, s->h, allOpaque(s), std::weak_ptr<void>(alive_));
+    return std::make_shared<SdlTexture>(t, texels, s->w, s->h, allOpaque(s), std::weak_ptr<void>(alive_));
   }
 
   SDL_Texture* white() {
@@ -365,6 +481,9 @@ class SdlRenderer final : public Renderer {
   int w_ = 0, h_ = 0;
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   std::vector<SDL_Vertex> verts_;
+  std::optional<SDL_Rect> clip_;  // as last handed to SDL
+  uint64_t frame_ = 0;
+  std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
 };
 
 class NullTexture final : public Texture {

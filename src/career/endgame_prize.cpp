@@ -108,11 +108,11 @@ std::shared_ptr<endgame_prize> endgame_prize::create(const FW_UIContext& ui, Par
                                   cp::kShopWeaponSize.w, cp::kShopWeaponSize.h);
       pic->xScale = pic->yScale = kWeaponScale;
       pic->x = w / 2;
-      // The badge sits inside the picture's lower right corner, so three items fit the panel
-      // and the picture's name at its top stays clear.
+      // The badge sits inside the picture's upper right corner, so three items fit the panel;
+      // the picture writes its name in its middle band, clear of it.
       auto badge = d::Group::create();
       badge->x = w - cp::kBadgeSize.w * kBadgeScale / 2;
-      badge->y = h / 2 - cp::kBadgeSize.h * kBadgeScale / 2;
+      badge->y = -h / 2 + cp::kBadgeSize.h * kBadgeScale / 2;
       auto red = d::Image::create(*ui.textures, cp::kBadge, cp::kBadgeSize.w, cp::kBadgeSize.h);
       red->xScale = red->yScale = kBadgeScale;
       badge->insert(red);

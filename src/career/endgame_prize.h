@@ -1,7 +1,7 @@
 #pragma once
 // The prize card: a small dark panel with a title, a coloured ribbon and, on it, one row of
-// prize items (a weapon picture with a count badge, or the street-credit icon with a short
-// amount). The results and championship screens announce a won match's and a belt's prizes
+// prize items (a weapon picture with its name over it and a count badge, or the street-credit
+// icon with a short amount). The results and championship screens announce a won match's and a belt's prizes
 // with a sequence of these, one card at a time: make it, play the flip sound, show(shine,
 // from), hold it, hide(true), and make the next one 200 ms after the hide began.
 //

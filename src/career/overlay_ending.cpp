@@ -33,7 +33,9 @@ constexpr double kPageSize = 45, kPageInset = 26, kLineGap = 1.25;
 constexpr double kButtonsY = 598, kButtonSide = 98;  // SHARE left of the column's centre, the others right
 constexpr double kShareScale = 0.85;
 constexpr double kNameMargin = 16;
-constexpr double kCardX = 150, kCardY = 540, kCardRise = 200;
+// The card stands on the bottom edge as the fighter's picture does, so that on a taller screen
+// it keeps clear of the name across the picture.
+constexpr double kCardX = 150, kCardAboveBottom = 100, kCardRise = 200;
 constexpr double kBob = 10;
 
 // The sequence, ms from the screen's creation (each step from the one before).
@@ -359,9 +361,10 @@ void overlay_ending::flashGone() {
 void overlay_ending::nextCard() {
   if (cardIndex_ >= 2) return;
   ++cardIndex_;
+  const double cardY = ui_.hub->constants.ScreenBottomY - kCardAboveBottom;
   endgame_prize::Params p;
   p.x = kCardX;
-  p.y = kCardY;
+  p.y = cardY;
   p.character = character_;
   if (cardIndex_ == 1) {
     p.text = "YOU'VE EARNED";
@@ -374,7 +377,7 @@ void overlay_ending::nextCard() {
   }
   auto card = endgame_prize::create(ui_, p);
   if (auto* audio = audioOf(ui_)) audio->loadPlaySFX(FW_Audio::LOAD_FLIP);
-  card->show(true, endgame_prize::Point{kCardX, kCardY + kCardRise});
+  card->show(true, endgame_prize::Point{kCardX, cardY + kCardRise});
   insert(card);
   card_ = card;
   // A 10 ms step 1500 ms on: the card leaves; the next one comes 200 ms after.

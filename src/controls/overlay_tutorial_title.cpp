@@ -13,9 +13,9 @@ namespace pics = controls_pictures;
 
 namespace {
 constexpr double kTextBelowTop = 30, kNextBelowTop = 100;
-// Next stands under the band's left end: under its right end stand the Special button and the
-// right thumb, and a second press of Special would pass the next step unseen.
-constexpr double kNextFromLeft = 96;
+// Next stands under the band's middle: under its right end stand the Special button and the
+// right thumb (a second press of Special would pass the next step unseen), under its left end
+// the stick's touch disc, which reaches up to the band in play.
 constexpr double kTextMargin = 20;  // a line keeps this far from the screen's sides
 }
 
@@ -45,7 +45,7 @@ std::shared_ptr<overlay_tutorial_title> overlay_tutorial_title::create(const FW_
     if (auto self = weak.lock()) self->pressNext();
   });
   if (b->next_) {
-    b->next_->x = k.ScreenLeftX + kNextFromLeft;
+    b->next_->x = k.ScreenCenterX;
     b->next_->y = b->bandTop_ + kNextBelowTop;
     b->next_->isVisible = false;
     b->insert(b->next_);

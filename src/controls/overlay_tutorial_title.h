@@ -1,7 +1,7 @@
 #pragma once
 // `overlay_tutorial_title`: the instruction banner. Two dark strips slide in from the screen's
 // edges and meet in a band across the upper part of the screen, an instruction line fades in
-// on it and, in some tutorial fights, a Next button pops in under the band's left end.
+// on it and, in some tutorial fights, a Next button pops in under the band's middle.
 //
 // What its callers do:
 //   the fight    once per visit: create({OnSkipPressed}); for each tutorial step

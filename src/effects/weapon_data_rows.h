@@ -72,7 +72,7 @@ inline constexpr std::array<WeaponRow, 66> WEAPONS{{
     {48, "Quill Pen", "QUILL PEN", "weapon_QuillPen", 3, "", false, 0, -90},
     {49, "Katana", "KATANA", "weapon_Katana", 6, "sword", false, 3, 0},
     {50, "Bubble Pipe", "PIPE", "", -1, "", false, 0, 0},
-    {51, "Fire Extinguisher", "EXTINGUISH", "weapon_FireExtinguisher", 5, "fireex", true, 0, 0},
+    {51, "Fire Extinguisher", "FIRE EXT.", "weapon_FireExtinguisher", 5, "fireex", true, 0, 0},
     {52, "Guitar", "GUITAR", "weapon_Guitar", 4, "", false, 3, 0},
     {53, "Cactus", "CACTUS", "", -1, "", false, 0, 0},
     {54, "Spatula", "SPATULA", "", -1, "", false, 0, 0},

@@ -25,6 +25,7 @@ const engine::TaggedLog kLog("overlay_loading");
 // title line above the message line over the picture's lower part.
 constexpr double kPictureY = -30, kTitleY = 90, kMessageY = 200;
 constexpr double kMessageBandH = 110, kTextSize = 45, kWrap = 0.9;
+constexpr double kWordInset = 10;
 constexpr const char* kDots[] = {"LOADING.", "LOADING..", "LOADING...", "LOADING"};
 
 }  // namespace
@@ -55,12 +56,15 @@ void overlay_loading::build() {
   picture_->x = CX;
   picture_->y = CY + kPictureY;
   insert(picture_);
-  // 3. The word, at the top right.
+  // 3. The word, at the bottom right: the picture reaches almost to the top of a 640-point
+  // screen, so at the top right the word lay over its corner. Its letters end kWordInset
+  // above the bottom, under the message band.
   loading_ = FW_makeText(ui_, "LOADING", std::string(FW_Constants::DEFAULT_FONT), 65);
   loading_->setFillColor(1, 1, 1);
   loading_->anchorX = 1;
   loading_->x = k.ScreenRightX - 20;
-  loading_->y = k.ScreenTopY + 20 + loading_->height() / 2;
+  const auto ink = loading_->lineInkBoxes();
+  loading_->y = k.ScreenBottomY - kWordInset - (ink.empty() ? loading_->height() / 2 : ink.front().yMax);
   insert(loading_);
   // 5. The bands, then 4. the lines over them.
   auto line = [&](double y) {

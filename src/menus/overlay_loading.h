@@ -64,6 +64,7 @@ class overlay_loading : public engine::display::Group {
   const std::shared_ptr<engine::display::Rect>& titleBand() const { return titleBand_; }
   const std::shared_ptr<engine::display::Rect>& messageBand() const { return messageBand_; }
   const std::shared_ptr<engine::display::Image>& background() const { return background_; }
+  const std::shared_ptr<engine::display::Image>& boardPicture() const { return picture_; }
   const std::vector<std::shared_ptr<engine::display::Image>>& sponsoredPictures() const { return sponsored_; }
   bool finished() const { return finished_; }
 

@@ -27,9 +27,13 @@ const engine::TaggedLog kLog("overlay_coin_store");
 constexpr const char* kCardTag = "card";
 constexpr const char* kTurnTag = "rotatoTransition";
 
-// The card at rest and the colour of every text on it.
+// The card at rest and the colour of every text on it: white, since a light grey read
+// poorly on the face's purple and its red ribbon.
 constexpr double kRestScale = 0.35, kRestRotation = 10;
-constexpr d::Color kInk{0.671, 0.671, 0.671, 1};
+constexpr d::Color kInk{1, 1, 1, 1};
+// The revealed items' grid starts this far in from the face's right edge, so the count
+// beside the last picture stays inside the face's frame.
+constexpr double kGridRightInset = 120;
 // The face's size when its atlas cannot be read (the frame's own size).
 constexpr double kFaceW = 772, kFaceH = 500;
 constexpr double kAmountSize = 120, kItemTextSize = 40, kLivesSize = 50;
@@ -290,7 +294,7 @@ overlay_coin_store::Layout overlay_coin_store::LayOutRevealItems(std::vector<Gif
                                                                  int total, bool atOnce) {
   const double w = card_.face ? card_.face->width() : kFaceW, h = card_.face ? card_.face->height() : kFaceH;
   // The grid fills from the card's lower right leftwards, then a row up.
-  const double x0 = w / 2 - 90, y0 = h / 2 - 70;
+  const double x0 = w / 2 - kGridRightInset, y0 = h / 2 - 70;
   for (auto* item : items) {
     double x = x0 - at.column, y = y0 - at.row;
     if (x <= -w / 2) {

@@ -30,6 +30,9 @@ constexpr double kFightY = 185;       // FIGHT, under the lifted row
 constexpr double kCloseInset = 45;    // the close button's centre in from the face's corner
 constexpr double kLineSize = 40;
 constexpr double kNameScale = 0.85;
+// The name pictures are drawn in the fighter's own colour for the dark screens; on the cream
+// face and the light burst that colour is darkened, hue kept, so the letters stand out.
+constexpr double kNameShade = 0.4;
 constexpr double kBurstScale = 2.5, kBurstAlpha = 0.9;
 constexpr int64_t kBurstTurnMs = 15000;
 constexpr double kRowGap = 2;
@@ -108,6 +111,7 @@ std::shared_ptr<overlay_supportyourcharacter> overlay_supportyourcharacter::crea
   if (auto name = character_data::GetCharName(who)) {
     if (auto img = FW_pictureNode(ui, *name)) {
       img->xScale = img->yScale = kNameScale;
+      img->setFillColor(kNameShade, kNameShade, kNameShade);
       img->x = kColumnX;
       img->y = kNameY;
       img->name = "character name";

@@ -3,6 +3,7 @@
 #include "career/endgame_prize.h"
 #include "effects/weapon_data.h"
 #include "support/log_capture.h"
+#include "support/painted_ink.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -140,7 +141,7 @@ TEST(PrizeCard, AllCardsShareOneTag) {
 }
 
 // Each weapon is named in words a player can read (the picture's own label is too small at
-// the card's scale), and its count badge keeps to the picture's lower half, off that label.
+// the card's scale), and its count badge keeps off the name the picture writes.
 TEST(PrizeCard, EachWeaponIsNamedReadablyAndItsBadgeKeepsOffThePicturesLabel) {
   const std::string who = "VOLKARD";
   for (const std::vector<Entry>& list : std::vector<std::vector<Entry>>{{{5, 2}}, {{1, 1}, {6, 3}}}) {
@@ -159,8 +160,15 @@ TEST(PrizeCard, EachWeaponIsNamedReadablyAndItsBadgeKeepsOffThePicturesLabel) {
         if (auto* t = dynamic_cast<const engine::display::Text*>(c.get())) named = t->text();
       EXPECT_EQ(named, weapon_data::getWeaponForChar(who, list[i]._type)->EQUIP_DISPLAY_NAME);
       const auto badge = item.child(1)->contentBounds();
-      EXPECT_GE(badge.yMin, (picture.yMin + picture.yMax) / 2) << "the badge on the picture's lower half";
       EXPECT_LE(badge.xMax, picture.xMax + 0.5);
+      const auto painted = testsupport::paintedOnScreen(
+          weapon_data::shopPicturePath(weapon_data::getWeaponForChar(who, list[i]._type)->FRAME_INDEX), *item.child(0));
+      EXPECT_FALSE(painted.empty()) << "the picture writes its name";
+      for (const auto& [word, ink] : painted) {
+        const auto shared = badge.intersect({ink.x0, ink.y0, ink.x1, ink.y1, true});
+        EXPECT_FALSE(shared.valid && shared.width() > 0.5 && shared.height() > 0.5)
+            << "the badge lies over \"" << word << "\" by " << shared.width() << " x " << shared.height();
+      }
     }
     w.frames();
     testsupport::LayoutRules rules;

@@ -1,11 +1,16 @@
-// The top bar: health and rage bars, the health number, the weapon slots and their gates,
-// the pause button, the pulses and the slides.
+// The top bar: health and rage bars, the health number, the weapon slots (their names read
+// whole) and their gates, the pause button, the pulses and the slides.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "controls/hud_common.h"
 #include "controls/overlay_game_info.h"
 #include "effects/weapon_data.h"
+#include "fighter/character_data.h"
+#include "support/layout_check.h"
 #include "support/log_capture.h"
+#include "support/painted_ink.h"
 #include "widgets/ui_fixture.h"
 
 namespace {
@@ -308,6 +313,52 @@ TEST(TopBar, AvatarsAndTheirReplacement) {
   EXPECT_EQ(w.bar->child(w.bar->numChildren() - 1), w.bar->side(2).avatar) << "drawn in front of all";
   w.bar->SetCharIcon(1, "NOBODY");
   EXPECT_FALSE(w.bar->side(1).avatar) << "an unknown id has no avatar (logged)";
+}
+
+// Every fighter's six slots write their weapon's short name whole, inside the slot and no
+// smaller than a player reads, as the bar draws them (at the slot's scale).
+TEST(TopBar, EverySlotWritesItsWeaponsNameWholeAndReadable) {
+  UiWorld w;
+  w.hub.platform.runtime = w.rt.get();
+  w.hub.saveFile.weapondata.resize(weapon_data::WEAPONS().size(), 1);
+  const double readable = testsupport::LayoutRules{}.minTextSize;
+  for (const auto& who : character_data::CHARACTER_SELECT_LIST()) {
+    overlay_game_info::Options o;
+    o.player = {who, "ZORBO"};
+    o.health = {1000, 1000};
+    auto bar = overlay_game_info::create(w.ui, o);
+    w.rt->stage().root()->insert(bar);
+    bar->show(false);
+    bar->ShowWeaponsGroup();
+    w.run(1000);
+    const auto weapons = weapon_data::getWeaponsForChar(who);
+    ASSERT_EQ(bar->slots().size(), weapons.size()) << who;
+    for (size_t i = 0; i < weapons.size(); ++i) {
+      const auto& weapon = *weapons[i];
+      SCOPED_TRACE(who + ", slot " + std::to_string(i + 1) + ": " + weapon.NAME);
+      const auto& picture = *bar->slots()[i].button->normalImage();
+      const auto words = testsupport::paintedOnScreen(weapon_data::dropPicturePath(weapon.FRAME_INDEX), picture);
+      ASSERT_FALSE(words.empty()) << "the slot writes no name";
+      // Its lines from the top down make the name (a line break stands for a blank or none).
+      std::vector<std::pair<double, std::string>> lines;
+      for (const auto& [word, ink] : words) lines.push_back({ink.y0, word});
+      std::sort(lines.begin(), lines.end());
+      std::string written, wanted;
+      for (const auto& l : lines) written += l.second;
+      for (char c : weapon.EQUIP_DISPLAY_NAME)
+        if (c != ' ') wanted += c;
+      std::erase(written, ' ');
+      EXPECT_EQ(written, wanted);
+      const auto box = picture.contentBounds();
+      for (const auto& [word, ink] : words) {
+        EXPECT_GE(ink.size, readable) << "\"" << word << "\"";
+        EXPECT_TRUE(ink.x0 >= box.xMin && ink.x1 <= box.xMax && ink.y0 >= box.yMin && ink.y1 <= box.yMax)
+            << "\"" << word << "\" at " << ink.x0 << ", " << ink.y0 << " .. " << ink.x1 << ", " << ink.y1
+            << " leaves the slot " << box.xMin << ", " << box.yMin << " .. " << box.xMax << ", " << box.yMax;
+      }
+    }
+    bar->clean();
+  }
 }
 
 }  // namespace

@@ -115,7 +115,10 @@ TEST(EveryShape, TheResultsCoverTheFightWhole) {
       ASSERT_TRUE(flowtest::finish(w, g, winner));
       auto results = g.registry.get<overlay_game_over>(fight::keys::overlay_game_over_OBJ);
       ASSERT_TRUE(results);
-      w.frames(winner == 1 ? 330 : 200);  // a win: the first prize card is up
+      if (winner == 1) {
+        ASSERT_TRUE(w.until([&] { return results->prizeCard() != nullptr; }, 900));
+      }
+      w.frames(winner == 1 ? 20 : 200);  // a win: the first prize card landed; a loss: settled
       auto rules = screenrules::results(*results);
       const auto fight = w.fightRules(g);
       rules.contentArea = fight.contentArea;
@@ -128,7 +131,7 @@ TEST(EveryShape, TheResultsCoverTheFightWhole) {
   }
 }
 
-// The championship after the twelfth win, on its first page with the prize card up.
+// The championship after the twelfth win, on its first page with the first prize card up.
 TEST(EveryShape, TheChampionshipCoversTheFightWhole) {
   for (const auto& s : testsupport::kWindowShapes) {
     SCOPED_TRACE(s.name);
@@ -137,13 +140,19 @@ TEST(EveryShape, TheChampionshipCoversTheFightWhole) {
     ASSERT_TRUE(flowtest::finish(w, g, 1));
     auto ending = g.registry.get<overlay_ending>(fight::keys::overlay_ending_OBJ);
     ASSERT_TRUE(ending);
-    w.frames(620);  // about 10.3 s: the buttons and the first prize card
+    ASSERT_TRUE(w.until([&] { return ending->card() != nullptr; }, 900));
+    w.frames(20);  // the buttons up, the first prize card landed
     auto rules = screenrules::championship(*ending);
     const auto fight = w.fightRules(g);
     rules.contentArea = fight.contentArea;
     rules.ignore.insert(rules.ignore.end(), fight.ignore.begin(), fight.ignore.end());
     EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), rules));
     EXPECT_TRUE(testsupport::touchesLandOn(w.rt->stage(), *ending));
+    // The card stands on the bottom edge with the fighter's picture (at a fixed height, a
+    // taller screen brought the name across the picture down under it).
+    const auto card = ending->card()->child(1)->contentBounds(), v = w.visible();
+    EXPECT_LE(card.yMax, v.yMax + 0.5);
+    EXPECT_GE(card.yMax, v.yMax - 60) << "the card's panel ends at " << card.yMax << " of " << v.yMax;
     w.shoot("championship");
   }
 }

@@ -64,7 +64,14 @@ std::set<std::string> wordsAPlayerReads() {
   for (const auto& [id, index] : character_data::CHARACTER_ASSETS_INDEX()) name(id);
   for (const auto& [id, shortName] : character_data::SHORT_NAME()) name(shortName);
   name(character_data::TEAM_ID);
-  for (const auto& weapon : weapon_data::WEAPONS()) w.insert(upper(weapon.NAME)), w.insert(upper(weapon.EQUIP_DISPLAY_NAME));
+  // A weapon's name, or its two lines where a card breaks it at a blank or after a full stop.
+  auto weaponName = [&](const std::string& n) {
+    w.insert(upper(n));
+    for (size_t i = 1; i < n.size(); ++i)
+      if (n[i] == ' ') w.insert(upper(n.substr(0, i))), w.insert(upper(n.substr(i + 1)));
+      else if (n[i - 1] == '.') w.insert(upper(n.substr(0, i))), w.insert(upper(n.substr(i)));
+  };
+  for (const auto& weapon : weapon_data::WEAPONS()) weaponName(weapon.NAME), weaponName(weapon.EQUIP_DISPLAY_NAME);
   return w;
 }
 

@@ -151,6 +151,36 @@ TEST(LoadingScreen, TheBandsComeInFromOppositeSidesWithATutorialTipsLine) {
   w.shoot("loading_tutorial_tip");
 }
 
+// The word LOADING, in each of its dotted forms, keeps clear of the picture and of both bands
+// with their texts, so nothing covers it and it covers nothing.
+TEST(LoadingScreen, TheWordKeepsClearOfThePictureAndTheBands) {
+  LoadingWorld w;
+  w.hub.saveFile.lastTutorialIndex = 0;
+  w.start(false);
+  w.run(1200);  // the bands and their texts are in
+  ASSERT_TRUE(w.screen->boardPicture());
+  const std::vector<std::shared_ptr<engine::display::Node>> others{w.screen->boardPicture(), w.screen->titleBand(),
+                                                                   w.screen->messageBand()};
+  std::set<std::string> forms;
+  for (int step = 0; step < 4; ++step, w.run(500)) {
+    const auto& word = *w.screen->loadingText();
+    forms.insert(word.text());
+    // Its letters' ink, not its line box (the screen stands at the origin, unscaled).
+    const auto ink = word.lineInkBoxes();
+    ASSERT_EQ(ink.size(), 1u);
+    const engine::display::Bounds box{ink[0].xMin + word.x, ink[0].yMin + word.y, ink[0].xMax + word.x,
+                                      ink[0].yMax + word.y, true};
+    for (const auto& other : others) {
+      const auto shared = box.intersect(other->contentBounds());
+      EXPECT_FALSE(shared.valid && shared.width() > 0.5 && shared.height() > 0.5)
+          << "\"" << word.text() << "\" " << box.xMin << ", " << box.yMin << " .. " << box.xMax << ", " << box.yMax
+          << " meets " << testsupport::nodePath(*other);
+    }
+  }
+  EXPECT_EQ(forms.size(), 4u) << "every dotted form was seen";
+  EXPECT_TRUE(testsupport::layoutFits(*w.root, {.ignore = {w.screen->background().get()}}));
+}
+
 TEST(LoadingScreen, ServerTipAndNewsScreens) {
   for (int d : {1, 2}) {
     LoadingWorld w;

@@ -1,11 +1,13 @@
 // The support-your-character popup: its lines per character, the share row's place with and
 // without FIGHT, its count and tag, FIGHT and close, shares that only thank, a character
-// without a share picture, and screenshots of both forms through the layout check.
+// without a share picture, the name reading on the card for every fighter, and screenshots of
+// both forms through the layout check.
 #include <gtest/gtest.h>
 
 #include "online/overlay_supportyourcharacter.h"
 #include "overlay_alert.h"
 #include "share_fixture.h"
+#include "support/ink_contrast.h"
 
 namespace d = engine::display;
 
@@ -133,5 +135,23 @@ TEST(SupportPopup, BothFormsFitTheirFace) {
     w.run(2000);  // popped in, the row past its first wave
     EXPECT_TRUE(testsupport::layoutFits(*w.root, rules(*popup)));
     EXPECT_TRUE(std::filesystem::exists(w.shoot(fight ? "support_popup_fight" : "support_popup")));
+  }
+}
+
+// The name under TELL reads on the card for every fighter: its letters stand out from the
+// cream face and the burst turning behind them.
+TEST(SupportPopup, TheNameReadsOnTheCardForEveryFighter) {
+  ShareWorld w;
+  for (const auto& who : character_data::CHARACTER_SELECT_LIST()) {
+    SCOPED_TRACE(who);
+    auto popup = open(w, who, false)->popup;
+    w.run(2000);
+    std::shared_ptr<d::Node> name;
+    for (const auto& n : popup->content()->children())
+      if (n->name == "character name") name = n;
+    ASSERT_TRUE(name);
+    const auto c = testsupport::inkContrast(w.rt->stage(), *name);
+    EXPECT_GE(c.median, testsupport::kReadableContrast) << "over " << c.pixels << " pixels";
+    popup->clean();
   }
 }

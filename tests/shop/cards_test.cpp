@@ -1,5 +1,6 @@
-// The weapon-card strip: what each card says, the order of the cards, taps against drags,
-// the badge after a tap, and the tutorial step that silences every card.
+// The weapon-card strip: what each card says, the name its picture writes clear of the
+// card's words, the order of the cards, taps against drags, the badge after a tap, and the
+// tutorial step that silences every card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "fighter/character_data.h"
 #include "menus/overlay_equip_slider.h"
 #include "shop/shop_fixture.h"
+#include "support/layout_check.h"
+#include "support/painted_ink.h"
 #include "utils.h"
 
 namespace d = engine::display;
@@ -64,6 +67,42 @@ struct StripWorld : ShopWorld {
 };
 
 }  // namespace
+
+// The weapon's name on each card's picture reads (no smaller than a player reads) and lies
+// clear of the card's own title, damage and caption, for every fighter's six cards (the
+// two-line titles reach down over the picture's top).
+TEST(ShopCards, ThePicturesNameReadsClearOfTheCardsWords) {
+  const double readable = testsupport::LayoutRules{}.minTextSize;
+  auto inkOf = [](const d::Text& t) {
+    std::vector<d::Bounds> out;
+    for (const auto& b : t.lineInkBoxes()) {
+      const auto a = t.localToContent({b.xMin, b.yMin}), z = t.localToContent({b.xMax, b.yMax});
+      out.push_back({std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y), true});
+    }
+    return out;
+  };
+  for (const auto& who : character_data::CHARACTER_SELECT_LIST()) {
+    StripWorld w(who);
+    for (const auto& card : w.strip->cards()) {
+      SCOPED_TRACE(who + ": " + card.weapon->NAME);
+      const auto& picture = *card.group->children().at(1);
+      const auto words =
+          testsupport::paintedOnScreen(weapon_data::shopPicturePath(card.weapon->FRAME_INDEX), picture);
+      ASSERT_FALSE(words.empty()) << "the picture writes no name";
+      for (const auto& [word, ink] : words) {
+        EXPECT_GE(ink.size, readable) << "\"" << word << "\"";
+        const d::Bounds box{ink.x0, ink.y0, ink.x1, ink.y1, true};
+        for (size_t t = 0; t < 3; ++t)
+          for (const auto& line : inkOf(*card.texts[t])) {
+            const auto shared = box.intersect(line);
+            EXPECT_FALSE(shared.valid && shared.width() > 0.5 && shared.height() > 0.5)
+                << "\"" << word << "\" lies under \"" << card.texts[t]->text() << "\" by " << shared.width() << " x "
+                << shared.height();
+          }
+      }
+    }
+  }
+}
 
 TEST(ShopCards, SayNameDamageAndPriceOfTheirWeapon) {
   struct Case {

@@ -344,11 +344,11 @@ TEST(ShopTutorial, ASkipAt4000msLaysEverythingOutAtOnceAndOnlyThePlayerClosesThe
     EXPECT_FALSE(item.name->isVisible);
     EXPECT_EQ(item.countText->text(), "1");
   }
-  // Laid out from the card's lower right leftwards, 100 apart.
+  // Laid out from the card's lower right (120 in, so the last count stays on the face) leftwards, 100 apart.
   const double w2 = card.face->width() / 2, h2 = card.face->height() / 2;
-  EXPECT_DOUBLE_EQ(card.items[0].group->x, w2 - 90);
-  EXPECT_DOUBLE_EQ(card.items[1].group->x, w2 - 190);
-  EXPECT_DOUBLE_EQ(card.items[2].group->x, w2 - 290);
+  EXPECT_DOUBLE_EQ(card.items[0].group->x, w2 - 120);
+  EXPECT_DOUBLE_EQ(card.items[1].group->x, w2 - 220);
+  EXPECT_DOUBLE_EQ(card.items[2].group->x, w2 - 320);
   for (const auto& item : card.items) EXPECT_DOUBLE_EQ(item.group->y, h2 - 70);
   ASSERT_NE(card.lives, nullptr);
   EXPECT_DOUBLE_EQ(card.lives->alpha, 1);
@@ -381,11 +381,11 @@ TEST(ShopTutorial, TheRevealGroupsRepeatsCommonFirstAndRowsUpWhenAFullRowIsLaidO
   const double w2 = w.store->giftCard().face->width() / 2, h2 = w.store->giftCard().face->height() / 2;
   std::vector<std::pair<double, double>> at;
   for (const auto& i : items) at.push_back({i.group->x, i.group->y});
-  // x0 = w/2 - 90 leftwards by 100 while left of the card's left edge; then one row up.
+  // x0 = w/2 - 120 leftwards by 100 while right of the card's left edge; then one row up.
   for (size_t k = 0; k + 1 < at.size(); ++k) {
-    EXPECT_DOUBLE_EQ(at[k].first, w2 - 90 - 100 * double(k)) << k;
+    EXPECT_DOUBLE_EQ(at[k].first, w2 - 120 - 100 * double(k)) << k;
     EXPECT_DOUBLE_EQ(at[k].second, h2 - 70) << k;
   }
-  EXPECT_DOUBLE_EQ(at.back().first, w2 - 90) << "the row change restarts the column";
+  EXPECT_DOUBLE_EQ(at.back().first, w2 - 120) << "the row change restarts the column";
   EXPECT_DOUBLE_EQ(at.back().second, h2 - 70 - 110);
 }

@@ -1,12 +1,17 @@
 // The shop's screens as a player sees them, each through the layout check and written to the
-// pictures folder: the equipment screen with two tabs and with one, the free-credit chooser,
-// "Credits earned!", the gift card mid-reveal and landed, and the shop-locked notice.
+// pictures folder: the equipment screen with two tabs and with one, the lesson's band over it,
+// the free-credit chooser, "Credits earned!", the gift card mid-reveal and landed, and the
+// shop-locked notice.
 #include <gtest/gtest.h>
 
+#include "controls/overlay_tutorial_title.h"
+#include "effects/weapon_data.h"
 #include "menus/overlay_equip.h"
 #include "online/overlay_coin_store.h"
 #include "overlay_alert_shoplocked.h"
 #include "shop/shop_fixture.h"
+#include "support/ink_contrast.h"
+#include "support/painted_ink.h"
 
 namespace d = engine::display;
 
@@ -50,6 +55,7 @@ TEST(ShopScreens, TheEquipmentScreenWithTwoTabsAndWithOne) {
       {"SANTA", "", 2, "equip_two_tabs_special"},
       {"SANTA", "inventory", 2, "equip_two_tabs_weapons"},
       {"ZORBO", "", 1, "equip_one_tab"},
+      {"OTIS KAYE", "", 1, "equip_two_line_names"},  // GUITAR, then FIRE / EXTINGUISHER over its picture
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -63,7 +69,44 @@ TEST(ShopScreens, TheEquipmentScreenWithTwoTabsAndWithOne) {
   }
 }
 
+// The lesson's band over the equipment screen ("Tap your Street Credits for a free gift")
+// lies between the balance it asks for and the tabs, covering neither, with one tab and with
+// two.
+TEST(ShopScreens, TheLessonBandLiesBetweenTheBalanceAndTheTabs) {
+  using Banner = controls::overlay_tutorial_title;
+  for (const char* who : {"SANTA", "ZORBO"}) {
+    SCOPED_TRACE(who);
+    EquipWorld w(who);
+    w.hub.platform.runtime = w.rt.get();
+    ASSERT_TRUE(w.equip->show(who, nullptr, {}, true));  // as the pause screen's Equip opens it in the lesson
+    auto banner = Banner::create(w.ui, {});
+    w.rt->stage().root()->insert(banner);
+    banner->setBandTop(Banner::kBandTopOverShop);
+    banner->show({{FW_Constants::InstructionItem::Kind::Text, "Tap your Street Credits for a free gift"}});
+    w.run(900);
+    const auto band = banner->leftStrip()->contentBounds();
+    std::vector<d::NodePtr> asked{w.equip->balance()};
+    for (int p = 1; p <= w.equip->shownTabs(); ++p) asked.push_back(w.equip->tabPicture(p));
+    for (const auto& n : asked) {
+      ASSERT_TRUE(n);
+      const auto b = n->contentBounds().intersect(band);
+      EXPECT_FALSE(b.valid && b.height() > 0.5) << testsupport::nodePath(*n) << " lies under the band from "
+                                                 << band.yMin << " to " << band.yMax << ", its box from "
+                                                 << n->contentBounds().yMin << " to " << n->contentBounds().yMax;
+    }
+    auto rules = equipRules(*w.equip);
+    rules.ignore.push_back(banner->leftStrip().get());  // the strips reach past the screen's edges
+    rules.ignore.push_back(banner->rightStrip().get());
+    EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), rules));
+    w.shoot(std::string("lesson_band_over_equipment_") + who);
+    banner->clean();
+  }
+}
+
 namespace {
+
+// The gift card face's drawn frame, in points from its edge.
+constexpr double kCardFrame = 8;
 
 struct StoreShots : ShopWorld {
   std::shared_ptr<overlay_coin_store> store;
@@ -124,10 +167,34 @@ TEST(ShopScreens, TheGiftCardMidRevealAndLanded) {
   EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.rules()));
   w.shoot("gift_card_mid_reveal");
   w.run(2100);  // the last item landed, the lives shown
-  ASSERT_NE(w.store->giftCard().lives, nullptr);
+  const auto& card = w.store->giftCard();
+  ASSERT_NE(card.lives, nullptr);
   EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.rules()));
+  w.run(500);  // the lives indicator faded in
+  EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.rules()));
+  // Every word on the landed card stays inside the face's frame and stands out from the
+  // face, its ribbon and the burst behind it.
+  ASSERT_NE(card.face, nullptr);
+  auto onFace = w.rules();
+  onFace.panels.push_back(card.face.get());
+  onFace.panelInset = kCardFrame;
+  EXPECT_TRUE(testsupport::layoutFits(*card.card, onFace));
+  std::vector<std::shared_ptr<engine::display::Node>> words{card.amount};
+  for (const auto& item : card.items) words.push_back(item.countText);
+  for (const auto& n : card.lives->children())
+    if (std::dynamic_pointer_cast<engine::display::Text>(n)) words.push_back(n);
+  // The names the items' pictures write read at the items' scale.
+  for (const auto& item : card.items)
+    for (const auto& [word, ink] :
+         testsupport::paintedOnScreen(weapon_data::shopPicturePath(item.id), *item.group->children().at(0)))
+      EXPECT_GE(ink.size, testsupport::LayoutRules{}.minTextSize) << "\"" << word << "\"";
+  for (const auto& t : words) {
+    const auto c = testsupport::inkContrast(w.rt->stage(), *t);
+    EXPECT_GE(c.median, testsupport::kReadableContrast)
+        << "\"" << std::static_pointer_cast<engine::display::Text>(t)->text() << "\" over " << c.pixels << " pixels";
+  }
   w.shoot("gift_card_landed");
-  w.run(2000);
+  w.run(1500);
   ASSERT_TRUE(w.store->readyToBack());
   w.run(900);
   EXPECT_TRUE(testsupport::layoutFits(*w.rt->stage().root(), w.rules()));

@@ -1,7 +1,9 @@
 #pragma once
 // The record of what drew each generated picture and the words painted on it, written beside
 // the resources so a test can tell that no picture prints an identifier or comes from the
-// atlas builder's generic fallback.
+// atlas builder's generic fallback. Words painted through cairo's text calls also carry their
+// smallest letter size and the box their letters fill, in the picture's pixels ("ink"), so a
+// test can tell how large a screen shows them and what they lie under.
 //
 // Recording needs no help from the drawing code: the tool is linked with the cairo calls that
 // paint text (cairo_show_text, cairo_text_path, the glyph calls) and the PNG writer wrapped, so

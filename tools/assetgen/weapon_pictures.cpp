@@ -4,10 +4,12 @@
 // where the picture never mirrors.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "atlas/builder.h"
 #include "draw.h"
@@ -24,6 +26,11 @@ namespace {
 using assetgen::draw::Colour;
 using assetgen::draw::writePicture;
 
+// Caption letters, in pixels of each picture, so that the screens showing it at its smallest
+// still draw them at 11 points: the top bar's slot at scale 0.85, the Punch button's face
+// at its own size, the shop card at 0.7 on the gift card.
+constexpr double kSlotCaptionSize = 13, kButtonCaptionSize = 11, kShopCaptionSize = 16;
+
 // Category colours, from the cheap grey-blue to the dearest gold.
 Colour categoryColour(int category) {
   switch (category) {
@@ -38,10 +45,69 @@ Colour categoryColour(int category) {
 }
 
 
-// A white name in the selected face, shrunk to fit, on a dark outline.
-void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth) {
-  assetgen::draw::outlinedText(cr, text, cx, cy, size, maxWidth, {1, 1, 1}, assetgen::draw::kNameOutline,
-                               assetgen::draw::Fit::Scale);
+// A weapon's name as a card writes it: in the condensed face, as large as fits from `size`
+// down to `minSize` (the size the screens showing the card still read, at their scale),
+// on one line or else on two split at its last blank or full stop; the first of the names
+// that fits so is written, the last shrunk to fit where none does (a test names it).
+struct Caption {
+  std::vector<std::string> lines;
+  double size = 0;
+};
+
+std::vector<std::vector<std::string>> splits(const std::string& name) {
+  std::vector<std::vector<std::string>> out{{name}};
+  for (size_t i = name.size(); i-- > 1;) {
+    if (name[i] == ' ') out.push_back({name.substr(0, i), name.substr(i + 1)});
+    else if (name[i - 1] == '.' && i + 1 < name.size()) out.push_back({name.substr(0, i), name.substr(i)});
+    else continue;
+    break;
+  }
+  return out;
+}
+
+double widest(cairo_t* cr, const std::vector<std::string>& lines, double size) {
+  cairo_set_font_size(cr, size);
+  double w = 0;
+  for (const auto& l : lines) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, l.c_str(), &e);
+    w = std::max(w, e.width);
+  }
+  return w;
+}
+
+Caption fitCaption(cairo_t* cr, const std::vector<std::string>& names, double size, double minSize, double maxW,
+                   bool bold) {
+  cairo_select_font_face(cr, "DejaVu Sans Condensed", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  for (const auto& name : names)
+    for (const auto& lines : splits(name))
+      for (double s = size; s >= minSize - 1e-9; s -= 0.5)
+        if (widest(cr, lines, s) <= maxW) return {lines, s};
+  const std::vector<std::string> last{names.back()};
+  return {last, minSize * std::min(1.0, maxW / widest(cr, last, minSize))};
+}
+
+// White lines on a dark outline, centred together on (cx, cy).
+void writeCaption(cairo_t* cr, const Caption& c, double cx, double cy) {
+  cairo_set_font_size(cr, c.size);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  const double step = fe.height * 0.9;
+  double y = cy - step * double(c.lines.size() - 1) / 2;
+  for (const auto& line : c.lines) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, line.c_str(), &e);
+    cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
+    assetgen::draw::textPath(cr, line);
+    const auto& o = assetgen::draw::kNameOutline;
+    assetgen::draw::setColour(cr, o.ink, o.alpha);
+    cairo_set_line_width(cr, std::max(o.minWidth, o.perSize * c.size));
+    cairo_stroke_preserve(cr);
+    assetgen::draw::setColour(cr, {1, 1, 1});
+    cairo_fill(cr);
+    y += step;
+  }
 }
 
 
@@ -84,7 +150,7 @@ void shape(cairo_t* cr, const rows::WeaponRow& w, double x, double y, double bw,
   }
 }
 
-void card(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pressed, bool caption = true) {
+void cardFace(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pressed) {
   const Colour c = categoryColour(w.CATEGORY);
   const double k = pressed ? 0.6 : 1.0;
   assetgen::draw::roundRect(cr, 2, 2, cw - 4, ch - 4, std::min(cw, ch) * 0.12);
@@ -93,8 +159,18 @@ void card(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pres
   cairo_set_source_rgb(cr, c.r * k, c.g * k, c.b * k);
   cairo_set_line_width(cr, std::max(2.0, cw * 0.04));
   cairo_stroke(cr);
-  shape(cr, w, cw * 0.1, ch * 0.08, cw * 0.8, ch * 0.62);
-  if (caption) label(cr, std::string(w.EQUIP_DISPLAY_NAME), cw / 2, ch * 0.84, ch * 0.13, cw * 0.86);
+}
+
+// The top bar's slot and the Punch button's weapon faces: the shape over the short name.
+// minSize: the caption's smallest letters, in the picture's pixels.
+void buttonCard(cairo_t* cr, const rows::WeaponRow& w, double cw, double ch, bool pressed, double minSize) {
+  cardFace(cr, w, cw, ch, pressed);
+  const double inner = cw - 2 * (2 + std::max(2.0, cw * 0.04) / 2 + 2);  // inside the frame, 2 clear
+  const Caption c = fitCaption(cr, {std::string(w.EQUIP_DISPLAY_NAME)}, std::max(minSize, ch * 0.19), minSize, inner,
+                               false);
+  const bool two = c.lines.size() > 1;
+  shape(cr, w, cw * 0.1, ch * 0.08, cw * 0.8, two ? ch * 0.5 : ch * 0.62);
+  writeCaption(cr, c, cw / 2, two ? ch * 0.76 : ch * 0.83);
 }
 
 }  // namespace
@@ -110,15 +186,20 @@ static assetgen::Family weaponPictures("weapon_pictures", [](const assetgen::Con
     const std::string n = std::to_string(w.id);
     writePicture(images / "WeaponsShop" / ("ItemWeapon_" + n + ".png"), 119, 141,
                  [&](cairo_t* cr, double cw, double ch) {
-                   // Screens write the count at the card's lower right: the name stands at the top only.
-                   card(cr, w, cw, ch, false, false);
-                   label(cr, std::string(w.NAME), cw / 2, ch * 0.08 + 6, ch * 0.08, cw * 0.86);
+                   // The shape, then the name under it, in the picture's middle band: the shop
+                   // card's two-line title reaches down over the picture's top, and the prize
+                   // alert and the prize cards write counts in its corners.
+                   cardFace(cr, w, cw, ch, false);
+                   shape(cr, w, cw * 0.1, ch * 0.08, cw * 0.8, ch * 0.4);
+                   const Caption c = fitCaption(cr, {std::string(w.NAME), std::string(w.EQUIP_DISPLAY_NAME)},
+                                                kShopCaptionSize + 2, kShopCaptionSize, cw * 0.86, true);
+                   writeCaption(cr, c, cw / 2, ch * 0.62);
                  });
     writePicture(images / "Weapons" / ("UI_DropWeapon" + n + ".png"), 78, 78,
-                 [&](cairo_t* cr, double cw, double ch) { card(cr, w, cw, ch, false); });
+                 [&](cairo_t* cr, double cw, double ch) { buttonCard(cr, w, cw, ch, false, kSlotCaptionSize); });
     for (bool pressed : {false, true})
       writePicture(images / "Weapons" / ((pressed ? "UI_ButtonWeaponOn" : "UI_ButtonWeapon") + n + ".png"), 109,
-                   115, [&](cairo_t* cr, double cw, double ch) { card(cr, w, cw, ch, pressed); });
+                   115, [&](cairo_t* cr, double cw, double ch) { buttonCard(cr, w, cw, ch, pressed, kButtonCaptionSize); });
   }
 
   // The held and thrown picture, in the folder of every fighter that carries the weapon.
