@@ -8,7 +8,7 @@
 #
 #   bench/memory_run.sh [FRAMES] [BINARY] [RESOURCES]
 #
-# FRAMES defaults to 300000 (about 60 fights); BINARY to build/run/src/starpunch.
+# FRAMES defaults to 300000 (about 290 fights); BINARY to build/run/src/starpunch.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 frames=${1:-300000}
@@ -57,7 +57,7 @@ while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
   hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
   [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
-  echo "t=$(( $(date +%s) - start ))s rss=$(( ${rss:-0} / 1024 )) MiB"
+  echo "t=$(( $(date +%s) - start ))s rss=$(( ${rss:-0} / 1024 )) MiB peak=$(( peak / 1024 )) MiB"
   sleep 3
 done
 wait "$pid" || { echo "the run failed:"; tail -20 "$work/log"; exit 1; }

@@ -70,6 +70,7 @@ struct Runtime::Impl {
   std::unique_ptr<ScreenshotQueue> shots;  // --screenshot-every, made at its first picture
   std::map<SDL_FingerID, input::TouchId> fingers;  // SDL finger -> our id, while down
   bool mouseDown = false;
+  bool releaseAfterFrame = false;  // a scene went during this frame
 };
 
 Runtime::Runtime(LaunchOptions options, bool manualClock) : Runtime(std::move(options), manualClock, nullptr) {}
@@ -159,9 +160,11 @@ bool Runtime::loadInputScript(const std::string& file) {
     log("could not read the input script", file);
     return false;
   }
-  auto parsed = input::parseInputScript(*text, [this](const std::string& key) { return keys().actionOf(key).has_value(); });
+  std::vector<std::string> errors;
+  input::InputScript script(std::move(*text), [this](const std::string& key) { return keys().actionOf(key).has_value(); },
+                            clock_->nowMs(), &errors);
   bool unknownKey = false;
-  for (const auto& err : parsed.errors) {
+  for (const auto& err : errors) {
     log("input script", file, err);
     unknownKey |= err.find("unknown key") != std::string::npos;
   }
@@ -170,7 +173,7 @@ bool Runtime::loadInputScript(const std::string& file) {
     for (const auto& k : keys().keyNames()) names += (names.empty() ? "" : ", ") + k;
     log("input script keys:", names);
   }
-  impl_->script = input::InputScript(std::move(parsed.actions), clock_->nowMs());
+  impl_->script = std::move(script);
   return true;
 }
 
@@ -317,6 +320,10 @@ void Runtime::tick() {
     queueScreenshot((std::filesystem::path(options_.screenshotDir) / name).string());
   }
   if (impl_->shots) noteScreenshotFailures();
+  if (impl_->releaseAfterFrame) {
+    impl_->releaseAfterFrame = false;
+    releaseUnusedPictures();
+  }
   if (options_.frames > 0 && frameIndex_ >= options_.frames) requestExit();
   if (exitRequested_) dispatchExit();
 }
@@ -396,6 +403,11 @@ int run(int argc, char** argv, const std::function<void(Runtime&)>& onStart,
                 << " frames\n";
     }
   }
+  // SDL keeps its hints and event queue until SDL_Quit, which runs once the runtime and
+  // everything it owns are gone.
+  struct QuitSdlLast {
+    ~QuitSdlLast() { SDL_Quit(); }
+  } quitSdlLast;
   Runtime rt(parsed.options);
   const auto resources = rt.files().folder(Folder::Resources);
   if (auto problem = resourceProblem(resources, requiredResources)) {
@@ -519,6 +531,12 @@ void Runtime::makeStage(std::unique_ptr<display::Renderer> given) {
   scenesLayer->name = "scenes";
   impl_->stage->root()->insert(0, scenesLayer);
   impl_->scenes->setViewParent(scenesLayer);
+  scene::SceneViewHooks hooks;
+  hooks.gone = [this](const std::string&) {
+    releaseUnusedPictures();
+    impl_->releaseAfterFrame = true;
+  };
+  impl_->scenes->setViewHooks(std::move(hooks));
   touch().setHitTester([root = std::weak_ptr<display::Group>(impl_->stage->root())](float x, float y) {
     std::vector<input::TouchRouter::Target> hits;
     bool held = false;
@@ -529,6 +547,10 @@ void Runtime::makeStage(std::unique_ptr<display::Renderer> given) {
     auto r = root.lock();
     return r ? backControlPoint(r) : std::nullopt;
   });
+}
+
+void Runtime::releaseUnusedPictures() {
+  if (impl_->stage) impl_->stage->textures().releaseUnused();
 }
 
 bool Runtime::displayAsAsked() const { return impl_->displayAsAsked; }

@@ -101,6 +101,11 @@ class Runtime {
   HookId addServiceHook(std::function<void()> fn);
   bool removeServiceHook(HookId id);
 
+  // Frees the pictures nothing holds any more (those of a scene or a stage that went); done
+  // by itself when a scene is removed, then once more at the end of that frame (for what the
+  // frame's own callbacks still held).
+  void releaseUnusedPictures();
+
   // Whether the display asked for is there: headless runs draw on an off-screen software
   // surface; a windowed run that could not open its window falls back to one (false here).
   bool displayAsAsked() const;

@@ -40,11 +40,12 @@ class AudioBackend {
   virtual std::vector<EndedPlay> takeEnded() = 0;
 };
 
-// Plays nothing and records every call; sounds last as long as their file says (or as set),
-// measured on the given clock, so headless runs and replays never depend on a device.
+// Plays nothing and records every call (unless keepCalls is off: a long headless run would
+// keep them all); sounds last as long as their file says (or as set), measured on the given
+// clock, so headless runs and replays never depend on a device.
 class RecordingAudioBackend final : public AudioBackend {
  public:
-  explicit RecordingAudioBackend(const Clock& clock);
+  explicit RecordingAudioBackend(const Clock& clock, bool keepCalls = true);
   ~RecordingAudioBackend() override;
 
   bool ready() const override { return true; }

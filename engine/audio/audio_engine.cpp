@@ -38,7 +38,9 @@ std::shared_ptr<AudioEngine> AudioEngine::openDevice(const Clock& clock, std::st
 }
 
 std::shared_ptr<AudioEngine> AudioEngine::openSilent(const Clock& clock, std::string resourceRoot) {
-  auto engine = std::make_shared<AudioEngine>(std::make_unique<RecordingAudioBackend>(clock), std::move(resourceRoot));
+  // Nothing reads a silent run's calls: they are not kept.
+  auto engine = std::make_shared<AudioEngine>(std::make_unique<RecordingAudioBackend>(clock, false),
+                                              std::move(resourceRoot));
   engine->deviceOpen_ = false;
   return engine;
 }

@@ -24,7 +24,7 @@ std::string shortNumber(double v) {
 }  // namespace
 
 struct RecordingAudioBackend::State {
-  explicit State(const Clock& c) : clock(c) {}
+  State(const Clock& c, bool keep) : clock(c), keepCalls(keep) {}
   struct Loaded {
     std::string path;
     int64_t durationMs;
@@ -39,6 +39,7 @@ struct RecordingAudioBackend::State {
     int64_t fadeEndMs = -1;
   };
   const Clock& clock;
+  bool keepCalls;
   std::map<BackendSound, Loaded> sounds;
   std::map<int, Playing> channels;
   std::map<std::string, int64_t> durations;
@@ -51,7 +52,11 @@ struct RecordingAudioBackend::State {
   std::vector<std::string> calls;
   BackendSound next = 1;
 
-  void record(std::string text) { calls.push_back(std::move(text)); }
+  // The call's text is made only when calls are kept.
+  template <class Text>
+  void record(const Text& text) {
+    if (keepCalls) calls.push_back(text());
+  }
   const std::string& volumeText(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -62,7 +67,8 @@ struct RecordingAudioBackend::State {
   }
 };
 
-RecordingAudioBackend::RecordingAudioBackend(const Clock& clock) : s_(std::make_unique<State>(clock)) {}
+RecordingAudioBackend::RecordingAudioBackend(const Clock& clock, bool keepCalls)
+    : s_(std::make_unique<State>(clock, keepCalls)) {}
 RecordingAudioBackend::~RecordingAudioBackend() = default;
 
 BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
@@ -71,7 +77,7 @@ BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
   if (known == s_->files.end()) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-      s_->record("load-failed " + path);
+      s_->record([&] { return "load-failed " + path; });
       return 0;
     }
     known = s_->files.emplace(path, State::File{soundFileDurationMs(path), std::filesystem::path(path).filename().string()}).first;
@@ -83,14 +89,14 @@ BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
   if (ms <= 0) ms = kUnknownDurationMs;
   BackendSound id = s_->next++;
   s_->sounds[id] = {path, ms, name};
-  s_->record(std::string(stream ? "loadStream " : "loadSound ") + name);
+  s_->record([&] { return std::string(stream ? "loadStream " : "loadSound ") + name; });
   return id;
 }
 
 void RecordingAudioBackend::release(BackendSound sound) {
   auto it = s_->sounds.find(sound);
   if (it == s_->sounds.end()) return;
-  s_->record("release " + it->second.name);
+  s_->record([&] { return "release " + it->second.name; });
   s_->sounds.erase(it);
 }
 
@@ -102,20 +108,22 @@ bool RecordingAudioBackend::start(int channel, BackendSound sound, int loops, do
   p.startMs = s_->clock.nowMs();
   p.totalMs = loops < 0 ? -1 : it->second.durationMs * (int64_t(loops) + 1);
   s_->channels[channel] = p;
-  s_->record("start " + std::to_string(channel) + " " + it->second.name +
-             " loops=" + std::to_string(loops) + " vol=" + s_->volumeText(volume));
+  s_->record([&] {
+    return "start " + std::to_string(channel) + " " + it->second.name + " loops=" + std::to_string(loops) +
+           " vol=" + s_->volumeText(volume);
+  });
   return true;
 }
 
 void RecordingAudioBackend::halt(int channel) {
   s_->channels.erase(channel);
-  s_->record("halt " + std::to_string(channel));
+  s_->record([&] { return "halt " + std::to_string(channel); });
 }
 
 void RecordingAudioBackend::pause(int channel) {
   auto it = s_->channels.find(channel);
   if (it != s_->channels.end() && it->second.pausedAt < 0) it->second.pausedAt = s_->clock.nowMs();
-  s_->record("pause " + std::to_string(channel));
+  s_->record([&] { return "pause " + std::to_string(channel); });
 }
 
 void RecordingAudioBackend::resume(int channel) {
@@ -126,17 +134,17 @@ void RecordingAudioBackend::resume(int channel) {
     if (it->second.fadeEndMs >= 0) it->second.fadeEndMs += paused;
     it->second.pausedAt = -1;
   }
-  s_->record("resume " + std::to_string(channel));
+  s_->record([&] { return "resume " + std::to_string(channel); });
 }
 
 void RecordingAudioBackend::fadeOut(int channel, int64_t ms) {
   auto it = s_->channels.find(channel);
   if (it != s_->channels.end()) it->second.fadeEndMs = s_->clock.nowMs() + ms;
-  s_->record("fadeOut " + std::to_string(channel) + " " + std::to_string(ms));
+  s_->record([&] { return "fadeOut " + std::to_string(channel) + " " + std::to_string(ms); });
 }
 
 void RecordingAudioBackend::setVolume(int channel, double volume) {
-  s_->record("volume " + std::to_string(channel) + " " + s_->volumeText(volume));
+  s_->record([&] { return "volume " + std::to_string(channel) + " " + s_->volumeText(volume); });
 }
 
 std::vector<EndedPlay> RecordingAudioBackend::takeEnded() {

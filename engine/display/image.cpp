@@ -42,6 +42,20 @@ size_t TextureCache::bytes() const {
   return total;
 }
 
+size_t TextureCache::releaseUnused() {
+  size_t released = 0;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    // A missing picture's entry stays: it holds nothing and keeps its file from being tried again.
+    if (it->second.texture && it->second.texture.use_count() == 1) {
+      it = pictures_.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  return released;
+}
+
 Picture TextureCache::picture(const std::filesystem::path& file) {
   const std::string key = file.string();
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;

@@ -39,6 +39,9 @@ class TextureCache {
   void clear() { pictures_.clear(); }
   // Drops one cached picture (objects already made keep theirs).
   void forget(const std::filesystem::path& file) { pictures_.erase(file.string()); }
+  // Drops the pictures nothing outside the cache holds any more (those of a scene or a stage
+  // that went); they are read again when next asked for. Answers how many went.
+  size_t releaseUnused();
   size_t size() const { return pictures_.size(); }
   // The texture memory the cached pictures hold, at four bytes a pixel.
   size_t bytes() const;

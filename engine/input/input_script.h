@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,23 +49,32 @@ ParsedScript parseInputScript(const std::string& text,
 // script was loaded), so a script of one fight plays the same whenever a test loads it.
 class InputScript {
  public:
-  InputScript() = default;
-  explicit InputScript(std::vector<ScriptAction> actions, int64_t startMs = 0) : actions_(std::move(actions)) {
-    // A time near the largest stays the largest rather than wrapping round to the past.
-    for (auto& a : actions_)
-      a.timeMs = a.timeMs > std::numeric_limits<int64_t>::max() - startMs ? std::numeric_limits<int64_t>::max()
-                                                                           : a.timeMs + startMs;
-  }
+  InputScript();
+  explicit InputScript(std::vector<ScriptAction> actions, int64_t startMs = 0);
+  // Reads the script's own text as its times come, so a run of hours holds its text and not
+  // a list of every action. The lines parseInputScript would skip are skipped; `skipped`,
+  // when given, gets its errors for them at once (from a first reading of the whole text).
+  InputScript(std::string text, std::function<bool(const std::string&)> knownKey, int64_t startMs = 0,
+              std::vector<std::string>* skipped = nullptr);
+  ~InputScript();
+  InputScript(InputScript&&) noexcept;
+  InputScript& operator=(InputScript&&) noexcept;
 
   // The actions due at nowMs: every action with timeMs <= nowMs, plus release halves whose
   // press went out in an earlier frame.
   std::vector<ScriptAction> due(int64_t nowMs);
-  bool finished() const { return next_ >= actions_.size() && held_.empty(); }
+  bool finished() const { return next_ >= actions_.size() && !reader_ && held_.empty(); }
 
  private:
+  struct Reader;
+  // Reads lines until an action waits or the text ends (then the reader goes).
+  void readAhead();
+
   std::vector<ScriptAction> actions_;
   size_t next_ = 0;
   std::vector<ScriptAction> held_;  // release halves waiting for the next frame
+  int64_t startMs_ = 0;
+  std::unique_ptr<Reader> reader_;  // while text is left to read
 };
 
 }  // namespace engine::input

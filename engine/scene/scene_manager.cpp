@@ -133,6 +133,7 @@ void SceneManager::doRemove(const std::string& name) {
   live_.erase(name);
   createdOrder_.erase(std::remove(createdOrder_.begin(), createdOrder_.end(), name), createdOrder_.end());
   log("removed", name);
+  if (hooks_.gone) hooks_.gone(name);
 }
 
 }  // namespace engine::scene

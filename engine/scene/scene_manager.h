@@ -58,6 +58,7 @@ struct SceneViewHooks {
   std::function<void(const std::string&, Scene&)> showing;    // before show will
   std::function<void(const std::string&, Scene&)> hidden;     // after hide did
   std::function<void(const std::string&, Scene&)> destroyed;  // after destroy
+  std::function<void(const std::string&)> gone;                // after the scene object is freed
 };
 
 class SceneManager {

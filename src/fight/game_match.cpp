@@ -45,6 +45,9 @@ void game::CreateStage() {
   if (backgroundPicture) backgroundPicture->removeSelf();
   for (auto& p : sponsoredPictures) p->removeSelf();
   sponsoredPictures.clear();
+  streetPicture.reset();
+  backgroundPicture.reset();
+  rt_.releaseUnusedPictures();  // before the next stage's pictures come in
   // 2. The ladder position's stage, or one drawn among the named ones.
   const auto& ids = stageIDS();
   int index = std::clamp(career()->GetLastOpponent(), 1, int(ids.size()));

@@ -15,6 +15,7 @@
 #include "effects/overlay_btalloway_special_move.h"
 #include "effects/overlay_special_move_name.h"
 #include "effects/weapon_data.h"
+#include "engine/app/runtime.h"
 #include "engine/core/random.h"
 #include "fight/fight_log.h"
 #include "fight/game.h"
@@ -93,6 +94,7 @@ void game::LoadMatch() {
     // 1. Side 2 anew.
     if (tagTeams[2]) tagTeams[2]->clean();
     players[2] = nullptr;
+    rt_.releaseUnusedPictures();  // the last opponent's, the results screen's
     CreateSide(2);
     // 2. Its avatar: the member who stands on stage (a team's own draw would show another);
     // 3. no pause left over.

@@ -698,6 +698,50 @@ TEST(StageDrawing, PicturesOutsideTheResourceFolderAreReadAfresh) {
   EXPECT_EQ(stage.textures().size(), 1u);
 }
 
+// A release frees the pictures only the cache holds; whatever still shows one, a sheet or an
+// object, keeps it, and a freed one is read again, the same, when next asked for.
+TEST(StageDrawing, ReleasingFreesOnlyPicturesNothingHolds) {
+  auto dir = testsupport::freshDir();
+  writePicture(dir / "shown.png", 10, 10, kRed);
+  writePicture(dir / "sheet.png", 16, 8, kGreen);
+  writePicture(dir / "gone.png", 12, 6, kBlue);
+  LogCapture logs;
+  Stage stage(createSurfaceRenderer(960, 640), dir);
+  auto& cache = stage.textures();
+  auto shown = Image::create(cache, "shown.png");
+  stage.root()->insert(shown);
+  const std::weak_ptr<Texture> shownTexture = cache.picture("shown.png").texture;
+  auto sheet = ImageSheet::load(cache, "sheet.png", {{0, 0, 8, 8, 0, 0, 0, 0, "left"}});
+  std::weak_ptr<Texture> gone = cache.picture("gone.png").texture;
+  Image::create(cache, "no/such.png");
+  ASSERT_FALSE(gone.expired());
+  ASSERT_EQ(cache.size(), 4u);
+
+  EXPECT_EQ(cache.releaseUnused(), 1u);
+  EXPECT_TRUE(gone.expired()) << "nothing held it: freed";
+  EXPECT_EQ(cache.size(), 3u);
+  EXPECT_EQ(cache.picture("shown.png").texture, shownTexture.lock()) << "the shown picture stays, not read again";
+  EXPECT_EQ(cache.picture("sheet.png").texture, sheet->picture().texture) << "the sheet keeps its picture cached";
+  Image::create(cache, "no/such.png");
+  EXPECT_EQ(logs.count("missing picture"), 1) << "a missing file stays known as missing";
+
+  auto again = Image::create(cache, "gone.png");
+  EXPECT_FALSE(again->missing());
+  EXPECT_EQ(again->width(), 12);
+  again->x = again->y = 200;
+  stage.root()->insert(again);
+  auto px = stage.readRegion(Bounds{198, 198, 202, 202, true});
+  ASSERT_TRUE(px);
+  EXPECT_TRUE(near(rgbAt(*px, px->width / 2, px->height / 2), {0, 0, 255}));
+
+  // Once the objects go, so do their pictures.
+  shown->removeSelf();
+  shown.reset();
+  sheet.reset();
+  EXPECT_EQ(cache.releaseUnused(), 2u);
+  EXPECT_EQ(cache.size(), 2u);  // the one on the stage, and the missing file's note
+}
+
 namespace {
 // A custom drawable as the skeleton runtime makes: a sheared textured mesh.
 class Mesh : public Node {

@@ -94,14 +94,39 @@ TEST(InputScript, BadLinesAreSkippedWithTheirNumber) {
 }
 
 TEST(InputScript, ActionsComeDueFrameByFrame) {
-  InputScript script(parseInputScript("0 tap 5 5\n40 keydown J\n66 keyup J\n1000 key K\n").actions);
-  EXPECT_EQ(describeAll(script.due(33)), (Lines{"0 began 0 5 5"}));
-  EXPECT_EQ(describeAll(script.due(66)), (Lines{"0+ ended 0 5 5", "40 keydown J", "66 keyup J"}));
-  EXPECT_TRUE(script.due(100).empty());
-  EXPECT_FALSE(script.finished());
-  EXPECT_EQ(describeAll(script.due(1000)), (Lines{"1000 keydown K"}));
-  EXPECT_EQ(describeAll(script.due(1033)), (Lines{"1000+ keyup K"}));
-  EXPECT_TRUE(script.finished());
+  // The list read whole, and the script reading its own text as it plays (as --input does).
+  const std::string text = "0 tap 5 5\n40 keydown J\n# a pause\n\n+26 keyup J\n1000 key K\n  # the end\n";
+  InputScript whole(parseInputScript(text).actions);
+  InputScript read(text, nullptr);
+  for (InputScript* script : {&whole, &read}) {
+    SCOPED_TRACE(script == &whole ? "read whole" : "read as it plays");
+    EXPECT_EQ(describeAll(script->due(33)), (Lines{"0 began 0 5 5"}));
+    EXPECT_EQ(describeAll(script->due(66)), (Lines{"0+ ended 0 5 5", "40 keydown J", "66 keyup J"}));
+    EXPECT_TRUE(script->due(100).empty());
+    EXPECT_FALSE(script->finished());
+    EXPECT_EQ(describeAll(script->due(1000)), (Lines{"1000 keydown K"}));
+    EXPECT_EQ(describeAll(script->due(1033)), (Lines{"1000+ keyup K"}));
+    EXPECT_TRUE(script->finished());
+  }
+}
+
+// Read as it plays, a script skips the lines a whole reading names, and names them at once.
+TEST(InputScript, AScriptReadAsItPlaysSkipsAndNamesTheLinesAWholeReadingSkips) {
+  const std::string text =
+      "8 tap 1 2\n10 key NoSuchKey\n+2 key J\nabc tap 1 1\n5 tap 3 3\n20 keydown Left Shift\n30 jump\n40 keyup Left Shift";
+  const KeyMap keys;
+  const auto known = [&](const std::string& k) { return keys.actionOf(k).has_value(); };
+  const auto parsed = parseInputScript(text, known);
+  ASSERT_EQ(parsed.errors.size(), 4u);
+  std::vector<std::string> skipped;
+  InputScript read(text, known, 100, &skipped);
+  EXPECT_EQ(skipped, parsed.errors);
+  InputScript whole(parsed.actions, 100);
+  for (int64_t now = 100; now < 200; now += 5) {
+    SCOPED_TRACE(now);
+    EXPECT_EQ(describeAll(read.due(now)), describeAll(whole.due(now)));
+  }
+  EXPECT_TRUE(read.finished());
 }
 
 // Loaded after the clock has run (a windowed run), a time near the largest stays the latest

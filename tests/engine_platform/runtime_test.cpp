@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/app/runtime.h"
+#include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/input/keymap.h"
@@ -273,4 +276,54 @@ TEST(Runtime, ScreenshotShowsTheWholeScreen) {
   EXPECT_EQ(px->height, 640);
   EXPECT_EQ(display::PixelBuffer::greenOf(px->at(88 - 50, 100)), 255);
   EXPECT_EQ(display::PixelBuffer::greenOf(px->at(88 - 50, 200)), 0);
+}
+
+// A scene that goes takes the pictures only it showed with it: freed when it is removed, or
+// at the end of that frame for one an object of the frame still held; a picture a live scene
+// shows stays.
+TEST(Runtime, ARemovedScenesPicturesAreFreedUnlessALiveSceneShowsThem) {
+  auto resources = testsupport::freshDir();
+  for (const char* name : {"own.png", "shared.png", "late.png"}) {
+    display::PixelBuffer px;
+    px.width = px.height = 8;
+    px.argb.assign(64, 0xff336699);
+    ASSERT_TRUE(display::savePixels(px, resources / name));
+  }
+  LaunchOptions o = headless(testsupport::freshDir());
+  o.resources = resources.string();
+  Runtime rt(o);
+  std::map<std::string, std::weak_ptr<display::Texture>> loaded;
+  std::shared_ptr<display::Image> heldOn;  // an object of the first scene outliving it a while
+  struct Showing : scene::Scene {
+    Showing(Runtime& rt, std::vector<std::string> files, std::function<void()> onCreate = {})
+        : rt(rt), files(std::move(files)), onCreate(std::move(onCreate)) {}
+    void create(const scene::SceneEvent&) override {
+      if (onCreate) onCreate();
+      for (const auto& f : files) view->insert(display::Image::create(rt.stage().textures(), f));
+    }
+    Runtime& rt;
+    std::vector<std::string> files;
+    std::function<void()> onCreate;
+  };
+  rt.scenes().registerScene("menu", [&] {
+    return std::make_unique<Showing>(rt, std::vector<std::string>{"own.png", "shared.png"}, [&] {
+      heldOn = display::Image::create(rt.stage().textures(), "late.png");
+    });
+  });
+  // As the game's scenes do, the next one removes the one before as it is made.
+  rt.scenes().registerScene("fight", [&] {
+    return std::make_unique<Showing>(rt, std::vector<std::string>{"shared.png"}, [&] { rt.scenes().removeScene("menu"); });
+  });
+  rt.scenes().gotoScene("menu");
+  for (const char* f : {"own.png", "shared.png", "late.png"}) loaded[f] = rt.stage().textures().picture(f).texture;
+  rt.scenes().gotoScene("fight");
+  ASSERT_FALSE(rt.scenes().isCreated("menu"));
+  EXPECT_TRUE(loaded["own.png"].expired()) << "freed as its scene went";
+  EXPECT_FALSE(loaded["shared.png"].expired()) << "the live scene shows it";
+  EXPECT_FALSE(loaded["late.png"].expired()) << "still held";
+  heldOn.reset();
+  rt.tick();
+  EXPECT_TRUE(loaded["late.png"].expired()) << "freed at the end of the frame its scene went";
+  EXPECT_FALSE(loaded["shared.png"].expired());
+  EXPECT_EQ(rt.stage().textures().size(), 1u);
 }

@@ -290,6 +290,31 @@ TEST(AudioDevice, NoDeviceMeansSilentButWorking) {
   EXPECT_TRUE(done);
 }
 
+// A headless run plays for hours on the silent output: it times every play as the recording
+// output does but writes none of them down, so what it holds does not grow with play.
+TEST(AudioDevice, TheSilentOutputTimesPlaysAndKeepsNoListOfThem) {
+  ManualClock clock;
+  auto silent = AudioEngine::openSilent(clock, sounds());
+  auto recording = std::make_unique<AudioEngine>(std::make_unique<RecordingAudioBackend>(clock), sounds());
+  for (AudioEngine* audio : {silent.get(), recording.get()}) {
+    SoundId fx = audio->loadSound("effect.mp3");
+    ASSERT_NE(fx, 0u);
+    int done = 0;
+    for (int i = 0; i < 50; ++i) {
+      audio->play(fx, {.onComplete = [&](const AudioCompletion& c) { done += c.completed; }});
+      audio->setVolume(1, 0.5);
+      clock.advance(2000);
+      audio->update();
+    }
+    EXPECT_EQ(done, 50);
+  }
+  const auto& kept = dynamic_cast<RecordingAudioBackend&>(silent->backend()).calls();
+  EXPECT_TRUE(kept.empty()) << kept.front();
+  const auto& written = dynamic_cast<RecordingAudioBackend&>(recording->backend()).calls();
+  ASSERT_FALSE(written.empty()) << "the recording output still writes its calls down";
+  EXPECT_EQ(written.back(), "volume 1 0.5");
+}
+
 }  // namespace
 
 TEST(SoundFile, DurationsFromHeaders) {
