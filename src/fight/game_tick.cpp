@@ -14,6 +14,8 @@
 #include "fight/fight_log.h"
 #include "fight/game.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace fight {
 
 namespace d = engine::display;
@@ -131,7 +133,7 @@ void game::ReadInputs() {
     SideCommand c = commandSources[2](*this, 2);
     ResolveMove(2, c.command, c.info);
   } else {
-    const Command c = PickAiCommand(p2->get_data_for_AI(), p1->get_data_for_AI(), p1->lastAnimationState == "Block");
+    const Command c = PickAiCommand(p2->get_data_for_AI(), p1->get_data_for_AI(), p1->lastAnimationState == "Block"sv);
     fighter::InputInfo info{"AI", false, std::nullopt};
     ResolveMove(2, c, info);
   }
@@ -164,7 +166,7 @@ void game::UpdateFighters() {
   for (int s : {1, 2}) {
     trace(s == 1 ? "6 fighters 1" : "6 fighters 2");
     fighter::player* p = players[s];
-    const bool free = p->lastAnimationState == "Idle" && fighterInputs[s].state == "Idle" &&
+    const bool free = p->lastAnimationState == "Idle"sv && fighterInputs[s].state == "Idle"sv &&
                       !p->prepareForSpecialMove && p->health > 0 && thrownOnScreen(s == 1 ? 2 : 1) == 0 &&
                       !p->isOpponentSpecialMove &&
                       !p->isOpponentGrappleMove && p->isTagTransition == 0;
