@@ -28,6 +28,9 @@ class AudioBackend {
   virtual const char* name() const = 0;
   // stream: music read as it plays rather than decoded whole. Returns 0 on failure.
   virtual BackendSound load(const std::string& path, bool stream) = 0;
+  // Makes an effect's later load instant (decoded, its length known): nothing plays and
+  // nothing is recorded; a file that cannot be read is left for its load to report.
+  virtual void prepare(const std::string& path) {}
   virtual void release(BackendSound sound) = 0;
   // loops: 0 once, -1 forever, n: n + 1 plays. Returns false when nothing started.
   virtual bool start(int channel, BackendSound sound, int loops, double volume, uint64_t play) = 0;
@@ -51,6 +54,7 @@ class RecordingAudioBackend final : public AudioBackend {
   bool ready() const override { return true; }
   const char* name() const override { return "recording"; }
   BackendSound load(const std::string& path, bool stream) override;
+  void prepare(const std::string& path) override;
   void release(BackendSound sound) override;
   bool start(int channel, BackendSound sound, int loops, double volume, uint64_t play) override;
   void halt(int channel) override;

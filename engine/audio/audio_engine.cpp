@@ -48,18 +48,22 @@ std::shared_ptr<AudioEngine> AudioEngine::openSilent(const Clock& clock, std::st
 SoundId AudioEngine::loadSound(const std::string& path) { return load(path, false); }
 SoundId AudioEngine::loadStream(const std::string& path) { return load(path, true); }
 
-SoundId AudioEngine::load(const std::string& path, bool stream) {
+std::string AudioEngine::fileOf(const std::string& path) const {
   // The root and a relative path joined as std::filesystem joins them (a separator between
   // unless the root ends in one), without parsing either: effects are loaded at every play.
+  if (path.starts_with('/') || root_.empty()) return path;
   std::string full;
-  if (path.starts_with('/') || root_.empty()) {
-    full = path;
-  } else {
-    full.reserve(root_.size() + 1 + path.size());
-    full = root_;
-    if (full.back() != '/') full += '/';
-    full += path;
-  }
+  full.reserve(root_.size() + 1 + path.size());
+  full = root_;
+  if (full.back() != '/') full += '/';
+  full += path;
+  return full;
+}
+
+void AudioEngine::prepareSound(const std::string& path) { backend_->prepare(fileOf(path)); }
+
+SoundId AudioEngine::load(const std::string& path, bool stream) {
+  const std::string full = fileOf(path);
   BackendSound handle = backend_->load(full, stream);
   if (!handle) {
     kLog("cannot load", path);

@@ -54,6 +54,8 @@ class AudioEngine {
 
   // Relative paths are under the resource root. Return 0 (and log) when the file cannot be read.
   SoundId loadSound(const std::string& path);
+  // Makes a later loadSound(path) instant (see AudioBackend::prepare); loads nothing.
+  void prepareSound(const std::string& path);
   SoundId loadStream(const std::string& path);
   // Stops every channel playing it first.
   void unload(SoundId sound);
@@ -112,6 +114,7 @@ class AudioEngine {
   };
 
   SoundId load(const std::string& path, bool stream);
+  std::string fileOf(const std::string& path) const;
   Channel* channelAt(int channel, const char* op);
   const Channel* channelAt(int channel) const;
   void end(int channel, bool completed);

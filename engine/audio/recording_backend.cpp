@@ -71,6 +71,13 @@ RecordingAudioBackend::RecordingAudioBackend(const Clock& clock, bool keepCalls)
     : s_(std::make_unique<State>(clock, keepCalls)) {}
 RecordingAudioBackend::~RecordingAudioBackend() = default;
 
+void RecordingAudioBackend::prepare(const std::string& path) {
+  if (s_->files.count(path)) return;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec))
+    s_->files.emplace(path, State::File{soundFileDurationMs(path), std::filesystem::path(path).filename().string()});
+}
+
 BackendSound RecordingAudioBackend::load(const std::string& path, bool stream) {
   // A file is read once: its length is kept, as a device keeps a decoded effect.
   auto known = s_->files.find(path);

@@ -109,6 +109,13 @@ class SdlMixerBackend final : public AudioBackend {
     return id;
   }
 
+  void prepare(const std::string& path) override {
+    if (!open_ || decoded_.count(path)) return;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return;
+    if (Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1)) decoded_[path] = chunk;
+  }
+
   void release(BackendSound sound) override {
     auto it = sounds_.find(sound);
     if (it == sounds_.end()) return;

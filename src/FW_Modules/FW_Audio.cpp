@@ -186,6 +186,10 @@ std::optional<int> FW_Audio::loadPlaySFX(const std::string& path, int loops) {
   return channel;
 }
 
+void FW_Audio::prepareSFX(const std::string& path) {
+  if (hub_.saveFile.SFX == 1 && engine_) engine_->prepareSound(path);
+}
+
 void FW_Audio::stopChannel(std::optional<int> channel) {
   if (engine_ && channel.value_or(0) > 0) engine_->stop(*channel);
 }

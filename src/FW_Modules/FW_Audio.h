@@ -146,6 +146,9 @@ class FW_Audio : public HubAudio, public std::enable_shared_from_this<FW_Audio> 
   std::optional<int> playSFX_Repeating(int id);
   // loops: 0 once, -1 until stopped. The engine's channel (0 when it could not play).
   std::optional<int> loadPlaySFX(const std::string& path, int loops = 0);
+  // Makes the file's later plays start without reading or decoding it (a scene's load does it
+  // for the effects its play will need); plays nothing. Nothing to do while effects are off.
+  void prepareSFX(const std::string& path);
   // A channel of 0 or none is ignored: it never means every channel.
   void stopChannel(std::optional<int> channel);
   void pauseChannel(std::optional<int> channel);

@@ -233,32 +233,16 @@ void fight_effect::buildTextSlots(const GroupPtr& layer) {
   }
 }
 
-void fight_effect::ShowTextEffect(int side, const std::string& kind, const GroupPtr& layer,
-                                  std::optional<int> number) {
-  if ((side != 1 && side != 2) || !layer || !ui_.hub) return;
-  if (!textSlotsBuilt_) buildTextSlots(layer);
-  TextSlot* slot = nullptr;
-  for (auto& s : textSlots_[size_t(side) - 1])
-    if (!s.node->isVisible) {
-      slot = &s;
-      break;
-    }
-  if (!slot) return;  // all six are showing: the text is dropped
-
+GroupPtr fight_effect::textGroup(const std::string& kind, bool fromLeft, std::optional<int> number) const {
   std::shared_ptr<d::Image> text;
   if (kind == "powerkick") text = effectPicture(ui_, "Images/Game/fx_text_powerkick.png", 220, 51);
   else if (kind == "powerpunch") text = effectPicture(ui_, "Images/Game/fx_text_powerpunch.png", 234, 53);
   else text = sheets_->frame(Atlas::Gameplay2, "texthit_" + kind);
-  if (!text) return;
-
-  const auto& c = ui_.hub->constants;
-  const bool fromLeft = side == 1;
-  const double startX = fromLeft ? c.ScreenLeftX - kTextOutside : c.ScreenRightX + kTextOutside;
-  const double endX = fromLeft ? c.ScreenLeftX + kTextTravel : c.ScreenRightX - kTextTravel;
+  if (!text) return nullptr;
   auto group = d::Group::create();
   text->anchorX = fromLeft ? 1 : 0;  // side 1 is aligned on its right edge, side 2 on its left
   group->insert(text);
-  if (kind == "combo" && number) {
+  if (number) {
     const std::string digits = std::to_string(*number);
     double x = fromLeft ? -kDigitOffset : text->width() - kDigitOffset;
     double previousWidth = 0;
@@ -272,10 +256,42 @@ void fight_effect::ShowTextEffect(int side, const std::string& kind, const Group
       previousWidth = digit->width();
     }
   }
+  return group;
+}
+
+void fight_effect::ShowTextEffect(int side, const std::string& kind, const GroupPtr& layer,
+                                  std::optional<int> number) {
+  if ((side != 1 && side != 2) || !layer || !ui_.hub) return;
+  if (!textSlotsBuilt_) buildTextSlots(layer);
+  TextSlot* slot = nullptr;
+  for (auto& s : textSlots_[size_t(side) - 1])
+    if (!s.node->isVisible) {
+      slot = &s;
+      break;
+    }
+  if (!slot) return;  // all six are showing: the text is dropped
+
+  const auto& c = ui_.hub->constants;
+  const bool fromLeft = side == 1;
+  const double startX = fromLeft ? c.ScreenLeftX - kTextOutside : c.ScreenRightX + kTextOutside;
+  const double endX = fromLeft ? c.ScreenLeftX + kTextTravel : c.ScreenRightX - kTextTravel;
+  const bool withDigits = kind == "combo" && number;
+  GroupPtr group;
+  if (!withDigits && slot->ranOut && slot->kind == kind) {
+    // The slot's last text was this one and has run its course: it is shown again as it was
+    // made (only its place and visibility changed since).
+    group = std::static_pointer_cast<d::Group>(slot->node);
+    group->isVisible = true;
+  } else {
+    group = textGroup(kind, fromLeft, withDigits ? number : std::nullopt);
+    if (!group) return;
+  }
   group->x = startX;
   group->y = slot->y;
   if (slot->node) slot->node->removeSelf();
   slot->node = group;
+  slot->kind = withDigits ? std::string() : kind;
+  slot->ranOut = false;
   layer->insert(group);
 
   tw::Params in;
@@ -288,8 +304,11 @@ void fight_effect::ShowTextEffect(int side, const std::string& kind, const Group
   scope().to(group, in);
   scope().to(group, out);
   d::NodeHandle w = group;
-  scope().performWithDelay(kTextSlideMs + kTextHoldMs + kTextSlideMs + kTextHideMs, [w] {
-    if (auto g = w.lock()) g->isVisible = false;  // hidden, the slot is free again
+  scope().performWithDelay(kTextSlideMs + kTextHoldMs + kTextSlideMs + kTextHideMs, [w, slot] {
+    auto g = w.lock();
+    if (!g) return;
+    g->isVisible = false;  // hidden, the slot is free again
+    if (slot->node == g) slot->ranOut = true;
   });
 }
 

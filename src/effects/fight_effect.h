@@ -284,6 +284,8 @@ class fight_effect final : public fighter::FightEffect {
   void stepConfetti();
   void hideAura();
   void buildTextSlots(const GroupPtr& layer);
+  // A hit text's picture (and a combo's digits) in a group; null when the picture is missing.
+  GroupPtr textGroup(const std::string& kind, bool fromLeft, std::optional<int> number) const;
 
   FW_UIContext ui_;
   const EffectSheets* sheets_;
@@ -296,6 +298,8 @@ class fight_effect final : public fighter::FightEffect {
   struct TextSlot {
     NodePtr node;
     double y = 0;
+    std::string kind;     // of the text node shows, made here without digits; "" otherwise
+    bool ranOut = false;  // node's slide and hide are over: it can be shown again as it is
   };
   std::array<std::array<TextSlot, kTextSlots>, 2> textSlots_;
   bool textSlotsBuilt_ = false;

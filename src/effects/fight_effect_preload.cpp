@@ -1,6 +1,8 @@
 // What a fight's effects show in every fight, made ready while the fight loads: the first
-// use of a picture would otherwise decode its file, and the first damage number open and
+// use of a picture would otherwise decode its file, and each damage number met first open and
 // shape its face, inside a frame of play.
+#include <string>
+
 #include "FW_Modules/FW_Constants.h"
 #include "effects/fight_effect.h"
 #include "engine/display/image.h"
@@ -21,14 +23,22 @@ constexpr const char* kEveryFightPictures[] = {
 };
 // The damage number's two layers (its shadow and its face).
 constexpr double kDamageNumberSizes[] = {52, 50};
+// Numbers laid out ahead: up to Brick Talloway's special, the table's largest damage (a number
+// met first in play costs a shaping in its frame). Critical and bonus sums above it are rare and
+// laid out at their first use.
+constexpr int kLaidOutDamages = 250;
 }  // namespace
 
 void fight_effect::PreloadForFight() {
   if (ui_.textures)
     for (const char* file : kEveryFightPictures) ui_.textures->picture(file);
   if (ui_.fonts)
-    for (double size : kDamageNumberSizes)
+    for (double size : kDamageNumberSizes) {
       d::Text::create(ui_.fonts, {"0123456789", std::string(FW_Constants::DEFAULT_FONT), size, 0, d::TextAlign::Center});
+      for (int n = 1; n <= kLaidOutDamages; ++n)
+        d::Text::create(ui_.fonts,
+                        {std::to_string(n), std::string(FW_Constants::DEFAULT_FONT), size, 0, d::TextAlign::Center});
+    }
 }
 
 }  // namespace effects

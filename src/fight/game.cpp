@@ -213,6 +213,12 @@ void game::SetUpFight() {
   registry.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
   effect()->PreloadForFight();
   PrepareDizzyHint();
+  if (auto audio = std::dynamic_pointer_cast<FW_Audio>(hub_.audio))
+    // Effects played by file that a fight meets in play: its start, a flip, a power swing,
+    // the rage aura's appearance (each fighter's special move: at CreateSide).
+    for (const char* file : {FW_Audio::LOAD_START, FW_Audio::LOAD_FLIP, FW_Audio::LOAD_POWER_SWOOSH,
+                             FW_Audio::LOAD_FIGHT_BTN, FW_Audio::LOAD_SpecialOn})
+      audio->prepareSFX(file);
   for (int s : {1, 2}) throwingWeapons[size_t(s)] = std::make_shared<effects::throwing_weapon>(ui_);
   auto& cosmetic = hub_.platform.cosmeticRandom ? *hub_.platform.cosmeticRandom : rt_.random().cosmetic;
   registry.put(keys::overlay_ambient,

@@ -157,6 +157,8 @@ void game::CreateSide(int side) {
                                                leftWall, rightWall, side == 1, player1Skin, sideId);
     tagTeams[side]->Insert(std::move(f), fightersLayer, x, groundY);
     effects::overlay_special_move_name::PrepareTitle(ui_, member);
+    if (auto sound = character_data::GetSpecialMoveSound(member))
+      if (auto audio = std::dynamic_pointer_cast<FW_Audio>(hub_.audio)) audio->prepareSFX(*sound);
   }
   const int first = int(hub_.platform.random->random(1, int64_t(std::max<size_t>(members.size(), 1))));
   players[side] = tagTeams[side]->SwitchOn(first);

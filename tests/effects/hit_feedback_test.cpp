@@ -142,6 +142,67 @@ TEST(HitTexts, SlideInFromTheirSideAndComboShowsItsDigits) {
   EXPECT_GT(group->child(2)->x, group->child(1)->x);
 }
 
+// A slot whose text has run its course shows the next text of the same kind with the same
+// picture: it must be a new text of that kind in every respect, frame after frame.
+TEST(HitTexts, OneShownAgainInItsSlotIsANewTextOfItsKind) {
+  struct Case {
+    const char* what;
+    int side;
+    std::string before, now;
+    std::optional<int> beforeNumber, nowNumber;
+    int64_t waited;  // from the earlier text to the later one
+    bool resetBetween;
+  };
+  const Case cases[] = {
+      {"the same kind", 1, "critical", "critical", {}, {}, 2600, false},
+      {"the same kind on side 2", 2, "headhit", "headhit", {}, {}, 2600, false},
+      {"another kind", 1, "critical", "counter", {}, {}, 2600, false},
+      {"a picture of its own", 2, "powerpunch", "powerpunch", {}, {}, 3000, false},
+      {"a combo's digits", 1, "combo", "combo", 12, 7, 2600, false},
+      {"digits, then none", 1, "combo", "combo", 12, {}, 2600, false},
+      {"hidden by Reset before its end", 1, "critical", "critical", {}, {}, 300, true},
+      {"hidden by Reset, then its end passed", 1, "critical", "critical", {}, {}, 2600, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    EffectsWorld used, fresh;
+    fight_effect a(used.ui), b(fresh.ui);
+    a.ShowTextEffect(k.side, k.before, used.layer, k.beforeNumber);
+    if (k.resetBetween) {
+      used.step(200);
+      a.Reset();
+    }
+    used.step(k.waited - (k.resetBetween ? 200 : 0));
+    ASSERT_EQ(a.busyTextSlots(k.side), 0);
+    b.ShowTextEffect(k.side, "critical", fresh.layer);  // the slots made, as on `used`
+    b.Reset();
+    a.ShowTextEffect(k.side, k.now, used.layer, k.nowNumber);
+    b.ShowTextEffect(k.side, k.now, fresh.layer, k.nowNumber);
+    ASSERT_EQ(used.layer->numChildren(), fresh.layer->numChildren());
+    auto n = std::static_pointer_cast<d::Group>(used.layer->children().back());
+    auto m = std::static_pointer_cast<d::Group>(fresh.layer->children().back());
+    ASSERT_EQ(n->numChildren(), m->numChildren());
+    for (size_t i = 0; i < n->numChildren(); ++i) {
+      EXPECT_EQ(n->child(i)->name, m->child(i)->name) << i;
+      EXPECT_EQ(n->child(i)->x, m->child(i)->x) << i;
+      EXPECT_EQ(n->child(i)->anchorX, m->child(i)->anchorX) << i;
+      EXPECT_EQ(n->child(i)->width(), m->child(i)->width()) << i;
+      EXPECT_EQ(n->child(i)->isVisible, m->child(i)->isVisible) << i;
+    }
+    for (int t = 0; t <= 3000; t += 50) {
+      const std::string at = std::to_string(t) + " ms";
+      EXPECT_EQ(n->x, m->x) << at;
+      EXPECT_EQ(n->y, m->y) << at;
+      EXPECT_EQ(n->isVisible, m->isVisible) << at;
+      EXPECT_EQ(n->alpha, m->alpha) << at;
+      EXPECT_EQ(bool(n->parent()), bool(m->parent())) << at;
+      EXPECT_EQ(a.busyTextSlots(k.side), b.busyTextSlots(k.side)) << at;
+      used.step(50);
+      fresh.step(50);
+    }
+  }
+}
+
 TEST(DamageNumbers, GrowToTheirDamagesScaleRiseAndGo) {
   struct Case {
     int damage;

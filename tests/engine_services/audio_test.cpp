@@ -236,6 +236,46 @@ TEST(AudioEngineFiles, ARelativeNameIsTakenUnderTheResourceFolder) {
   }
 }
 
+// A sound prepared ahead loads, plays and ends exactly as one loaded cold; preparing plays
+// and records nothing, and a file that cannot be read still fails at its load.
+TEST(AudioPrepared, APreparedSoundPlaysAsOneLoadedCold) {
+  struct Case {
+    const char* file;
+    int64_t setMs;  // a length set for the file (0: the header's)
+  };
+  const Case cases[] = {{"effect.mp3", 0}, {"effect.wav", 0}, {"music.mp3", 0}, {"effect.wav", 420},
+                        {"no/such/file.mp3", 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.file);
+    ManualClock clockA, clockB;
+    auto backendA = std::make_unique<RecordingAudioBackend>(clockA);
+    auto backendB = std::make_unique<RecordingAudioBackend>(clockB);
+    auto* a = backendA.get();
+    auto* b = backendB.get();
+    if (k.setMs > 0) {
+      a->setDuration(k.file, k.setMs);
+      b->setDuration(k.file, k.setMs);
+    }
+    AudioEngine prepared(std::move(backendA), sounds()), cold(std::move(backendB), sounds());
+    prepared.prepareSound(k.file);
+    prepared.prepareSound(k.file);
+    EXPECT_TRUE(a->calls().empty());
+    EXPECT_EQ(a->loadedCount(), 0u);
+    const SoundId sa = prepared.loadSound(k.file), sb = cold.loadSound(k.file);
+    EXPECT_EQ(sa != 0, sb != 0);
+    const int ca = prepared.play(sa, {.releaseWhenDone = true}), cb = cold.play(sb, {.releaseWhenDone = true});
+    EXPECT_EQ(ca, cb);
+    for (int t = 0; t < 3000; t += 10) {
+      clockA.advance(10);
+      clockB.advance(10);
+      prepared.update();
+      cold.update();
+      ASSERT_EQ(prepared.isChannelPlaying(ca), cold.isChannelPlaying(cb)) << t << " ms";
+    }
+    EXPECT_EQ(a->calls(), b->calls());
+  }
+}
+
 TEST(AudioEngineEnds, AnEndReportedForAnEarlierPlayLeavesTheNewOneAlone) {
   auto backend = std::make_unique<ScriptedBackend>();
   auto* b = backend.get();
