@@ -444,6 +444,7 @@ class player {
   int lastComboHit_ = 0;
   std::optional<int> dizzyChannel_;
   std::map<std::string, int> hitCooldown_;
+  int cooldownLeft_ = 0;  // the longest of them still running: they all run down together
   bool wallRecoilLock_ = false;
   std::optional<double> rootXRef_, rootYRef_;
   // The state's animation ended in this step: the skeleton may already show the next one,

@@ -171,6 +171,7 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
     CheckDirection(opponent, state != "Variation-Smash"sv);
     // 2.
     hitCooldown_[state] = kHitCooldownFrames;
+    cooldownLeft_ = std::max(cooldownLeft_, kHitCooldownFrames);
     // 3. Wall recoil.
     const bool noWallSpecial =
         special && oneOf(ID, {"FELIX BARROW", "TONY ZID HEADLINE", "GRANT HOLLIS", "JEX-O", "GIGGLE CLIP CHAMP",

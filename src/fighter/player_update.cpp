@@ -68,8 +68,11 @@ void player::update_2(const FighterInput& input, const OpponentView* opponent) {
   // 9. Item events.
   itemEvents();
   // 10. Hit cooldowns run down.
-  for (auto& [state, frames] : hitCooldown_)
-    if (frames > 0) --frames;
+  if (cooldownLeft_ > 0) {
+    --cooldownLeft_;
+    for (auto& [state, frames] : hitCooldown_)
+      if (frames > 0) --frames;
+  }
   // 11. Charge glow.
   chargeGlowStep();
   // 12. Player indicator.
