@@ -97,6 +97,9 @@ Runtime::Runtime(LaunchOptions options, bool manualClock, std::unique_ptr<displa
   // Synthetic mouse-from-touch and touch-from-mouse events would deliver everything twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The sentinel keeps a fast mouse from holding a window's event loop; a headless run has no
+  // devices, and without it each frame's poll costs half as much.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, options_.headless ? "0" : "1");
   impl_->sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   if (!impl_->sdlEvents) log("no SDL events:", SDL_GetError());
   makeStage(std::move(renderer));
