@@ -63,8 +63,16 @@ struct Runtime::Impl {
 
   std::vector<input::TouchEvent> pendingTouches;
   std::set<input::TouchId> barTouches;  // touches that began on the black bars, while down
-  std::vector<std::pair<HookId, std::function<void()>>> hooks;
+  struct Hook {
+    HookId id;
+    std::function<void()> fn;
+    bool removed = false;
+  };
+  // Each hook in a place of its own, so the one running is called where it stands (a hook
+  // added meanwhile moves none); one removed while the hooks run is freed after their pass.
+  std::vector<std::unique_ptr<Hook>> hooks;
   HookId nextHook = 1;
+  bool runningHooks = false;
 
   bool sdlEvents = false;
   std::unique_ptr<ScreenshotQueue> shots;  // --screenshot-every, made at its first picture
@@ -89,6 +97,9 @@ Runtime::Runtime(LaunchOptions options, bool manualClock, std::unique_ptr<displa
   // Synthetic mouse-from-touch and touch-from-mouse events would deliver everything twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The sentinel keeps a fast mouse from holding a window's event loop; a headless run has no
+  // devices, and without it each frame's poll costs half as much.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, options_.headless ? "0" : "1");
   impl_->sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   if (!impl_->sdlEvents) log("no SDL events:", SDL_GetError());
   makeStage(std::move(renderer));
@@ -117,14 +128,16 @@ Device& Runtime::device() { return impl_->device; }
 Lifecycle& Runtime::lifecycle() { return impl_->lifecycle; }
 
 Runtime::HookId Runtime::addServiceHook(std::function<void()> fn) {
-  impl_->hooks.emplace_back(impl_->nextHook, std::move(fn));
+  impl_->hooks.push_back(std::make_unique<Impl::Hook>(Impl::Hook{impl_->nextHook, std::move(fn)}));
   return impl_->nextHook++;
 }
 
 bool Runtime::removeServiceHook(HookId id) {
-  for (auto& h : impl_->hooks)
-    if (h.first == id && h.second) {
-      h.second = nullptr;
+  auto& hooks = impl_->hooks;
+  for (auto it = hooks.begin(); it != hooks.end(); ++it)
+    if ((*it)->id == id && !(*it)->removed) {
+      (*it)->removed = true;
+      if (!impl_->runningHooks) hooks.erase(it);
       return true;
     }
   return false;
@@ -301,13 +314,18 @@ void Runtime::tick() {
     impl_->touch.deliver(t);
   }
   {
-    const size_t n = impl_->hooks.size();
-    for (size_t i = 0; i < n; ++i)
-      if (impl_->hooks[i].second) {
-        auto fn = impl_->hooks[i].second;
-        fn();
-      }
-    std::erase_if(impl_->hooks, [](const auto& h) { return !h.second; });
+    auto& hooks = impl_->hooks;
+    const size_t n = hooks.size();  // hooks added now run from the next frame
+    const bool outermost = !impl_->runningHooks;
+    impl_->runningHooks = true;
+    for (size_t i = 0; i < n; ++i) {
+      Impl::Hook& h = *hooks[i];
+      if (!h.removed) h.fn();
+    }
+    if (outermost) {
+      impl_->runningHooks = false;
+      std::erase_if(hooks, [](const auto& h) { return h->removed; });
+    }
   }
   timers_.step();
   frames_.dispatch();

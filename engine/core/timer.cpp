@@ -97,34 +97,32 @@ void Timers::step() {
 }
 
 FrameEvents::ListenerId FrameEvents::add(std::function<void()> fn) {
-  listeners_.push_back({nextId_, std::move(fn)});
+  listeners_.push_back(std::make_unique<Listener>(Listener{nextId_, std::move(fn)}));
   return nextId_++;
 }
 
 bool FrameEvents::remove(ListenerId id) {
   for (auto& l : listeners_)
-    if (l.id == id && !l.removed) {
-      l.removed = true;
+    if (l->id == id && !l->removed) {
+      l->removed = true;
       return true;
     }
   return false;
 }
 
 size_t FrameEvents::count() const {
-  return size_t(std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return !l.removed; }));
+  return size_t(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l->removed; }));
 }
 
 void FrameEvents::dispatch() {
   ++depth_;
   const size_t n = listeners_.size();  // listeners added now start next frame
   for (size_t i = 0; i < n; ++i) {
-    if (listeners_[i].removed) continue;
-    auto fn = listeners_[i].fn;
-    fn();
+    // Removed listeners are freed only after the outermost dispatch, so l outlives its call.
+    Listener& l = *listeners_[i];
+    if (!l.removed) l.fn();
   }
-  if (--depth_ == 0)
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return l.removed; }),
-                     listeners_.end());
+  if (--depth_ == 0) std::erase_if(listeners_, [](const auto& l) { return l->removed; });
 }
 
 }  // namespace engine

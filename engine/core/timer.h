@@ -83,7 +83,9 @@ class FrameEvents {
     std::function<void()> fn;
     bool removed = false;
   };
-  std::vector<Listener> listeners_;
+  // Each listener in a place of its own: one added during dispatch moves none, so the one
+  // running is called where it stands instead of from a copy made for each call.
+  std::vector<std::unique_ptr<Listener>> listeners_;
   ListenerId nextId_ = 1;
   int depth_ = 0;
 };

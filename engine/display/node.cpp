@@ -17,19 +17,33 @@ void Node::toFront() {
   if (!parent_) return;
   auto& kids = parent_->children_;
   auto it = std::find_if(kids.begin(), kids.end(), [this](const NodePtr& c) { return c.get() == this; });
-  if (it != kids.end()) std::rotate(it, it + 1, kids.end());
+  if (it == kids.end()) return;
+  std::rotate(it, it + 1, kids.end());
+  if (updaters_ > 0) parent_->markedOrderChanged();
 }
 
 void Node::toBack() {
   if (!parent_) return;
   auto& kids = parent_->children_;
   auto it = std::find_if(kids.begin(), kids.end(), [this](const NodePtr& c) { return c.get() == this; });
-  if (it != kids.end()) std::rotate(kids.begin(), it, it + 1);
+  if (it == kids.end()) return;
+  std::rotate(kids.begin(), it, it + 1);
+  if (updaters_ > 0) parent_->markedOrderChanged();
 }
 
+// Every change to which objects are marked, or to their order, passes through here (a
+// subtree joins or leaves with its count, a mark changes by one) or through a move
+// among siblings (markedOrderChanged): so a list not made out of date is exact.
 void Node::addUpdaters(int n) {
   if (n == 0) return;
-  for (Node* p = this; p; p = p->parent_) p->updaters_ += n;
+  for (Node* p = this; p; p = p->parent_) {
+    p->updaters_ += n;
+    p->markedStale_ = true;
+  }
+}
+
+void Node::markedOrderChanged() {
+  for (Node* p = this; p; p = p->parent_) p->markedStale_ = true;
 }
 
 void Node::mayWantFrameUpdate(bool may) {
@@ -193,24 +207,48 @@ std::shared_ptr<Container> Container::create(double w, double h) {
 
 Bounds Container::localBounds() const { return Group::localBounds().intersect(clipBox()); }
 
-// ---- picking ----
+// ---- frame updates ----
 
-// In tree order, as the walk of every object gave them; subtrees with no marked object are
-// passed over without a look.
-static void collectUpdates(const NodePtr& n, std::vector<NodePtr>& out) {
-  if (n->wantsFrameUpdate()) out.push_back(n);
-  if (n->isGroup())
-    for (const auto& c : static_cast<const Group&>(*n).children())
-      if (c->frameUpdatersBelow() > 0) collectUpdates(c, out);
+const std::vector<Node*>& Group::markedInOrder() {
+  if (!markedStale_) return marked_;
+  marked_.clear();
+  if (mayUpdate_) marked_.push_back(this);
+  for (const auto& c : children_) {
+    if (c->updaters_ == 0) continue;
+    if (c->isGroup()) {
+      const auto& below = static_cast<Group&>(*c).markedInOrder();
+      marked_.insert(marked_.end(), below.begin(), below.end());
+    } else {
+      marked_.push_back(c.get());  // a leaf counting a mark is marked itself
+    }
+  }
+  markedStale_ = false;
+  return marked_;
+}
+
+// In tree order, as the walk of every object gave them.
+void collectFrameUpdates(const std::shared_ptr<Group>& root, std::vector<NodePtr>& out) {
+  if (!root) return;
+  if (root->wantsFrameUpdate()) out.push_back(root);
+  if (root->frameUpdatersBelow() == 0) return;
+  for (Node* n : root->markedInOrder())
+    if (n != root.get() && n->wantsFrameUpdate()) out.push_back(n->shared_from_this());
 }
 
 void updateFrames(const std::shared_ptr<Group>& root, int64_t nowMs) {
   if (!root) return;
+  // The list's storage is kept from call to call; a call from inside an update makes its own.
+  static thread_local std::vector<NodePtr> spare;
   std::vector<NodePtr> due;
-  collectUpdates(root, due);
+  due.swap(spare);
+  collectFrameUpdates(root, due);
   for (auto& n : due)
     if (n->isInside(*root)) n->frameUpdate(nowMs);
+  due.clear();
+  spare.swap(due);
 }
+
+// ---- picking ----
 
 NodePtr topmostAt(const NodePtr& root, double cx, double cy) {
   if (!root) return nullptr;

@@ -105,7 +105,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // Per-frame work (sprites); the stage calls it for objects that want it. A class that
   // overrides wantsFrameUpdate marks its objects with mayWantFrameUpdate(true) whenever
-  // wantsFrameUpdate could be true: the stage's walk only enters groups holding such marks.
+  // wantsFrameUpdate could be true: the stage asks only marked objects (and its root).
   virtual bool wantsFrameUpdate() const { return false; }
   virtual void frameUpdate(int64_t nowMs) {}
   // Marked objects in this subtree, this one included.
@@ -132,8 +132,11 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class Group;
   Group* parent_ = nullptr;  // the parent owns this object, so it outlives the pointer
   bool mayUpdate_ = false;
+  // A group's list of marked objects below it is out of date (see Group::markedInOrder).
+  bool markedStale_ = true;
   int updaters_ = 0;  // marked objects in the subtree: keeps the frame walk out of still screens
   void addUpdaters(int n);  // to this object and every ancestor
+  void markedOrderChanged();  // this object's and every ancestor's lists are out of date
 };
 
 // A plain grouping of children, drawn in order (last on top).
@@ -162,12 +165,19 @@ class Group : public Node {
   bool hitTest(double contentX, double contentY) const override;
   bool isGroup() const override { return true; }
 
+  // The marked objects of this subtree (this group included) in tree order. Kept between
+  // frames and made again, entering only subtrees with marks, after an object with marks
+  // below it joins, leaves or moves, or a mark is set or cleared. The pointers are good
+  // until the next such change.
+  const std::vector<Node*>& markedInOrder();
+
  protected:
   Group() = default;
 
  private:
   friend class Node;
   std::vector<NodePtr> children_;
+  std::vector<Node*> marked_;  // valid while !markedStale_
 };
 
 // A group that clips its children to its own box (width x height around its anchor). A
@@ -190,8 +200,11 @@ class Container : public Group {
 
 // Advances every object under root that wants frame updates (playing sprites) to nowMs;
 // Stage::update does this for the stage's root. Callbacks may remove objects: only those
-// still under root advance.
+// still under root advance. Objects added by the callbacks wait for the next call.
 void updateFrames(const std::shared_ptr<Group>& root, int64_t nowMs);
+// What updateFrames advances, in its order (appended to out): root if it wants an update,
+// then each marked object below it that wants one, in tree order.
+void collectFrameUpdates(const std::shared_ptr<Group>& root, std::vector<NodePtr>& out);
 
 // The topmost object under a content point, searching root's subtree front to back:
 // a leaf (or a custom object) that hitTest accepts; nullptr when none.

@@ -71,6 +71,7 @@ TransitionId Transitions::to(const display::NodePtr& target, Params params) {
   if (!target) return 0;
   auto e = newEntry();
   e->node = target;
+  e->target_ = target.get();
   e->target = params.props;
   e->params = std::move(params);
   return add(std::move(e));
@@ -92,6 +93,7 @@ TransitionId Transitions::from(const display::NodePtr& target, Params params) {
   }
   auto e = newEntry();
   e->node = target;
+  e->target_ = target.get();
   e->target = back;
   e->params = std::move(params);
   e->params.delta = false;
@@ -147,8 +149,9 @@ void Transitions::applyAt(Entry& e, double t) {
     e.apply(tMax <= 0 ? ease(1, 1, e.valueFrom, e.valueTo - e.valueFrom) : lerpChannel(ease, t, tMax, e.valueFrom, e.valueTo));
     return;
   }
-  auto n = e.node.lock();
-  if (!n) return;
+  // Setting properties frees nothing, so the object need not be held for it.
+  if (e.node.expired()) return;
+  display::Node* n = e.target_;
   const double tt = tMax <= 0 ? 1 : t, tm = tMax <= 0 ? 1 : tMax;
   for (const auto& c : e.channels) c.set(*n, lerpChannel(ease, tt, tm, c.from, c.to));
   if (e.hasColor) {
@@ -178,15 +181,16 @@ void Transitions::step() {
         if (e.params.onStart) {
           auto fn = e.params.onStart;
           fn();  // may add transitions: entries_ can move, so e is not used past here
+          Entry& again = *entries_[i];
+          if (again.finished || again.paused) continue;  // onStart may have cancelled or paused it
+          if (targetGone(again)) {
+            again.finished = true;
+            continue;
+          }
         }
       }
     }
     Entry& e = *entries_[i];
-    if (e.finished || e.paused) continue;  // onStart may have cancelled or paused it
-    if (targetGone(e)) {
-      e.finished = true;
-      continue;
-    }
     const int64_t t = now - e.startAt;
     if (t >= e.params.time) {
       applyAt(e, double(e.params.time));

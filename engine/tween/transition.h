@@ -101,6 +101,7 @@ class Transitions {
   struct Entry {
     TransitionId id = 0;
     std::weak_ptr<display::Node> node;
+    display::Node* target_ = nullptr;  // node's object, to be used only while node has not expired
     std::weak_ptr<const void> owner;
     bool hasOwner = false;
     Params params;

@@ -129,6 +129,44 @@ TEST(FrameEvents, OrderAndRemovalDuringDispatch) {
   EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
 }
 
+// A listener running while it adds enough listeners to move the list, removes itself and
+// reads its own capture afterwards: its call must stand where it is until it returns (the
+// capture is one pointer, kept inside the listener's own storage).
+TEST(FrameEvents, AListenerOutlivesItsOwnCallWhateverItChanges) {
+  struct World {
+    FrameEvents fe;
+    std::vector<std::string> order;
+    FrameEvents::ListenerId self = 0, later = 0;
+    int nested = 0;
+  } w;
+  w.self = w.fe.add([at = &w] {
+    for (int i = 0; i < 64; ++i) at->fe.add([at, i] { at->order.push_back("added " + std::to_string(i)); });
+    at->fe.remove(at->self);
+    at->fe.remove(at->later);
+    at->order.push_back("first");
+  });
+  w.later = w.fe.add([at = &w] { at->order.push_back("later"); });
+  w.fe.add([at = &w] {
+    // A dispatch from inside a listener: the removed ones stay out, the ones added before it run.
+    if (at->nested++ == 0) at->fe.dispatch();
+    at->order.push_back("last");
+  });
+  w.fe.dispatch();
+  ASSERT_EQ(w.order.size(), 67u);
+  EXPECT_EQ(w.order[0], "first");
+  EXPECT_EQ(w.order[1], "last");
+  EXPECT_EQ(w.order[2], "added 0");
+  EXPECT_EQ(w.order[65], "added 63");
+  EXPECT_EQ(w.order[66], "last");
+  w.order.clear();
+  w.fe.dispatch();
+  ASSERT_EQ(w.order.size(), 65u) << "the removed listeners are gone; the others run in the order they came";
+  EXPECT_EQ(w.order[0], "last");
+  EXPECT_EQ(w.order[1], "added 0");
+  EXPECT_EQ(w.order[64], "added 63");
+  EXPECT_EQ(w.fe.count(), 65u);
+}
+
 TEST(Lifetime, GuardedCallbackStopsAfterOwnerDies) {
   int calls = 0;
   std::function<void()> cb;

@@ -57,6 +57,37 @@ TEST(Runtime, TickRunsItsStepsInOrder) {
   EXPECT_EQ(rt.frameCount(), 3);
 }
 
+// Service hooks changed by a running hook: one that removes itself and a later one, and adds
+// enough hooks to move the list, still reads its own capture (one pointer, kept inside the
+// hook's own storage); the later one does not run, the added ones run from the next frame; a
+// hook removed between frames is freed at once.
+TEST(Runtime, ServiceHooksChangedWhileTheyRun) {
+  struct World {
+    Runtime rt{headless(testsupport::freshDir())};
+    Lines order;
+    Runtime::HookId self = 0, later = 0, outside = 0;
+  } w;
+  w.self = w.rt.addServiceHook([at = &w] {
+    for (int i = 0; i < 40; ++i) at->rt.addServiceHook([at, i] { at->order.push_back("added " + std::to_string(i)); });
+    EXPECT_TRUE(at->rt.removeServiceHook(at->self));
+    EXPECT_FALSE(at->rt.removeServiceHook(at->self)) << "removed once";
+    EXPECT_TRUE(at->rt.removeServiceHook(at->later));
+    at->order.push_back("first");
+  });
+  w.later = w.rt.addServiceHook([at = &w] { at->order.push_back("later"); });
+  auto held = std::make_shared<int>(0);
+  w.outside = w.rt.addServiceHook([at = &w, held] { at->order.push_back("outside"); });
+  w.rt.tick();
+  EXPECT_EQ(w.order, (Lines{"first", "outside"}));
+  w.order.clear();
+  EXPECT_TRUE(w.rt.removeServiceHook(w.outside));
+  EXPECT_EQ(held.use_count(), 1) << "a hook removed between frames is freed at once";
+  w.rt.tick();
+  ASSERT_EQ(w.order.size(), 40u);
+  EXPECT_EQ(w.order.front(), "added 0");
+  EXPECT_EQ(w.order.back(), "added 39");
+}
+
 TEST(Runtime, FramesFlagEndsThroughTheExitEvent) {
   auto o = headless(testsupport::freshDir());
   o.frames = 30;
