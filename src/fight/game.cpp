@@ -212,6 +212,7 @@ void game::SetUpFight() {
   // street's inner walls on its ground line.
   registry.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
   effect()->PreloadForFight();
+  PrepareDizzyHint();
   for (int s : {1, 2}) throwingWeapons[size_t(s)] = std::make_shared<effects::throwing_weapon>(ui_);
   auto& cosmetic = hub_.platform.cosmeticRandom ? *hub_.platform.cosmeticRandom : rt_.random().cosmetic;
   registry.put(keys::overlay_ambient,

@@ -204,6 +204,25 @@ void game::UpdateFighters() {
   if (auto pad = controls()) pad->ShowDizzySmasher(p1->isDizzy);
 }
 
+namespace {
+constexpr std::pair<const char*, double> kDizzyHintLines[] = {{"Smash the button as fast as you can", -20.0},
+                                                              {"to revive yourself quicker", 20.0}};
+d::TextOptions dizzyHintLine(const char* text) {
+  d::TextOptions o;
+  o.text = text;
+  o.font = std::string(DEFAULT_FONT);
+  o.fontSize = 40;
+  o.align = d::TextAlign::Center;
+  return o;
+}
+}  // namespace
+
+void game::PrepareDizzyHint() {
+  // Its lines are laid out while the fight loads: shaped inside a frame they cost a millisecond.
+  if (!hub_.saveFile.firstTimeDizzy || !ui_.fonts) return;
+  for (const auto& [text, y] : kDizzyHintLines) d::Text::create(ui_.fonts, dizzyHintLine(text));
+}
+
 void game::updateDizzyHint() {
   fighter::player* p1 = players[1];
   if (!hub_.saveFile.firstTimeDizzy) return;
@@ -216,13 +235,8 @@ void game::updateDizzyHint() {
     bar->setFillColor(0, 0, 0, 1);
     bar->alpha = 0.7;
     dizzyHint->insert(bar);
-    for (auto [text, y] : {std::pair{"Smash the button as fast as you can", -20.0}, std::pair{"to revive yourself quicker", 20.0}}) {
-      d::TextOptions o;
-      o.text = text;
-      o.font = std::string(DEFAULT_FONT);
-      o.fontSize = 40;
-      o.align = d::TextAlign::Center;
-      auto line = d::Text::create(ui_.fonts, o);
+    for (const auto& [text, y] : kDizzyHintLines) {
+      auto line = d::Text::create(ui_.fonts, dizzyHintLine(text));
       line->y = y;
       line->setFillColor(1, 1, 1);
       // The lines keep to the bar on a narrow screen.
