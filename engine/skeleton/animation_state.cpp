@@ -362,7 +362,7 @@ void AnimationState::apply(Skeleton& skeleton) {
       auto it = std::upper_bound(st.attachment.begin(), st.attachment.end(), reach,
                                  [](float v, const AttachmentKey& k) { return v < k.time; });
       const std::string& key = (it - 1)->attachment;
-      if (skeleton.slots()[st.slot].attachmentKey != key) skeleton.setAttachment(st.slot, key);
+      if (skeleton.attachmentKey(st.slot) != key) skeleton.setAttachment(st.slot, key);
     }
   }
 }

@@ -56,6 +56,7 @@ Bone* Skeleton::findBone(const std::string& name) {
 }
 
 Slot* Skeleton::findSlot(const std::string& name) {
+  placeLate();  // the caller may read the slot's picture
   int i = data_->findSlot(name);
   return i < 0 ? nullptr : &slots_[i];
 }
@@ -186,6 +187,7 @@ void Skeleton::updateWorldTransform() {
   for (auto& slot : slots_) {
     if (!slot.attachment) {
       slot.picture.reset();
+      slot.unplaced = false;
       continue;
     }
     if (!slot.picture || slot.picture->attachment != slot.attachment) {
@@ -206,9 +208,19 @@ void Skeleton::updateWorldTransform() {
       pic->hh = r.height / 2;
       slot.picture = std::move(pic);
     } else if (!bones_[slot.bone].moved) {
-      continue;  // placed from the same bone before
+      continue;  // placed from the same bone before (or still waiting to be)
     }
-    placePicture(slot, *slot.picture);
+    // In a frame nothing draws, most pictures are never looked at.
+    slot.unplaced = !slot.picture->handedOut;
+    if (!slot.unplaced) placePicture(slot, *slot.picture);
+  }
+}
+
+void Skeleton::placeLate() const {
+  for (const auto& slot : slots_) {
+    if (!slot.unplaced) continue;
+    slot.unplaced = false;
+    if (slot.picture) placePicture(slot, *slot.picture);
   }
 }
 
@@ -265,16 +277,24 @@ float Picture::scaleY() const {
 }
 
 std::vector<std::shared_ptr<const Picture>> Skeleton::pictures() const {
+  placeLate();
   std::vector<std::shared_ptr<const Picture>> out;
   out.reserve(slots_.size());
   for (const auto& s : slots_)
-    if (s.picture) out.push_back(s.picture);
+    if (s.picture) {
+      s.picture->handedOut = true;
+      out.push_back(s.picture);
+    }
   return out;
 }
 
 PictureRef Skeleton::findPicture(const std::string& attachmentName) const {
+  placeLate();
   for (const auto& s : slots_)
-    if (s.picture && s.picture->name == attachmentName) return s.picture;
+    if (s.picture && s.picture->name == attachmentName) {
+      s.picture->handedOut = true;
+      return s.picture;
+    }
   return {};
 }
 

@@ -81,6 +81,7 @@ struct Picture {
  private:
   friend class Skeleton;
   float ma = 1, mb = 0, mc = 0, md = 1;  // the image's axes in skeleton space (y up)
+  mutable bool handedOut = false;        // someone may hold it: placed at every update
   float ra = 1, rb = 0, rc = 0, rd = 1;  // the attachment's own turn and scale, made once
   float hw = 0, hh = 0;                  // half the width and height
 };
@@ -95,6 +96,10 @@ struct Slot {
   std::shared_ptr<Picture> picture;  // made by updateWorldTransform
 
   const std::string& name() const { return data->name; }
+
+ private:
+  friend class Skeleton;
+  mutable bool unplaced = false;  // its picture's place waits for the first look
 };
 
 class Skeleton {
@@ -112,8 +117,18 @@ class Skeleton {
   std::vector<Bone>& bones() { return bones_; }
   const std::vector<Bone>& bones() const { return bones_; }
   Bone* findBone(const std::string& name);
-  std::vector<Slot>& slots() { return slots_; }
-  const std::vector<Slot>& slots() const { return slots_; }
+  // Pictures nobody was handed are placed when first looked at (here, pictures(), findPicture()),
+  // from the world transforms of the last update: the same floats as placing them at once.
+  std::vector<Slot>& slots() {
+    placeLate();
+    return slots_;
+  }
+  const std::vector<Slot>& slots() const {
+    placeLate();
+    return slots_;
+  }
+  // The key the slot shows ("" for none), without placing anything.
+  const std::string& attachmentKey(int slot) const { return slots_[slot].attachmentKey; }
   Slot* findSlot(const std::string& name);
 
   // Switches skins by name ("" for none). Slots showing an attachment of the old skin take the
@@ -152,6 +167,7 @@ class Skeleton {
 
  private:
   void placePicture(const Slot& slot, Picture& pic) const;
+  void placeLate() const;
 
   std::shared_ptr<const SkeletonData> data_;
   std::vector<Bone> bones_;

@@ -371,16 +371,20 @@ void player::applyPartyMode() {
 
 void player::UpdateSkin() {
   if (!skeletonFound_ && !skeletonSearchDone_) return;
-  const auto& skins = character_data::CHAR_SKIN();
-  auto it = skins.find(ID);
-  if (it == skins.end() || it->second.empty()) return;
+  if (!skinListFor_ || *skinListFor_ != ID) {  // looked up again only when the body changed
+    const auto& skins = character_data::CHAR_SKIN();
+    auto it = skins.find(ID);
+    skinList_ = it == skins.end() ? nullptr : &it->second;
+    skinListFor_ = ID;
+  }
+  if (!skinList_ || skinList_->empty()) return;
   if (rule_.isSkipSkin.value_or(false)) {
     skinCounter_ = 1;
     return;
   }
   if (++skinCounter_ >= 30) {
     skinCounter_ = 0;
-    skinIndex_ = skinIndex_ % static_cast<int>(it->second.size()) + 1;
+    skinIndex_ = skinIndex_ % static_cast<int>(skinList_->size()) + 1;
     applySkin();
   }
 }

@@ -430,6 +430,8 @@ class player {
   double bonusMultiplier_ = 1, opponentBonusMultiplier_ = 1;
   int skinIndex_ = 1;
   int skinCounter_ = 0;
+  std::optional<std::string> skinListFor_;                // the ID skinList_ was looked up for
+  const std::vector<std::string>* skinList_ = nullptr;  // its skins; null: none
   bool skeletonFound_ = false;
   bool skeletonSearchDone_ = false;  // showcase: the search answered nothing, never ask again
   Point beforeShake_;

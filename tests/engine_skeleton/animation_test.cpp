@@ -335,6 +335,8 @@ bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_
 
 // The kept skeleton's pose computed from nothing: a new skeleton given its local pose,
 // attachments, skin and mirror, and one update. Every float must be the same, bit for bit.
+// The kept skeleton's pictures are read from its slots, so those never handed out are placed
+// only now, when looked at.
 void expectSameAsFresh(const Skeleton& kept, const std::shared_ptr<const SkeletonData>& data) {
   Skeleton fresh(data);
   fresh.setSkin(kept.skin() ? kept.skin()->name : "");
@@ -355,7 +357,10 @@ void expectSameAsFresh(const Skeleton& kept, const std::shared_ptr<const Skeleto
                         {k.worldY, f.worldY}})
       EXPECT_TRUE(sameBits(a, b)) << a << " kept, " << b << " fresh";
   }
-  const auto kp = kept.pictures(), fp = fresh.pictures();
+  std::vector<std::shared_ptr<const Picture>> kp;
+  for (const auto& slot : kept.slots())
+    if (slot.picture) kp.push_back(slot.picture);
+  const auto fp = fresh.pictures();
   ASSERT_EQ(kp.size(), fp.size());
   for (size_t i = 0; i < kp.size(); ++i) {
     const Picture& k = *kp[i];
@@ -447,7 +452,9 @@ TEST(KeptPoses, EveryStepIsWhatAFreshSkeletonComputes) {
       r.state.apply(r.skeleton);
       if (c.at) c.at(r, step);
       r.skeleton.updateWorldTransform();
-      expectSameAsFresh(r.skeleton, r.data);
+      // From the 20th step the body is in someone's hands, and placed at every update.
+      if (step == 20) (void)r.skeleton.findPicture("plain_body");
+      if (step % 4 != 3) expectSameAsFresh(r.skeleton, r.data);  // some steps not looked at at all
       if (HasFailure()) return;
     }
   }
