@@ -70,7 +70,10 @@ bool encodeInto(jpeg_compress_struct& c, Failure& f, Sink& sink, const PixelView
   return true;
 }
 
-bool decodeInto(jpeg_decompress_struct& d, Failure& f, const std::string& bytes, PixelBuffer& px) {
+// The frame's rows come from `rows` once the header gives the size; the steps after setjmp
+// hold no C++ object of their own.
+bool decodeInto(jpeg_decompress_struct& d, Failure& f, const std::string& bytes,
+                const std::function<uint32_t*(int, int, int&)>& rows) {
   if (setjmp(f.at)) return false;
   jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) return false;
@@ -79,12 +82,12 @@ bool decodeInto(jpeg_decompress_struct& d, Failure& f, const std::string& bytes,
   d.quantize_colors = FALSE;
   jpeg_calc_output_dimensions(&d);
   if (d.output_width == 0 || d.output_height == 0 || d.output_components != 4) return false;
-  px.width = int(d.output_width);
-  px.height = int(d.output_height);
-  px.argb.resize(size_t(px.width) * size_t(px.height));
+  int pitch = 0;
+  uint32_t* first = rows(int(d.output_width), int(d.output_height), pitch);
+  if (!first || pitch < int(d.output_width)) return false;
   jpeg_start_decompress(&d);
   while (d.output_scanline < d.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(px.argb.data() + size_t(d.output_scanline) * size_t(px.width));
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(first + size_t(d.output_scanline) * size_t(pitch));
     jpeg_read_scanlines(&d, &row, 1);
   }
   jpeg_finish_decompress(&d);
@@ -113,17 +116,28 @@ std::optional<std::string> encode(const PixelView& px, int quality) {
   return bytes;
 }
 
-std::optional<PixelBuffer> decode(const std::string& bytes) {
-  if (bytes.empty()) return std::nullopt;
-  PixelBuffer px;
+bool decode(const std::string& bytes, const std::function<uint32_t*(int, int, int&)>& rows) {
+  if (bytes.empty()) return false;
   Failure f{};
   jpeg_decompress_struct d{};
   d.err = jpeg_std_error(&f.mgr);
   f.mgr.error_exit = failed;
   f.mgr.output_message = quiet;
   jpeg_create_decompress(&d);
-  const bool ok = decodeInto(d, f, bytes, px);
+  const bool ok = decodeInto(d, f, bytes, rows);
   jpeg_destroy_decompress(&d);
+  return ok;
+}
+
+std::optional<PixelBuffer> decode(const std::string& bytes) {
+  PixelBuffer px;
+  const bool ok = decode(bytes, [&](int w, int h, int& pitch) {
+    px.width = w;
+    px.height = h;
+    px.argb.resize(size_t(w) * size_t(h));
+    pitch = w;
+    return px.argb.data();
+  });
   if (!ok) return std::nullopt;
   return px;
 }

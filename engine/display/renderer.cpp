@@ -400,6 +400,7 @@ bool ownTrianglesMatchSdl() {
 }
 
 bool ownJpegMatchesSdlImage();
+bool isJpeg(const std::string& bytes);
 
 // The checks of the renderer's own drawing and of the JPEG, made when a renderer is made:
 // once per process, before anything is drawn or captured.
@@ -448,6 +449,34 @@ class SdlRenderer final : public Renderer {
     auto t = fromSurface(s);
     SDL_FreeSurface(s);
     return t;
+  }
+
+  std::shared_ptr<Texture> decodeTexture(const std::string& bytes) override {
+    if (!surface_ || !isJpeg(bytes) || !ownJpegMatchesSdlImage()) return Renderer::decodeTexture(bytes);
+    // Straight into a streaming texture's own pixels: no picture in between.
+    SDL_Texture* t = nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool decoded = jpeg::decode(bytes, [&](int w, int h, int& words) -> uint32_t* {
+      t = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) return nullptr;
+      words = pitch / 4;
+      return static_cast<uint32_t*>(pixels);
+    });
+    SDL_Surface* texels = nullptr;
+    if (decoded) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+      texels = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (t && pixels) SDL_UnlockTexture(t);
+    if (!texels) {
+      if (t) SDL_DestroyTexture(t);
+      return decoded ? nullptr : Renderer::decodeTexture(bytes);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(t, texels, texels->w, texels->h, allOpaque(texels), std::weak_ptr<void>(alive_));
   }
 
   void beginFrame(Color clear) override {
@@ -840,6 +869,11 @@ class NullRenderer final : public Renderer {
 }  // namespace
 
 Renderer::Renderer() : serial_(nextSerial++) {}
+
+std::shared_ptr<Texture> Renderer::decodeTexture(const std::string& bytes) {
+  const auto px = decodePixels(bytes);
+  return px ? createTexture(*px) : nullptr;
+}
 
 bool Renderer::withPixels(const PixelRect& region, const std::function<bool(const PixelView&)>& use) {
   PixelBuffer px;

@@ -48,6 +48,9 @@ class Renderer {
   // nullptr when the file is missing or unreadable (the caller logs).
   virtual std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) = 0;
   virtual std::shared_ptr<Texture> createTexture(const PixelBuffer& pixels) = 0;
+  // A picture's bytes (PNG or JPEG) as a texture of the pixels decodePixels gives them;
+  // nullptr when they do not decode. Software renderers decode a JPEG into the texture itself.
+  virtual std::shared_ptr<Texture> decodeTexture(const std::string& bytes);
 
   virtual void beginFrame(Color clear) = 0;
   // In output pixels; nullopt draws everywhere.
