@@ -226,6 +226,7 @@ void game::SetUpFight() {
   // The end of the match builds the results screen in one frame: its pictures are decoded now.
   endOfMatchPictures_ = overlay_game_over::loadPictures(ui_, player1Char, career()->GetEndingTotal());
   overlay_game_over::prepareTexts(ui_, matchNumber);
+  prepareDizzyHint();
   // 14. The match.
   StartMatch();
   // 15. The loading screen has done its work.

@@ -297,6 +297,7 @@ class game {
   void hitStep();
   void hitText(int side, const char* kind, std::optional<int> number = std::nullopt);
   void updateDizzyHint();
+  void prepareDizzyHint();
   // game_special.cpp
   void specialDetection(int side);
   void thrownObjectTests();

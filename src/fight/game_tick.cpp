@@ -202,6 +202,30 @@ void game::UpdateFighters() {
   if (auto pad = controls()) pad->ShowDizzySmasher(p1->isDizzy);
 }
 
+namespace {
+
+// The first dizziness's hint: two lines over a bar, each at its height on the bar.
+constexpr std::pair<const char*, double> kDizzyHintLines[] = {{"Smash the button as fast as you can", -20.0},
+                                                              {"to revive yourself quicker", 20.0}};
+
+d::TextOptions dizzyHintLine(const char* text) {
+  d::TextOptions o;
+  o.text = text;
+  o.font = std::string(DEFAULT_FONT);
+  o.fontSize = 40;
+  o.align = d::TextAlign::Center;
+  return o;
+}
+
+}  // namespace
+
+void game::prepareDizzyHint() {
+  // Laid out while the fight loads (the font library keeps the layouts): the frame the hint
+  // first shows in shapes nothing.
+  if (!hub_.saveFile.firstTimeDizzy || !ui_.fonts) return;
+  for (const auto& [text, y] : kDizzyHintLines) d::Text::create(ui_.fonts, dizzyHintLine(text));
+}
+
 void game::updateDizzyHint() {
   fighter::player* p1 = players[1];
   if (!hub_.saveFile.firstTimeDizzy) return;
@@ -214,13 +238,8 @@ void game::updateDizzyHint() {
     bar->setFillColor(0, 0, 0, 1);
     bar->alpha = 0.7;
     dizzyHint->insert(bar);
-    for (auto [text, y] : {std::pair{"Smash the button as fast as you can", -20.0}, std::pair{"to revive yourself quicker", 20.0}}) {
-      d::TextOptions o;
-      o.text = text;
-      o.font = std::string(DEFAULT_FONT);
-      o.fontSize = 40;
-      o.align = d::TextAlign::Center;
-      auto line = d::Text::create(ui_.fonts, o);
+    for (const auto& [text, y] : kDizzyHintLines) {
+      auto line = d::Text::create(ui_.fonts, dizzyHintLine(text));
       line->y = y;
       line->setFillColor(1, 1, 1);
       // The lines keep to the bar on a narrow screen.

@@ -1,7 +1,8 @@
 // JPEG straight through libjpeg gives SDL_image's bytes and SDL_image's decoded pixels: on
 // pictures of sharp edges, noise and smooth runs, at sizes ending inside a block and the
-// final-blow square's, at the qualities the game uses and the ends of the scale; and the
-// bytes the game's own encodePixels/decodePixels make and read are SDL_image's.
+// final-blow square's, at the qualities the game uses and the ends of the scale; the bytes
+// the game's own encodePixels/decodePixels make and read are SDL_image's; a picture decoded
+// straight into its texture shows those pixels.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/display/image.h"
 #include "engine/display/jpeg_file.h"
 #include "engine/display/renderer.h"
+#include "engine/display/stage.h"
+#include "support/test_support.h"
 
 namespace d = engine::display;
 
@@ -114,4 +118,40 @@ TEST(JpegFile, WhatIsNoColourJpegIsLeftToSdlImage) {
   const auto decoded = d::decodePixels(*png);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->argb, picture(5, 4, 3).argb);
+}
+
+TEST(JpegFile, APictureDecodedIntoItsTextureShowsTheDecodedPixels) {
+  // A JPEG and a PNG, each shown at its own size (every pixel one texel) and shrunk.
+  const auto px = picture(120, 90, 21);
+  for (const auto format : {d::PictureFormat::Jpeg, d::PictureFormat::Png}) {
+    const auto bytes = d::encodePixels(px, format);
+    ASSERT_TRUE(bytes);
+    const auto decoded = d::decodePixels(*bytes);
+    ASSERT_TRUE(decoded);
+    for (const double scale : {1.0, 0.7}) {
+      SCOPED_TRACE(testing::Message() << (format == d::PictureFormat::Jpeg ? "JPEG" : "PNG") << " at " << scale);
+      std::optional<d::PixelBuffer> shown[2];
+      for (int way = 0; way < 2; ++way) {
+        d::Stage stage(d::createSurfaceRenderer(960, 640), testsupport::resources());
+        auto img = way == 0 ? d::Image::fromPicture(stage.renderer(), *bytes, 120 * scale, 90 * scale)
+                            : d::Image::fromPixels(stage.renderer(), *decoded, 120 * scale, 90 * scale);
+        ASSERT_TRUE(img);
+        img->x = 300;
+        img->y = 200;
+        stage.root()->insert(img);
+        shown[way] = stage.readScreen();
+        ASSERT_TRUE(shown[way]);
+      }
+      EXPECT_TRUE(shown[0]->argb == shown[1]->argb);
+      if (scale == 1.0 && format == d::PictureFormat::Jpeg) {
+        // Unscaled and opaque, the frame holds the decoded pixels themselves.
+        int differ = 0;
+        for (int y = 0; y < 90; ++y)
+          for (int x = 0; x < 120; ++x) differ += shown[0]->at(240 + x, 155 + y) != (decoded->at(x, y) | 0xff000000u);
+        EXPECT_EQ(differ, 0);
+      }
+    }
+  }
+  d::Stage stage(d::createSurfaceRenderer(64, 64), testsupport::resources());
+  EXPECT_FALSE(d::Image::fromPicture(stage.renderer(), "no picture", 10, 10));
 }
