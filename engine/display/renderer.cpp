@@ -476,7 +476,8 @@ class SdlRenderer final : public Renderer {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, texels, texels->w, texels->h, allOpaque(texels), std::weak_ptr<void>(alive_));
+    // libjpeg gives every decoded pixel full alpha: opaque, as allOpaque would find.
+    return std::make_shared<SdlTexture>(t, texels, texels->w, texels->h, true, std::weak_ptr<void>(alive_));
   }
 
   void beginFrame(Color clear) override {
