@@ -49,8 +49,17 @@ SoundId AudioEngine::loadSound(const std::string& path) { return load(path, fals
 SoundId AudioEngine::loadStream(const std::string& path) { return load(path, true); }
 
 SoundId AudioEngine::load(const std::string& path, bool stream) {
-  std::filesystem::path p(path);
-  std::string full = p.is_absolute() || root_.empty() ? path : (std::filesystem::path(root_) / p).string();
+  // The root and a relative path joined as std::filesystem joins them (a separator between
+  // unless the root ends in one), without parsing either: effects are loaded at every play.
+  std::string full;
+  if (path.starts_with('/') || root_.empty()) {
+    full = path;
+  } else {
+    full.reserve(root_.size() + 1 + path.size());
+    full = root_;
+    if (full.back() != '/') full += '/';
+    full += path;
+  }
   BackendSound handle = backend_->load(full, stream);
   if (!handle) {
     kLog("cannot load", path);

@@ -142,6 +142,19 @@ std::shared_ptr<Image> Image::create(TextureCache& cache, const std::filesystem:
   return img;
 }
 
+std::shared_ptr<Image> Image::createNamed(TextureCache& cache, const std::string& file, double w, double h) {
+  const Picture* kept = cache.kept(file);
+  if (!kept) return create(cache, std::filesystem::path(file), w, h);
+  auto img = std::shared_ptr<Image>(new Image());
+  img->picture_ = *kept;
+  img->width_ = w;
+  img->height_ = h;
+  // The path's file name: what follows the last separator.
+  const size_t slash = file.rfind('/');
+  img->name = slash == std::string::npos ? file : file.substr(slash + 1);
+  return img;
+}
+
 std::shared_ptr<Image> Image::create(const std::shared_ptr<ImageSheet>& sheet, int frameIndex) {
   auto img = std::shared_ptr<Image>(new Image());
   img->sheet_ = sheet;

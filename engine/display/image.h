@@ -32,6 +32,11 @@ class TextureCache {
 
   // A missing file logs one line (once per path) and answers an empty picture.
   Picture picture(const std::filesystem::path& file);
+  // The picture kept under a file named as picture(file) names it; null when not kept yet.
+  const Picture* kept(const std::string& file) const {
+    auto it = pictures_.find(file);
+    return it == pictures_.end() ? nullptr : &it->second;
+  }
   std::filesystem::path resolve(const std::filesystem::path& file) const;
   // The file that would be opened for `file` on this screen (the twin or the plain one).
   std::filesystem::path chosenFile(const std::filesystem::path& file) const;
@@ -99,6 +104,9 @@ class Image : public Node {
   // A whole picture at its 1x size (width/height may be given to stretch it).
   static std::shared_ptr<Image> create(TextureCache& cache, const std::filesystem::path& file);
   static std::shared_ptr<Image> create(TextureCache& cache, const std::filesystem::path& file, double w, double h);
+  // The same for a file given as text: a picture the cache keeps is made without parsing the
+  // path (effects make several a frame).
+  static std::shared_ptr<Image> createNamed(TextureCache& cache, const std::string& file, double w, double h);
   // One frame of a sheet, at its untrimmed size. A bad index draws nothing (one log line).
   static std::shared_ptr<Image> create(const std::shared_ptr<ImageSheet>& sheet, int frameIndex);
   static std::shared_ptr<Image> create(const std::shared_ptr<ImageSheet>& sheet, const std::string& frameName);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,7 @@ class FontLibrary {
   std::string findFile(const std::string& fontName);
   template <class T>
   struct Kept {
-    std::map<std::string, std::pair<T, uint64_t>> entries;  // value, when last used
+    std::unordered_map<std::string, std::pair<T, uint64_t>> entries;  // value, when last used
     uint64_t clock = 0;
     size_t weight = 0;
   };

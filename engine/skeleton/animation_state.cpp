@@ -54,10 +54,13 @@ bool sample(const std::vector<VectorKey>& keys, float t, bool rotation, float& x
   return true;
 }
 
-void poseBones(const Animation& anim, float t, const std::vector<Bone>& bones, std::vector<LocalPose>& pose) {
+// Poses the bones' keyed values over `pose`: a working pose, or the bones themselves when nothing
+// fades underneath (each value is made from the setup pose alone, so both give the same floats).
+template <class Pose>
+void poseBones(const Animation& anim, float t, const std::vector<Bone>& bones, Pose& pose) {
   for (const auto& tl : anim.bones) {
     const Bone& b = bones[tl.bone];
-    LocalPose& p = pose[tl.bone];
+    auto& p = pose[tl.bone];
     float x, y;
     // Most bones key only their turn: the empty timelines are passed over here.
     if (!tl.rotate.empty() && sample(tl.rotate, t, true, x, y)) p.rotation = b.setupRotation + x;
@@ -344,9 +347,13 @@ void AnimationState::apply(Skeleton& skeleton) {
   auto& bones = skeleton.bones();
   for (const auto& entry : tracks_) {
     if (!entry || !entry->started) continue;
-    readPose(bones, base_);
-    poseOf(*entry, bones, 0);
-    writePose(poses_[0], bones);
+    if (!entry->mixingFrom || entry->mixAlpha() >= 1) {
+      poseBones(*entry->animation, entry->animationTime(), bones, bones);  // no crossfade: straight on
+    } else {
+      readPose(bones, base_);
+      poseOf(*entry, bones, 0);
+      writePose(poses_[0], bones);
+    }
 
     const float t = entry->animationTime();
     for (const auto& st : entry->animation->slots) {

@@ -1,6 +1,8 @@
 #include "engine/skeleton/skeleton.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +14,8 @@ namespace {
 const TaggedLog kLog("skeleton");
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+// Exactly the same value (a -0 is not a 0): what was made from it is what it would make again.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 }  // namespace
 
 void Bone::setToSetupPose() {
@@ -124,8 +128,9 @@ void Skeleton::updateWorldTransform() {
   for (auto& bone : bones_) {
     // The same inputs give the same transform: only moved bones and their children are done.
     const bool parentMoved = bone.parent >= 0 && bones_[bone.parent].moved;
-    if (bone.done && !flipChanged && !parentMoved && bone.x == bone.doneX && bone.y == bone.doneY &&
-        bone.rotation == bone.doneRotation && bone.scaleX == bone.doneScaleX && bone.scaleY == bone.doneScaleY) {
+    if (bone.done && !flipChanged && !parentMoved && sameBits(bone.rotation, bone.doneRotation) &&
+        sameBits(bone.x, bone.doneX) && sameBits(bone.y, bone.doneY) && sameBits(bone.scaleX, bone.doneScaleX) &&
+        sameBits(bone.scaleY, bone.doneScaleY)) {
       bone.moved = false;
       continue;
     }
@@ -136,10 +141,23 @@ void Skeleton::updateWorldTransform() {
     bone.doneRotation = bone.rotation;
     bone.doneScaleX = bone.scaleX;
     bone.doneScaleY = bone.scaleY;
-    const float rad = bone.rotation * kDegToRad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    float la = cs * bone.scaleX, lb = -sn * bone.scaleY;
-    float lc = sn * bone.scaleX, ld = cs * bone.scaleY;
+    // The turn and scale matrix is kept while they hold: a bone moved by its parent or by its
+    // own translation alone takes it as it was.
+    if (!bone.localDone || !sameBits(bone.rotation, bone.localRotation) || !sameBits(bone.scaleX, bone.localScaleX) ||
+        !sameBits(bone.scaleY, bone.localScaleY)) {
+      const float rad = bone.rotation * kDegToRad;
+      const float cs = std::cos(rad), sn = std::sin(rad);
+      bone.la = cs * bone.scaleX;
+      bone.lb = -sn * bone.scaleY;
+      bone.lc = sn * bone.scaleX;
+      bone.ld = cs * bone.scaleY;
+      bone.localDone = true;
+      bone.localRotation = bone.rotation;
+      bone.localScaleX = bone.scaleX;
+      bone.localScaleY = bone.scaleY;
+    }
+    float la = bone.la, lb = bone.lb;
+    const float lc = bone.lc, ld = bone.ld;
     if (bone.parent < 0) {
       float x = bone.x;
       if (flipX_) {
@@ -184,6 +202,8 @@ void Skeleton::updateWorldTransform() {
       pic->rb = -sn * r.scaleY;
       pic->rc = sn * r.scaleX;
       pic->rd = cs * r.scaleY;
+      pic->hw = r.width / 2;
+      pic->hh = r.height / 2;
       slot.picture = std::move(pic);
     } else if (!bones_[slot.bone].moved) {
       continue;  // placed from the same bone before
@@ -194,7 +214,7 @@ void Skeleton::updateWorldTransform() {
 
 void Skeleton::placePicture(const Slot& slot, Picture& pic) const {
   const Bone& bone = bones_[slot.bone];
-  const RegionAttachment& r = *slot.attachment;
+  const RegionAttachment& r = *pic.attachment;
   // Attachment matrix on the bone, then the bone's world matrix.
   const float ra = pic.ra, rb = pic.rb, rc = pic.rc, rd = pic.rd;
   const float ma = bone.a * ra + bone.b * rc, mb = bone.a * rb + bone.b * rd;
@@ -210,13 +230,14 @@ void Skeleton::placePicture(const Slot& slot, Picture& pic) const {
   pic.mc = mc;
   pic.md = md;
 
-  const float hw = r.width / 2, hh = r.height / 2;
-  const float us[4] = {-hw, hw, hw, -hw};
-  const float vs[4] = {-hh, -hh, hh, hh};
-  for (int i = 0; i < 4; ++i) {
-    pic.corners[i].x = cx + ma * us[i] - mb * vs[i];
-    pic.corners[i].y = -cy - mc * us[i] + md * vs[i];
-  }
+  // Corner (u, v) = (+-hw, +-hh) is (cx + ma * u - mb * v, -cy - mc * u + md * v); a product with
+  // -hw is the negated product with hw, so four products serve all corners with the same floats.
+  const float mau = ma * pic.hw, mbv = mb * pic.hh, mcu = mc * pic.hw, mdv = md * pic.hh;
+  const float xl = cx - mau, xr = cx + mau, yl = -cy + mcu, yr = -cy - mcu;  // u = -hw and u = +hw
+  pic.corners[0] = {xl + mbv, yl - mdv};
+  pic.corners[1] = {xr + mbv, yr - mdv};
+  pic.corners[2] = {xr - mbv, yr + mdv};
+  pic.corners[3] = {xl - mbv, yl + mdv};
   pic.bounds.xMin = pic.bounds.xMax = pic.corners[0].x;
   pic.bounds.yMin = pic.bounds.yMax = pic.corners[0].y;
   for (const auto& p : pic.corners) {

@@ -38,11 +38,15 @@ struct Bone {
 
  private:
   friend class Skeleton;
-  // The local pose the world transform was last computed from: a bone whose pose and parent
-  // did not move keeps its world transform (and its slots their pictures' places).
+  // The local pose the world transform was last computed from: a bone whose pose (bit for bit)
+  // and parent did not move keeps its world transform (and its slots their pictures' places).
   float doneX = 0, doneY = 0, doneRotation = 0, doneScaleX = 1, doneScaleY = 1;
   bool done = false;
   bool moved = false;  // in the last updateWorldTransform
+  // The local turn and scale matrix and the values it was made from.
+  float la = 1, lb = 0, lc = 0, ld = 1;
+  float localRotation = 0, localScaleX = 1, localScaleY = 1;
+  bool localDone = false;
 };
 
 struct Point {
@@ -78,6 +82,7 @@ struct Picture {
   friend class Skeleton;
   float ma = 1, mb = 0, mc = 0, md = 1;  // the image's axes in skeleton space (y up)
   float ra = 1, rb = 0, rc = 0, rd = 1;  // the attachment's own turn and scale, made once
+  float hw = 0, hh = 0;                  // half the width and height
 };
 
 using PictureRef = std::weak_ptr<const Picture>;

@@ -29,7 +29,27 @@ const PropSlot kSlots[] = {
 };
 
 double lerpChannel(Easing e, double t, double tMax, double a, double b) { return e(t, tMax, a, b - a); }
+
+// Enough for the busiest frames' worth of transitions; the rest are freed.
+constexpr size_t kSpareEntries = 256;
 }  // namespace
+
+std::unique_ptr<Transitions::Entry> Transitions::newEntry() {
+  if (spare_.empty()) return std::make_unique<Entry>();
+  auto e = std::move(spare_.back());
+  spare_.pop_back();
+  return e;
+}
+
+void Transitions::recycle(std::unique_ptr<Entry> e) {
+  if (spare_.size() >= kSpareEntries) return;  // freed here, as an entry not kept
+  // As new, keeping only the room its channels had.
+  std::vector<Channel> room = std::move(e->channels);
+  room.clear();
+  *e = Entry{};
+  e->channels = std::move(room);
+  spare_.push_back(std::move(e));
+}
 
 TransitionId Transitions::add(std::unique_ptr<Entry> made) {
   Entry& e = *made;
@@ -49,7 +69,7 @@ TransitionId Transitions::add(std::unique_ptr<Entry> made) {
 
 TransitionId Transitions::to(const display::NodePtr& target, Params params) {
   if (!target) return 0;
-  auto e = std::make_unique<Entry>();
+  auto e = newEntry();
   e->node = target;
   e->target = params.props;
   e->params = std::move(params);
@@ -70,7 +90,7 @@ TransitionId Transitions::from(const display::NodePtr& target, Params params) {
     back.fill = target->fill;
     target->fill = *params.props.fill;
   }
-  auto e = std::make_unique<Entry>();
+  auto e = newEntry();
   e->node = target;
   e->target = back;
   e->params = std::move(params);
@@ -81,7 +101,7 @@ TransitionId Transitions::from(const display::NodePtr& target, Params params) {
 TransitionId Transitions::value(std::weak_ptr<const void> owner, double from, double to,
                                 std::function<void(double)> apply, Params params) {
   if (!apply) return 0;
-  auto e = std::make_unique<Entry>();
+  auto e = newEntry();
   e->hasOwner = watchesOwner(owner);
   e->owner = std::move(owner);
   e->apply = std::move(apply);
@@ -180,8 +200,14 @@ void Transitions::step() {
       applyAt(e, double(t));
     }
   }
-  if (--stepping_ == 0)
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->finished; });
+  if (--stepping_ == 0) {
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i]->finished) recycle(std::move(entries_[i]));
+      else if (kept++ != i) entries_[kept - 1] = std::move(entries_[i]);
+    }
+    entries_.resize(kept);
+  }
 }
 
 Transitions::Entry* Transitions::find(TransitionId id) {

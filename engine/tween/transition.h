@@ -118,6 +118,8 @@ class Transitions {
     int64_t pausedAt = 0;
   };
   TransitionId add(std::unique_ptr<Entry> e);
+  std::unique_ptr<Entry> newEntry();
+  void recycle(std::unique_ptr<Entry> e);
   bool targetGone(const Entry& e) const;
   static bool over(const Entry& e) { return e.finished || (e.hasOwner && e.owner.expired()); }
   void begin(Entry& e);
@@ -130,6 +132,8 @@ class Transitions {
   const Clock& clock_;
   // Each entry in a place of its own: finished ones leave the list without moving the rest.
   std::vector<std::unique_ptr<Entry>> entries_;
+  // Finished entries, emptied, for the transitions made next (hits make a dozen a frame).
+  std::vector<std::unique_ptr<Entry>> spare_;
   TransitionId nextId_ = 1;
   int stepping_ = 0;
 };

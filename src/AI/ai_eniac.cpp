@@ -5,6 +5,8 @@
 
 #include "engine/core/log.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace ai_eniac {
 namespace {
 
@@ -114,11 +116,11 @@ AiCommand MatchAI::get_move(const fighter::FighterSnapshot& me, const fighter::F
   f.meleeArmed = weaponHitCount_ > 0;
   f.throwArmed = me.weaponInHand > 0 && weaponHitCount_ == 0;
   f.cornered = f.d < BANDS.LONG && ((me.leftWall && me.isLEFT) || (me.rightWall && !me.isLEFT));
-  f.idle = me.ANIM == "Idle";
+  f.idle = me.ANIM == "Idle"sv;
   f.sinceGoodHit = tick_ - lastGoodAttack_;
   f.walls = me.leftWall || me.rightWall;
-  const bool deferred = me.ANIM == "Dizzy" || me.HIT_GROUND || contains(me.ANIM, "Win") ||
-                        contains(opp.ANIM, "Win") || me.ANIM == "Special-Attack" || opp.ANIM == "Special-Attack";
+  const bool deferred = me.ANIM == "Dizzy"sv || me.HIT_GROUND || contains(me.ANIM, "Win") ||
+                        contains(opp.ANIM, "Win") || me.ANIM == "Special-Attack"sv || opp.ANIM == "Special-Attack"sv;
 
   // 1. A fighter that cannot act, or a fight that is settled: nothing, and no time passes.
   if (deferred) {
@@ -303,7 +305,7 @@ void MatchAI::actionStep(const fighter::FighterSnapshot& me, const fighter::Figh
       press = real() < 0.5 ? ATTACKS.PUNCH : ATTACKS.KICK;
     } else if (f.d < BANDS.SHORT) {
       // h. Short range: a power charge against a dizzy opponent, else a short attack.
-      if (chance(p.ATTACK) && isFree(Lock::CHARGE) && opp.ANIM == "Dizzy") {
+      if (chance(p.ATTACK) && isFree(Lock::CHARGE) && opp.ANIM == "Dizzy"sv) {
         attackLock = 90;
         lock(Lock::DELAY, 90);
         press = real() < 0.5 ? ATTACKS.PUNCHSTART : ATTACKS.KICKSTART;
@@ -348,7 +350,7 @@ void MatchAI::actionStep(const fighter::FighterSnapshot& me, const fighter::Figh
 
 void MatchAI::defenceStep(const fighter::FighterSnapshot& me, const fighter::FighterSnapshot& opp, const Facts& f) {
   const auto& p = *profile_;
-  const bool comboComing = opp.ANIM == "Combo-Punch" || opp.ANIM == "Combo-Karate";
+  const bool comboComing = opp.ANIM == "Combo-Punch"sv || opp.ANIM == "Combo-Karate"sv;
   const double guard = comboComing ? BANDS.COMBO : BANDS.MEDIUM;
   bool mayBlock = true;
   // 1. Escape jump over the opponent, out of a corner, when behind or beaten about.

@@ -85,7 +85,7 @@ std::shared_ptr<d::Sprite> EffectSheets::sprite(Atlas atlas, const std::string& 
 
 std::shared_ptr<d::Image> effectPicture(const FW_UIContext& ui, const std::string& file, double w, double h) {
   if (!ui.textures) return nullptr;
-  auto img = d::Image::create(*ui.textures, file, w, h);
+  auto img = d::Image::createNamed(*ui.textures, file, w, h);
   if (img->missing()) return nullptr;
   return img;
 }

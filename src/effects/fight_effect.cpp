@@ -90,6 +90,7 @@ void fight_effect::Reset() {
   for (auto& e : splashes_)
     if (auto n = e.node.lock()) n->removeSelf();
   splashes_.clear();
+  moving_.clear();
   for (auto& side : textSlots_)
     for (auto& slot : side)
       if (slot.node) slot.node->isVisible = false;
@@ -303,12 +304,20 @@ int fight_effect::busyTextSlots(int side) const {
 
 void fight_effect::NewFloatDamageText(double x, double y, int damage, const GroupPtr& layer) {
   if (numbersBlocked_ || !layer || !ui_.fonts || !ui_.hub) return;
-  auto group = d::Group::create();
   const std::string text = std::to_string(damage);
-  for (auto [size, r, g, b] : {std::tuple{52.0, 0.0, 0.0, 0.0}, std::tuple{50.0, 245 / 255.0, 0.0, 11 / 255.0}}) {
-    auto t = d::Text::create(ui_.fonts, {text, std::string(FW_Constants::DEFAULT_FONT), size, 0, d::TextAlign::Center});
-    t->setFillColor(r, g, b);
-    group->insert(t);
+  GroupPtr group;
+  if (!spareNumbers_.empty()) {
+    // A number that has run its course is shown again: only its digits change.
+    group = std::move(spareNumbers_.back());
+    spareNumbers_.pop_back();
+    for (const auto& child : group->children()) std::static_pointer_cast<d::Text>(child)->setText(text);
+  } else {
+    group = d::Group::create();
+    for (auto [size, r, g, b] : {std::tuple{52.0, 0.0, 0.0, 0.0}, std::tuple{50.0, 245 / 255.0, 0.0, 11 / 255.0}}) {
+      auto t = d::Text::create(ui_.fonts, {text, std::string(FW_Constants::DEFAULT_FONT), size, 0, d::TextAlign::Center});
+      t->setFillColor(r, g, b);
+      group->insert(t);
+    }
   }
   double target = damage_mapping().floatTextScale(damage);
   if (pictureMode()) target *= 0.75;
@@ -321,8 +330,12 @@ void fight_effect::NewFloatDamageText(double x, double y, int damage, const Grou
   else if (x + w >= half) x = half - w;
   group->x = x;
   group->y = y;
+  // Numbers out of the tree (gone, or waiting to be shown again) leave the list.
+  std::erase_if(numbers_, [](const NodeHandle& h) {
+    auto n = h.lock();
+    return !n || !n->parent();
+  });
   layer->insert(group);
-  std::erase_if(numbers_, [](const NodeHandle& h) { return h.expired(); });
   numbers_.push_back(group);
 
   tw::Params grow;
@@ -338,9 +351,17 @@ void fight_effect::NewFloatDamageText(double x, double y, int damage, const Grou
   fade.time = kNumberRiseMs;
   fade.delay = kNumberRiseMs;
   fade.easing = tw::easing::inQuart;
-  fade.removeWhenDone = true;
-  scope().to(group, grow);
-  scope().to(group, fade);
+  NodeHandle done = group;
+  fade.onComplete = [this, done] {
+    // Faded, it leaves its layer (as removeWhenDone would) and, with nothing of it running,
+    // waits for the next number.
+    auto n = std::static_pointer_cast<d::Group>(done.lock());
+    if (!n) return;
+    n->removeSelf();
+    spareNumbers_.push_back(std::move(n));
+  };
+  scope().to(group, std::move(grow));
+  scope().to(group, std::move(fade));
 }
 
 void fight_effect::StopFloatText() {

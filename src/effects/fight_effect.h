@@ -16,6 +16,7 @@
 // through FW_Audio on the hub when there is one.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -241,7 +242,7 @@ class fight_effect final : public fighter::FightEffect {
     int target = 0, count = 0;
     bool isNeedUpdateMovement = false;
   };
-  const std::vector<SplashEntry>& splashList() const { return splashes_; }
+  const std::deque<SplashEntry>& splashList() const { return splashes_; }
   NodePtr flash() const { return flash_.lock(); }
   NodePtr star() const { return star_.lock(); }
   NodePtr auraFront() const { return auraFront_; }
@@ -288,7 +289,9 @@ class fight_effect final : public fighter::FightEffect {
   const EffectSheets* sheets_;
 
   NodeHandle flash_;
-  std::vector<SplashEntry> splashes_;
+  // Kept in place as the list grows (a match's splashes stay listed until Reset).
+  std::deque<SplashEntry> splashes_;
+  std::vector<size_t> moving_;  // the debris entries still falling, in list order
   std::map<std::string, std::map<int, NodeHandle>> sparks_;
   struct TextSlot {
     NodePtr node;
@@ -297,6 +300,7 @@ class fight_effect final : public fighter::FightEffect {
   std::array<std::array<TextSlot, kTextSlots>, 2> textSlots_;
   bool textSlotsBuilt_ = false;
   std::vector<NodeHandle> numbers_;
+  std::vector<GroupPtr> spareNumbers_;  // damage numbers done with, shown again by the next hits
   bool numbersBlocked_ = false;
 
   struct ParticleGroup {

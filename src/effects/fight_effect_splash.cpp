@@ -306,6 +306,7 @@ void fight_effect::debris(const SplashPlan& p, const GroupPtr& layer, int direct
   e.count = 0;
   e.isNeedUpdateMovement = true;
   e.pieces = std::move(pieces);
+  moving_.push_back(size_t(e.index - 1));
 }
 
 void fight_effect::potionCloud(double x, double y, const GroupPtr& layer) {
@@ -406,7 +407,9 @@ void fight_effect::AnimateSplash(const NodePtr& picture, const SplashOptions& o,
 void fight_effect::stepDebris() {
   if (!ui_.hub) return;
   const double bottom = 2 * ui_.hub->constants.ScreenHeight;
-  for (auto& e : splashes_) {
+  // Only the falling entries are visited: the list keeps every splash of the match.
+  for (size_t k = 0, n = moving_.size(); k < n; ++k) {
+    SplashEntry& e = splashes_[moving_[k]];
     if (!e.isNeedUpdateMovement) continue;
     for (auto& piece : e.pieces) {
       auto n = piece.picture.lock();
@@ -427,6 +430,7 @@ void fight_effect::stepDebris() {
       e.isNeedUpdateMovement = false;
     }
   }
+  std::erase_if(moving_, [this](size_t at) { return !splashes_[at].isNeedUpdateMovement; });
 }
 
 }  // namespace effects

@@ -35,6 +35,21 @@ const engine::TaggedLog& titleLog() {
 }
 }  // namespace
 
+d::TextOptions overlay_special_move_name::titleOptions(const std::string& id) {
+  const auto& names = character_data::SPECIAL_MOVE_NAME();
+  auto name = names.find(id);
+  d::TextOptions t;
+  t.text = name == names.end() ? std::string() : name->second;
+  t.font = std::string(FW_Constants::DEFAULT_FONT);
+  t.fontSize = id == "BRICK TALLOWAY" ? kBrickTitleSize : kTitleSize;
+  t.align = d::TextAlign::Center;
+  return t;
+}
+
+void overlay_special_move_name::PrepareTitle(const FW_UIContext& ui, const std::string& id) {
+  if (ui.fonts) d::Text::create(ui.fonts, titleOptions(id));  // the font library keeps the layout
+}
+
 std::shared_ptr<overlay_special_move_name> overlay_special_move_name::create(const FW_UIContext& ui, Params params) {
   auto o = std::shared_ptr<overlay_special_move_name>(new overlay_special_move_name());
   o->ui_ = ui;
@@ -98,15 +113,8 @@ void overlay_special_move_name::build() {
   }
 
   const std::string id = params_.char_.value_or(ui_.hub->saveFile.lastChar);
-  const auto& names = character_data::SPECIAL_MOVE_NAME();
-  auto name = names.find(id);
-  if (name == names.end()) titleLog()("no special move named for", id);
-  d::TextOptions t;
-  t.text = name == names.end() ? std::string() : name->second;
-  t.font = std::string(FW_Constants::DEFAULT_FONT);
-  t.fontSize = id == "BRICK TALLOWAY" ? kBrickTitleSize : kTitleSize;
-  t.align = d::TextAlign::Center;
-  title_ = d::Text::create(ui_.fonts, t);
+  if (!character_data::SPECIAL_MOVE_NAME().count(id)) titleLog()("no special move named for", id);
+  title_ = d::Text::create(ui_.fonts, titleOptions(id));
   title_->x = c.ScreenCenterX;
   title_->y = c.ScreenTopY - title_->height();  // just above the top edge
   title_->alpha = 0;

@@ -37,6 +37,10 @@ class overlay_special_move_name final : public engine::display::Group {
   static std::shared_ptr<overlay_special_move_name> create(const FW_UIContext& ui, Params params);
   ~overlay_special_move_name() override;
 
+  // Lays the title of id's special move out ahead (the fight's load does it for its
+  // fighters): shaping a title this size costs milliseconds inside a frame of play.
+  static void PrepareTitle(const FW_UIContext& ui, const std::string& id);
+
   // Darkens the screen and drops the title in; called once, after the owner's insert.
   void Show();
   // Fades the whole overlay out over 200 ms, then cleans it and calls onTextComplete.
@@ -57,6 +61,7 @@ class overlay_special_move_name final : public engine::display::Group {
  private:
   overlay_special_move_name() = default;
   void build();
+  static engine::display::TextOptions titleOptions(const std::string& id);
   int R(int a, int b) const;
   void streak(const engine::display::NodePtr& s);
   void debris(const engine::display::NodePtr& d);

@@ -4,6 +4,8 @@
 
 #include "FW_Modules/FW_Constants.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace fight {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr double kJumpRightReach = 220;
 
 bool isWalkCode(int m) { return m == MOVES.LEFT || m == MOVES.RIGHT || m == MOVES.RUN_LEFT || m == MOVES.RUN_RIGHT; }
 bool isJumpStart(const std::string& s) {
-  return s == "Jump-Start" || s == "Jump-Start-Flip" || s == "Jump-Start-Flip-Backwards";
+  return s == "Jump-Start"sv || s == "Jump-Start-Flip"sv || s == "Jump-Start-Flip-Backwards"sv;
 }
 }  // namespace
 
@@ -56,7 +58,7 @@ fighter::FighterInput resolveCommand(fighter::player& self, fighter::player& oth
   bool stepped = false;
   if (isWalkCode(move)) {
     const auto r = character_rules::get_constraints(state);
-    const bool walks = !r.isDefense && state != "Idle" && state != "Punch-Power" && state != "Kick-Power" &&
+    const bool walks = !r.isDefense && state != "Idle"sv && state != "Punch-Power"sv && state != "Kick-Power"sv &&
                        !r.isAttack && !r.isHurt;
     if (walks && self.isAirMove == -2 && self.health > 0 && !held) {
       nx = self.get_x_value(move, other);
@@ -76,7 +78,7 @@ fighter::FighterInput resolveCommand(fighter::player& self, fighter::player& oth
     state = "Special-Attack";
     self.executeSpecialAttack = false;
   } else if (held) {
-    if (state == "Walk-Backwards" || state == "Walk" || state == "Run" || state == "Duck" || state == "Block-Duck" ||
+    if (state == "Walk-Backwards"sv || state == "Walk"sv || state == "Run"sv || state == "Duck"sv || state == "Block-Duck"sv ||
         isJumpStart(state))
       state = "Idle";
     else if (self.isOpponentSpecialMove && self.GetIsHoldPower())  // still charging: the crouched release waits too

@@ -212,6 +212,7 @@ void game::SetUpFight() {
   // street's inner walls on its ground line.
   registry.put(keys::fight_effect, std::make_shared<effects::fight_effect>(ui_));
   effect()->PreloadForFight();
+  PrepareDizzyHint();
   for (int s : {1, 2}) throwingWeapons[size_t(s)] = std::make_shared<effects::throwing_weapon>(ui_);
   auto& cosmetic = hub_.platform.cosmeticRandom ? *hub_.platform.cosmeticRandom : rt_.random().cosmetic;
   registry.put(keys::overlay_ambient,
@@ -226,7 +227,6 @@ void game::SetUpFight() {
   // The end of the match builds the results screen in one frame: its pictures are decoded now.
   endOfMatchPictures_ = overlay_game_over::loadPictures(ui_, player1Char, career()->GetEndingTotal());
   overlay_game_over::prepareTexts(ui_, matchNumber);
-  prepareDizzyHint();
   // 14. The match.
   StartMatch();
   // 15. The loading screen has done its work.

@@ -297,7 +297,7 @@ class game {
   void hitStep();
   void hitText(int side, const char* kind, std::optional<int> number = std::nullopt);
   void updateDizzyHint();
-  void prepareDizzyHint();
+  void PrepareDizzyHint();  // at set-up, where the first-dizzy hint may show
   // game_special.cpp
   void specialDetection(int side);
   void thrownObjectTests();

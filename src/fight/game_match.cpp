@@ -13,6 +13,7 @@
 #include "controls/overlay_game_info.h"
 #include "controls/overlay_tutorial_title.h"
 #include "effects/fight_effect.h"
+#include "effects/overlay_special_move_name.h"
 #include "effects/throwing_weapon.h"
 #include "effects/weapon_data.h"
 #include "engine/app/runtime.h"
@@ -155,6 +156,7 @@ void game::CreateSide(int side) {
                                                side == 1 ? "player_1" : "player_2", fighter::FighterOptions{},
                                                leftWall, rightWall, side == 1, player1Skin, sideId);
     tagTeams[side]->Insert(std::move(f), fightersLayer, x, groundY);
+    effects::overlay_special_move_name::PrepareTitle(ui_, member);
   }
   const int first = int(hub_.platform.random->random(1, int64_t(std::max<size_t>(members.size(), 1))));
   players[side] = tagTeams[side]->SwitchOn(first);

@@ -14,6 +14,8 @@
 #include "fight/fight_log.h"
 #include "fight/game.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace fight {
 
 namespace d = engine::display;
@@ -131,7 +133,7 @@ void game::ReadInputs() {
     SideCommand c = commandSources[2](*this, 2);
     ResolveMove(2, c.command, c.info);
   } else {
-    const Command c = PickAiCommand(p2->get_data_for_AI(), p1->get_data_for_AI(), p1->lastAnimationState == "Block");
+    const Command c = PickAiCommand(p2->get_data_for_AI(), p1->get_data_for_AI(), p1->lastAnimationState == "Block"sv);
     fighter::InputInfo info{"AI", false, std::nullopt};
     ResolveMove(2, c, info);
   }
@@ -164,7 +166,7 @@ void game::UpdateFighters() {
   for (int s : {1, 2}) {
     trace(s == 1 ? "6 fighters 1" : "6 fighters 2");
     fighter::player* p = players[s];
-    const bool free = p->lastAnimationState == "Idle" && fighterInputs[s].state == "Idle" &&
+    const bool free = p->lastAnimationState == "Idle"sv && fighterInputs[s].state == "Idle"sv &&
                       !p->prepareForSpecialMove && p->health > 0 && thrownOnScreen(s == 1 ? 2 : 1) == 0 &&
                       !p->isOpponentSpecialMove &&
                       !p->isOpponentGrappleMove && p->isTagTransition == 0;
@@ -203,11 +205,8 @@ void game::UpdateFighters() {
 }
 
 namespace {
-
-// The first dizziness's hint: two lines over a bar, each at its height on the bar.
 constexpr std::pair<const char*, double> kDizzyHintLines[] = {{"Smash the button as fast as you can", -20.0},
                                                               {"to revive yourself quicker", 20.0}};
-
 d::TextOptions dizzyHintLine(const char* text) {
   d::TextOptions o;
   o.text = text;
@@ -216,12 +215,10 @@ d::TextOptions dizzyHintLine(const char* text) {
   o.align = d::TextAlign::Center;
   return o;
 }
-
 }  // namespace
 
-void game::prepareDizzyHint() {
-  // Laid out while the fight loads (the font library keeps the layouts): the frame the hint
-  // first shows in shapes nothing.
+void game::PrepareDizzyHint() {
+  // Its lines are laid out while the fight loads: shaped inside a frame they cost a millisecond.
   if (!hub_.saveFile.firstTimeDizzy || !ui_.fonts) return;
   for (const auto& [text, y] : kDizzyHintLines) d::Text::create(ui_.fonts, dizzyHintLine(text));
 }

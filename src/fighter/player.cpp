@@ -11,6 +11,8 @@
 #include "engine/tween/transition.h"
 #include "fighter/fighter_sounds.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace fighter {
 
 namespace {
@@ -44,6 +46,10 @@ player::player(FighterServices services, std::string id, double health_, double 
       R_(rightBound),
       isPlayer_(isPlayer),
       scope_(s_.timers, s_.transitions) {
+  markGrappled_ = FighterCall<bool>(std::make_shared<const std::function<void(bool)>>(
+      scope_.guard([this](bool f) { SetIsOpponentGrappleMove(f); })));
+  recoil_ = FighterCall<double>(
+      std::make_shared<const std::function<void(double)>>(scope_.guard([this](double r) { SetRecoil(r); })));
   if (s_.neighbours.newBubbleKeeper) bubbles_ = s_.neighbours.newBubbleKeeper();
   if (s_.neighbours.newFightEffect) effects_ = s_.neighbours.newFightEffect();
   memory_ = std::make_unique<playerFightMemory>(name_, *s_.clock, *s_.timers, s_.slots->combo);
@@ -59,7 +65,7 @@ player::~player() {
 }
 
 double player::getForCameraX() const {
-  if (lastAnimationState == "Idle" || !playerSpine) return x;
+  if (lastAnimationState == "Idle"sv || !playerSpine) return x;
   return x + playerSpine->getxOffset();
 }
 
@@ -380,7 +386,7 @@ void player::UpdateSkin() {
 }
 
 void player::UseAttachment(int item, const std::string& kind, const std::string& slot, bool keepActive) {
-  if (kind != "weapon") {
+  if (kind != "weapon"sv) {
     // The other kinds take a picture name; a number can only mean "empty the slot".
     if (item != 0) kLog("UseAttachment: kind", kind, "takes a picture name, not", item);
     else UseAttachment(std::string(), kind, slot);
@@ -399,7 +405,7 @@ void player::UseAttachment(int item, const std::string& kind, const std::string&
 
 void player::UseAttachment(const std::string& picture, const std::string& kind, const std::string& slot) {
   if (playerSpine) playerSpine->UseAttachment(picture, slot.empty() ? kWeaponSlot : slot);
-  if (kind != "partyHat") return;
+  if (kind != "partyHat"sv) return;
   const auto* rec = partyHatRecord();
   if (!rec) return;
   for (const auto& hidden : rec->hiddenStuff)
@@ -452,7 +458,7 @@ void player::CheckDirection(player& opponent, bool force) {
 
 void player::CheckReadyToGameover(const std::string& role, bool opponentAttacking, int weaponsOnScreen) {
   if (readyToGameover) return;
-  if (role == "winner") {
+  if (role == "winner"sv) {
     if (!rule_.isAttack && !rule_.isAir && weaponsOnScreen == 0) {
       readyToGameover = true;
       gameOverPending_ = true;
@@ -460,9 +466,9 @@ void player::CheckReadyToGameover(const std::string& role, bool opponentAttackin
     }
     return;
   }
-  if (role != "loser") return;
-  const bool idle = lastAnimationState == "Idle";
-  if ((idle || lastAnimationState == "Duck" || rule_.isHitGround) && !opponentAttacking) {
+  if (role != "loser"sv) return;
+  const bool idle = lastAnimationState == "Idle"sv;
+  if ((idle || lastAnimationState == "Duck"sv || rule_.isHitGround) && !opponentAttacking) {
     readyToGameover = true;
     if (idle) {
       gameOverPending_ = true;

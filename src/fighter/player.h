@@ -85,6 +85,23 @@ struct InputInfo {
   std::optional<int> queuedAction;
 };
 
+// A call into a fighter that does nothing once the fighter is gone. Snapshots and views of a
+// fighter are taken several times a frame; they share the fighter's one guarded function
+// instead of each wrapping (and allocating) its own.
+template <class Arg>
+class FighterCall {
+ public:
+  FighterCall() = default;
+  explicit FighterCall(std::shared_ptr<const std::function<void(Arg)>> fn) : fn_(std::move(fn)) {}
+  explicit operator bool() const { return fn_ && *fn_; }
+  void operator()(Arg a) const {
+    if (fn_ && *fn_) (*fn_)(a);
+  }
+
+ private:
+  std::shared_ptr<const std::function<void(Arg)>> fn_;
+};
+
 struct FighterSnapshot {
   double x = 0;
   double y = 0;
@@ -104,7 +121,7 @@ struct FighterSnapshot {
   int weaponInHand = 0;
   std::optional<bool> heavy_effect;
   int isTagTransition = 0;
-  std::function<void(bool)> SetIsOpponentGrappleMove;  // does nothing once the fighter is gone
+  FighterCall<bool> SetIsOpponentGrappleMove;
   double recoilSpeed = 0;
   bool isMultipleHurt = false;
 };
@@ -160,7 +177,7 @@ struct OpponentView {
   std::string state = "Idle";
   bool ground = false, hurt = false, attack = false;
   std::string id;
-  std::function<void(double)> setRecoil;
+  FighterCall<double> setRecoil;
   bool holdPower = false;
 };
 
@@ -434,7 +451,10 @@ class player {
   bool rootMotionBreak_ = false;
   bool firstFrame_ = false;  // set by each state change; a new fighter has had none
   bool throwLanded_ = false;  // this grapple connected
-  std::function<void(bool)> grappleVictim_;  // releases the mark set at the throw test
+  FighterCall<bool> grappleVictim_;  // releases the mark set at the throw test
+  // What snapshots and views hand out (bound to scope_, made once).
+  FighterCall<bool> markGrappled_;
+  FighterCall<double> recoil_;
   engine::OwnerScope scope_;  // last, so it closes before the members its callbacks reach
 };
 

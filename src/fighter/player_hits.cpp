@@ -13,6 +13,8 @@
 #include "fighter/fighter_sounds.h"
 #include "fighter/player.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace fighter {
 
 double ceilWhole(double v);  // player.cpp
@@ -31,8 +33,8 @@ constexpr double kSpecialHitOffsetX = 30;
 // the binary error (90 - 0.7 * 90 = 27.000000000000007), so ceilings give the intended value.
 double exact(double v) { return std::round(v * 1e6) / 1e6; }
 
-bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
-  for (const char* l : list)
+bool oneOf(std::string_view s, std::initializer_list<std::string_view> list) {
+  for (std::string_view l : list)
     if (s == l) return true;
   return false;
 }
@@ -56,14 +58,14 @@ double player::ComputeDamage(const std::string& state, bool isRun, bool isBlocke
   double damage = 0;
   if (baseDamage) {
     damage = *baseDamage;
-  } else if (state == "Special-Attack") {
+  } else if (state == "Special-Attack"sv) {
     damage = table.specialAttack(ID);
-  } else if (state == "Swing") {
+  } else if (state == "Swing"sv) {
     if (activeWeapon > 0)
       if (const auto* w = weapon_data::getWeaponForChar(ID, activeWeapon)) damage = weapon_data::swingDamage(*w);
   } else {
     damage = table.normalHit(state);
-    if ((state == "Combo-Punch" || state == "Combo-Karate") && comboHit == 3) {
+    if ((state == "Combo-Punch"sv || state == "Combo-Karate"sv) && comboHit == 3) {
       auto it = table.lastHitComboDamage.find(state);
       if (it != table.lastHitComboDamage.end()) damage = it->second;
     }
@@ -104,7 +106,7 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
       queue_damage(grappleDamage);
       grappleDamage = -1;
       hitGroundCounter = 0;
-      if (opponent.lastAnimationState == "Special-Attack") result.specialMoveOwner = specialMoveName(opponent.ID);
+      if (opponent.lastAnimationState == "Special-Attack"sv) result.specialMoveOwner = specialMoveName(opponent.ID);
     }
     events_.clear();
     return result;
@@ -122,14 +124,14 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
   const FighterSnapshot opp = opponent.get_data_for_AI();
   const std::string rememberedState = lastAnimationState;
   std::string state = lastAnimationState;
-  if (forced && *aForceDamage == "BRICK TALLOWAY") state = "Special-Attack";
+  if (forced && *aForceDamage == "BRICK TALLOWAY"sv) state = "Special-Attack";
   const StateConstraints rule = character_rules::get_constraints(state);
   const int hitNumber = forced ? 0 : (GetEvent("hit") ? events_.at("hit").intValue : 0);
 
-  if (state == "Special-Attack") {
+  if (state == "Special-Attack"sv) {
     HitResult fixed;
     fixed.hit = true;
-    if (ID == "GIGGLE CLIP CHAMP") {
+    if (ID == "GIGGLE CLIP CHAMP"sv) {
       fixed.x = opponent.x;
       fixed.y = opponent.baseY;
       RemoveCursorEffect();
@@ -164,16 +166,16 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
   }
 
   if (result.hit) {
-    const bool special = state == "Special-Attack";
+    const bool special = state == "Special-Attack"sv;
     // 1. Face each other.
-    CheckDirection(opponent, state != "Variation-Smash");
+    CheckDirection(opponent, state != "Variation-Smash"sv);
     // 2.
     hitCooldown_[state] = kHitCooldownFrames;
     // 3. Wall recoil.
     const bool noWallSpecial =
         special && oneOf(ID, {"FELIX BARROW", "TONY ZID HEADLINE", "GRANT HOLLIS", "JEX-O", "GIGGLE CLIP CHAMP",
                               "TAMSIN", "BRICK TALLOWAY", "OLLIE PEMBERTON", "JUDE SKYHOPPER"});
-    const bool comboEnd = (state == "Combo-Punch" || state == "Combo-Karate") && hitNumber == 3;
+    const bool comboEnd = (state == "Combo-Punch"sv || state == "Combo-Karate"sv) && hitNumber == 3;
     const bool qualifies =
         !noWallSpecial &&
         !oneOf(state, {"Variation-Maverick", "Variation-Glock17", "Variation-triple-kick-part1",
@@ -191,25 +193,25 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
     // 6. Block.
     if (opp.DEFENSE) result.isBlocked = character_rules::IsBlocked(state, opp.AIR, opp.CROUCHED);
     // 7. Throw.
-    if (oneOf(state, {"Grapple1", "Grapple2"}) || (special && (ID == "JEX-O" || ID == "GRANT HOLLIS"))) {
+    if (oneOf(state, {"Grapple1", "Grapple2"}) || (special && (ID == "JEX-O"sv || ID == "GRANT HOLLIS"sv))) {
       result.isGrappleMove = true;
       result.isCritical = false;
     }
     // 8.
-    if (state == "Swing") result.activeWeapon = activeWeapon;
+    if (state == "Swing"sv) result.activeWeapon = activeWeapon;
     // 9.
     result.isFreezeHit = rule.isFreezeHit;
     if (special || forced) {
       result.isNeedWhiteFlashEffect = true;
       result.specialMoveOwner = specialMoveName(ID);
-      if (ID == "TAMSIN" && s_.audio)
+      if (ID == "TAMSIN"sv && s_.audio)
         if (auto sound = character_data::GetSpecialMoveSound(ID)) s_.audio->loadPlaySFX(*sound);
     }
-    if (state == "Combo-Punch" || state == "Combo-Karate") result.isHeavySplash = hitNumber == 3;
+    if (state == "Combo-Punch"sv || state == "Combo-Karate"sv) result.isHeavySplash = hitNumber == 3;
     else result.isHeavySplash = rule.heavy_effect.value_or(false);
     // 10. Hit sound.
     if (s_.audio) {
-      if (ID == "OTIS KAYE" && special) s_.audio->loadPlaySFX(sounds::LOAD_OtisKaye_Puff);
+      if (ID == "OTIS KAYE"sv && special) s_.audio->loadPlaySFX(sounds::LOAD_OtisKaye_Puff);
       else s_.audio->playSFX(sounds::SFX_Get_Body_Hit_Random);
     }
     // 11, 12.
@@ -247,7 +249,7 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
       opponent.queue_damage(damage);
     } else {
       opponent.SetGrappleDamage(damage);
-      const double place = special && ID == "JEX-O" ? kJexOThrowPlacement : kThrowPlacement;
+      const double place = special && ID == "JEX-O"sv ? kJexOThrowPlacement : kThrowPlacement;
       opponent.x = direction == FW_Constants::IS_FACING_RIGHT ? x + place : x - place;
       opponent.y_ = opponent.baseY;
       throwLanded_ = true;
@@ -257,7 +259,7 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
     opponent.fightMemory_storeDamage(state, damage, result.isBlocked);
     if (!result.isBlocked || result.isGrappleMove || special) {
       RecordLandedHit(*this, opponent);
-      if (state == "Combo-Punch" || state == "Combo-Karate") memory_->AddComboCount(true);
+      if (state == "Combo-Punch"sv || state == "Combo-Karate"sv) memory_->AddComboCount(true);
     }
     // 22.
     if (forced) {
@@ -270,17 +272,17 @@ HitResult player::testCollision(player& opponent, const TutorialState* tutorial)
     // 24. After-hit animation.
     if (rule.afterHitAnimation) {
       const std::string& after = *rule.afterHitAnimation;
-      const bool skipAfter = after == "Variation-triple-kick-part2" && (result.isBlocked || opp.AIR);
+      const bool skipAfter = after == "Variation-triple-kick-part2"sv && (result.isBlocked || opp.AIR);
       if (!skipAfter) {
         queuedNext_ = after;
         animFinished_ = true;
-        if (after == "Variation-Bounce") {
+        if (after == "Variation-Bounce"sv) {
           jumpSpeed_ = 60;
           grav_ = 1;
           lift_ = 0;
           isAirMove = direction == FW_Constants::IS_FACING_RIGHT ? -1 : 1;
         }
-        if (after == "Variation-triple-kick-part2") animFinished_ = false;
+        if (after == "Variation-triple-kick-part2"sv) animFinished_ = false;
       }
     }
   }
@@ -302,7 +304,7 @@ HitResult player::playerWeaponCollision(ThrownObject& object, player& thrower, c
     }
   }
   if (object.moveBack || rule_.isHitGround) return result;
-  if (lastAnimationState == "Special-Attack" || prepareForSpecialMove || isTagTransition > 0) object.isIgnore = true;
+  if (lastAnimationState == "Special-Attack"sv || prepareForSpecialMove || isTagTransition > 0) object.isIgnore = true;
   if (playerSpine) {
     const CollisionAnswer a = playerSpine->weaponCollision(object);
     result.hit = a.hit;

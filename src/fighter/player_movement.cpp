@@ -8,6 +8,8 @@
 #include "engine/tween/transition.h"
 #include "fighter/player.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace fighter {
 
 namespace {
@@ -20,21 +22,21 @@ constexpr double kClawGrip = -160;    // the claw's lowest point in the top grou
 constexpr double kClawLiftFactor = -1.3;
 
 double rootXScale(const std::string& id, const std::string& state, bool backwards) {
-  if (id == "OLLIE PEMBERTON" && state == "Special-Attack") return 0.55;
-  if (state == "Punch-Run") return 0.4;
-  if (state == "Variation-Boulder-Attack") return 0.9;
-  if (state == "Variation-Air-Swim" || state == "Variation-triple-kick-part2") return 0.7;
-  if (state == "Punch-Light" && backwards) return 0.7;
-  if (state == "Kick-Light" && backwards) return 0.4;
+  if (id == "OLLIE PEMBERTON"sv && state == "Special-Attack"sv) return 0.55;
+  if (state == "Punch-Run"sv) return 0.4;
+  if (state == "Variation-Boulder-Attack"sv) return 0.9;
+  if (state == "Variation-Air-Swim"sv || state == "Variation-triple-kick-part2"sv) return 0.7;
+  if (state == "Punch-Light"sv && backwards) return 0.7;
+  if (state == "Kick-Light"sv && backwards) return 0.4;
   return 1;
 }
 
 bool isThrowState(const std::string& s) {
-  return s == "Grapple1" || s == "Grapple2" || s == "Damage-Grapple1" || s == "Damage-Grapple2" ||
-         s == "Damage-JexO" || s == "Damage-Hollis";
+  return s == "Grapple1"sv || s == "Grapple2"sv || s == "Damage-Grapple1"sv || s == "Damage-Grapple2"sv ||
+         s == "Damage-JexO"sv || s == "Damage-Hollis"sv;
 }
 bool isThrowingSpecial(const std::string& id) {
-  return id == "GRANT HOLLIS" || id == "JEX-O" || id == "OLLIE PEMBERTON";
+  return id == "GRANT HOLLIS"sv || id == "JEX-O"sv || id == "OLLIE PEMBERTON"sv;
 }
 }  // namespace
 
@@ -63,8 +65,8 @@ player::GravityStep player::test_move_y() {
   r.y = y_ - jumpSpeed_;
   if (r.y > baseY) {
     r.y = baseY;
-    if (lastAnimationState == "Damage-Air-Fall") r.newState = "Damage-Air-Land";
-    else if (lastAnimationState == "Damage-Combo-2") r.newState = "Damage-Combo-3";
+    if (lastAnimationState == "Damage-Air-Fall"sv) r.newState = "Damage-Air-Land";
+    else if (lastAnimationState == "Damage-Combo-2"sv) r.newState = "Damage-Combo-3";
     else if (!rule_.isHurt) r.newState = "Jump-End";
     if (isAirMove > -2) {
       isAirMove = -2;
@@ -81,9 +83,9 @@ void player::move_x_ended() {
 bool player::throwLock(const std::string& oppState, const std::string& oppId) const {
   const std::string& s = lastAnimationState;
   if (isThrowState(s)) return true;
-  if (s == "Special-Attack" && isThrowingSpecial(ID)) return true;
-  if (oppState == "Grapple1" || oppState == "Grapple2") return true;
-  if (oppState == "Special-Attack" && isThrowingSpecial(oppId)) return true;
+  if (s == "Special-Attack"sv && isThrowingSpecial(ID)) return true;
+  if (oppState == "Grapple1"sv || oppState == "Grapple2"sv) return true;
+  if (oppState == "Special-Attack"sv && isThrowingSpecial(oppId)) return true;
   return false;
 }
 
@@ -131,14 +133,14 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
     const double off = playerSpine->getyOffset();
     if (!rootYRef_) rootYRef_ = off;
     const double e = off - *rootYRef_;
-    const double scaled = e * (lastAnimationState == "Variation-triple-kick-part2" ? 0.4 : 1);
+    const double scaled = e * (lastAnimationState == "Variation-triple-kick-part2"sv ? 0.4 : 1);
     if (y_ - scaled < baseY) {
       y_ -= scaled;
       *rootYRef_ += e;
     } else {
       y_ = baseY;
     }
-    if (lastAnimationState == "Variation-triple-kick-part2" && scaled == 0) y_ = baseY;
+    if (lastAnimationState == "Variation-triple-kick-part2"sv && scaled == 0) y_ = baseY;
   }
   // 5.
   firstFrame_ = false;
@@ -147,14 +149,14 @@ void player::positionStep(const FighterInput& input, const OpponentView& opp) {
   else x = std::clamp(x, L_, R_);
   // 7. Separation.
   const bool separate = !throwLock(opp.state, opp.id) && !rule_.isAir && !oppInAir &&
-                        opp.state != "Special-Attack" && opp.id != "OLLIE PEMBERTON";
+                        opp.state != "Special-Attack"sv && opp.id != "OLLIE PEMBERTON"sv;
   if (!separate || std::abs(x - opp.x) >= W) return;
   auto push = [&](double r) {
     if (opp.setRecoil) opp.setRecoil(r);
   };
   // A jumper landing too close to a bound keeps its landing place (inside the bounds)
   // while the opponent is pushed away.
-  const bool jumpEnd = lastAnimationState == "Jump-End";
+  const bool jumpEnd = lastAnimationState == "Jump-End"sv;
   const double landed = x;
   if (opp.x < x) {
     x = opp.x + W;

@@ -7,6 +7,8 @@
 #include "fighter/character_data.h"
 #include "fighter/player.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace fighter {
 
 namespace {
@@ -19,7 +21,7 @@ constexpr int kMashPointsToWake = 20;
 constexpr double kBlockedRecoil = 22;
 
 bool isJumpStart(const std::string& s) {
-  return s == "Jump-Start" || s == "Jump-Start-Flip" || s == "Jump-Start-Flip-Backwards";
+  return s == "Jump-Start"sv || s == "Jump-Start-Flip"sv || s == "Jump-Start-Flip-Backwards"sv;
 }
 }  // namespace
 
@@ -36,7 +38,7 @@ std::string player::determine_move(int move, int action, const FighterSnapshot* 
   if (options_.isTrue || !opponent) opponent = &empty;
 
   const std::string& state = lastAnimationState;
-  const bool free = !rule_.isAttack && !rule_.isHitGround && state != "Dizzy" && !isJumpStart(state) &&
+  const bool free = !rule_.isAttack && !rule_.isHitGround && state != "Dizzy"sv && !isJumpStart(state) &&
                     !gameOverLock_ && !isOpponentSpecialMove && !isOpponentGrappleMove &&
                     !isOpponentHealthFinish && health > 0 && isTagTransition == 0 &&
                     (!prepareForSpecialMove || autoPilotTarget.has_value());
@@ -63,10 +65,10 @@ std::string player::determine_move(int move, int action, const FighterSnapshot* 
   if (gameOverPending_) {
     gameOverPending_ = false;
     if (!gameOverLock_) {
-      if (winStatus_ == "win") {
+      if (winStatus_ == "win"sv) {
         result = "Win";
         gameOverLock_ = true;
-      } else if (winStatus_ == "lose") {
+      } else if (winStatus_ == "lose"sv) {
         result = "Lose";
         gameOverLock_ = true;
       }
@@ -86,11 +88,11 @@ std::string player::determine_move(int move, int action, const FighterSnapshot* 
   }
   // 6. Crouch.
   if (move == MOVES.DUCK && free &&
-      (state == "Idle" || state == "Run" || state == "Walk" || state == "Walk-Backwards"))
+      (state == "Idle"sv || state == "Run"sv || state == "Walk"sv || state == "Walk-Backwards"sv))
     return "Duck";
   // 7. Crouching actions.
   if (move == MOVES.DUCK &&
-      (state == "Duck" || state == "Block-Duck" || state == "Duck-Punch-Power" || state == "Duck-Kick-Power")) {
+      (state == "Duck"sv || state == "Block-Duck"sv || state == "Duck-Punch-Power"sv || state == "Duck-Kick-Power"sv)) {
     if (action == ATTACKS.KICK) return "Duck-Kick";
     if (action == ATTACKS.KICKHEAVY) return "Duck-Kick-Heavy";
     if (action == ATTACKS.PUNCH) return "Duck-Punch";
@@ -102,10 +104,10 @@ std::string player::determine_move(int move, int action, const FighterSnapshot* 
   }
   // 8. Standing.
   if (move == MOVES.IDLE) {
-    if (state == "Dizzy") {
+    if (state == "Dizzy"sv) {
       if (action > FW_Constants::NO_ACTION && action != lastMashAction_) {
         lastMashAction_ = action;
-        mashPoints_ += info.inputType == "AI" ? 2 : 1;
+        mashPoints_ += info.inputType == "AI"sv ? 2 : 1;
         if (mashPoints_ >= kMashPointsToWake) {
           mashPoints_ = 0;
           dizzyLoops_ = 0;
@@ -114,7 +116,7 @@ std::string player::determine_move(int move, int action, const FighterSnapshot* 
         }
       }
     }
-    const bool actionsApply = (!rule_.nextAnim || state == "Jump-End") && !gameOverLock_ && state != "Dizzy" &&
+    const bool actionsApply = (!rule_.nextAnim || state == "Jump-End"sv) && !gameOverLock_ && state != "Dizzy"sv &&
                               !isOpponentSpecialMove && !isOpponentGrappleMove && !prepareForSpecialMove &&
                               !isOpponentHealthFinish && isTagTransition == 0;
     if (!actionsApply) return result;
@@ -126,9 +128,9 @@ std::string player::determine_move(int move, int action, const FighterSnapshot* 
     if (action == ATTACKS.PUNCH) {
       const bool inReach = std::abs(x - opponent->x) <= FW_Constants::GRAPPLE_DISTANCE;
       const bool oppThrowable = opponent->isTagTransition == 0 && opponent->recoilSpeed == 0 &&
-                                (opponent->ANIM == "Idle" || opponent->ANIM == "Dizzy" || opponent->ANIM == "Block");
+                                (opponent->ANIM == "Idle"sv || opponent->ANIM == "Dizzy"sv || opponent->ANIM == "Block"sv);
       bool throwOk = inReach && activeWeapon == 0 && oppThrowable;
-      if (info.inputType == "control" && !info.isBlockJustReleased) throwOk = false;
+      if (info.inputType == "control"sv && !info.isBlockJustReleased) throwOk = false;
       if (tutorial && tutorial->step > 0 &&
           (!tutorial->active || (!tutorial->CheckMove("Grapple1") && !tutorial->CheckMove("Grapple2"))))
         throwOk = false;
@@ -161,7 +163,7 @@ std::string player::determine_move(int move, int action, const FighterSnapshot* 
     if (action == ATTACKS.PUNCHLOW) return "Punch-Low";
     if (action == ATTACKS.KICKHIGH) return "Kick-High";
     if (action == ATTACKS.KICKLOW) return "Kick-Low";
-    if (state == "Jump-End" || state == "Win-Idle" || state == "Lose-Idle") return result;
+    if (state == "Jump-End"sv || state == "Win-Idle"sv || state == "Lose-Idle"sv) return result;
     return "Idle";
   }
   // 9. Jumps.
@@ -192,7 +194,7 @@ void player::got_hit(const std::string& reaction, bool isFinalHit) {
   if (reaction != character_rules::ATTACK_BLOCKED) {
     forcedHurt_ = reaction;
     const StateConstraints r = character_rules::get_constraints(reaction);
-    if (reaction != "Damage-Grapple1" && reaction != "Damage-Grapple2") {
+    if (reaction != "Damage-Grapple1"sv && reaction != "Damage-Grapple2"sv) {
       animation_update(reaction, isFinalHit);
       if (playerSpine) playerSpine->updateAnim();
     }

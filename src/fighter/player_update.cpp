@@ -10,6 +10,8 @@
 #include "fighter/fighter_sounds.h"
 #include "fighter/player.h"
 
+using namespace std::string_view_literals;  // a state name compared by its length first
+
 namespace fighter {
 
 namespace {
@@ -23,14 +25,14 @@ constexpr int64_t kSwingSoundDelayMs = 200;
 constexpr int kDizzyLoopsToWake = 4;
 constexpr int kKnockDownsToDizzy = 3;
 
-bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
-  for (const char* l : list)
+bool oneOf(std::string_view s, std::initializer_list<std::string_view> list) {
+  for (std::string_view l : list)
     if (s == l) return true;
   return false;
 }
 
 bool isStandUp(const std::optional<std::string>& next) {
-  return next && (*next == "Standup-Back" || *next == "Standup-Front");
+  return next && (*next == "Standup-Back"sv || *next == "Standup-Front"sv);
 }
 
 const std::string& specialMoveName(const std::string& id) {
@@ -85,13 +87,13 @@ void player::update_2(const FighterInput& input, const OpponentView* opponent) {
 
 void player::animation_update(const std::string& newState, bool isFinalHit) {
   // A throw that never connected frees its victim once the grappler does something else.
-  if (grappleVictim_ && newState != "Grapple1" && newState != "Grapple2") {
+  if (grappleVictim_ && newState != "Grapple1"sv && newState != "Grapple2"sv) {
     if (!throwLanded_) grappleVictim_(false);
-    grappleVictim_ = nullptr;
+    grappleVictim_ = {};
   }
   // 1.
   if (newState == lastAnimationState) return;
-  if (health <= 0 && (newState == "Standup-Front" || newState == "Standup-Back")) return;
+  if (health <= 0 && (newState == "Standup-Front"sv || newState == "Standup-Back"sv)) return;
   if (!character_rules::hasRule(newState)) {
     kLog("no rule for state", newState, "- staying in", lastAnimationState);
     return;
@@ -107,14 +109,14 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
     memory_->AddAttackCount();
     int extra = 0;
     if (newRule.totalAttackInAnimation) extra = *newRule.totalAttackInAnimation - 1;
-    else if (newState == "Special-Attack") {
-      if (ID == "CAL BLOCKTON") extra = 19;
-      else if (ID == "ZID CREWLINE") extra = 4;
-      else if (ID == "MADDOXA") extra = 6;
+    else if (newState == "Special-Attack"sv) {
+      if (ID == "CAL BLOCKTON"sv) extra = 19;
+      else if (ID == "ZID CREWLINE"sv) extra = 4;
+      else if (ID == "MADDOXA"sv) extra = 6;
     }
     if (extra > 0) memory_->AddAttackCount(std::nullopt, extra);
-    if (newState == "Combo-Punch" || newState == "Combo-Karate") memory_->AddComboCount();
-    if (newState == "Special-Attack" && s_.hub && s_.hub->isPartyMode) {
+    if (newState == "Combo-Punch"sv || newState == "Combo-Karate"sv) memory_->AddComboCount();
+    if (newState == "Special-Attack"sv && s_.hub && s_.hub->isPartyMode) {
       const auto* hat = partyHatRecord();
       if (hat && hat->hideWhenSpecialMove) UseAttachment(std::string(), "partyHat", partyHatPicture() ? partyHatPicture()->slotName : std::string());
     }
@@ -123,9 +125,9 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
   if (newRule.isHoldPower) {
     glowPhase_ = "hold";
     glowDelay_ = kGlowDelayFrames;
-    if (newState == "Punch-Power") glowAnchor_ = 0;
-    else if (newState == "Kick-Power") glowAnchor_ = 1;
-    else if (newState == "Duck-Punch-Power") glowAnchor_ = 2;
+    if (newState == "Punch-Power"sv) glowAnchor_ = 0;
+    else if (newState == "Kick-Power"sv) glowAnchor_ = 1;
+    else if (newState == "Duck-Punch-Power"sv) glowAnchor_ = 2;
     else glowAnchor_ = 3;
   } else if (leftRule.isHoldPower) {
     if (newRule.isAttack) glowPhase_ = "release";
@@ -134,26 +136,26 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
     if (playerSpine) playerSpine->SetReInit();
   }
   // 5.
-  if (leaving == "Combo-Punch" || leaving == "Combo-Karate") memory_->ResetComboCount();
+  if (leaving == "Combo-Punch"sv || leaving == "Combo-Karate"sv) memory_->ResetComboCount();
   // 6.
   if (!newRule.isAir && !oneOf(newState, {"Jump-Start", "Jump-Start-Flip", "Jump-Start-Flip-Backwards"}))
     isAirMove = -2;
   // 7.
-  if (leaving == "Swing" && weaponUsedCount > 0) --weaponUsedCount;
+  if (leaving == "Swing"sv && weaponUsedCount > 0) --weaponUsedCount;
   // 8. Special-move attachments.
   const auto& attachTable = character_data::SPECIAL_MOVE_ATTACHMENT();
   auto attach = attachTable.find(ID);
   const bool attachApply = attach != attachTable.end() && !attach->second.empty() &&
                            (!attach->second.front().ONLY_IN_SIMPLE_ANIMATION || options_.isTrue);
-  if (leaving == "Special-Attack" && attachApply)
+  if (leaving == "Special-Attack"sv && attachApply)
     for (const auto& a : attach->second) UseAttachment(std::string(), "specialAttackInventory", a.SLOT_NAME);
-  if (newState == "Special-Attack") {
+  if (newState == "Special-Attack"sv) {
     prepareForSpecialMove = false;
     if (attachApply)
       for (const auto& a : attach->second) UseAttachment(a.WEAPON_NAME, "specialAttackInventory", a.SLOT_NAME);
     memory_->AddSpecialMoveUsed(1);
-    if (ID == "GIGGLE CLIP CHAMP") isTargetingOpponent = true;
-    if (ID == "OTIS KAYE" && s_.audio) s_.audio->loadPlaySFX(LOAD_SMACK_CAM);
+    if (ID == "GIGGLE CLIP CHAMP"sv) isTargetingOpponent = true;
+    if (ID == "OTIS KAYE"sv && s_.audio) s_.audio->loadPlaySFX(LOAD_SMACK_CAM);
     if (!options_.isTrue) UseAttachment(0, "weapon", {}, true);
   }
   // 9.
@@ -168,9 +170,9 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
     lift_ = 50;
   }
   // 11.
-  if (newState != "Damage-Grapple1" && newState != "Damage-Grapple2") isOpponentGrappleMove = false;
+  if (newState != "Damage-Grapple1"sv && newState != "Damage-Grapple2"sv) isOpponentGrappleMove = false;
   // 12. Run readiness.
-  if (newState == "Run") {
+  if (newState == "Run"sv) {
     runAttackReady_ = false;
     scope_.performInSlot("run", FW_Constants::TIME_TO_ABLE_RUN_ATTACK, [this] { runAttackReady_ = true; });
   }
@@ -183,7 +185,7 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
   firstFrame_ = true;
   dizzyLoops_ = 0;
   mashPoints_ = 0;
-  if (leaving == "Dizzy") isDizzy = false;
+  if (leaving == "Dizzy"sv) isDizzy = false;
   lastComboHit_ = 0;
   previousState_ = leaving;
   lastAnimationState = newState;
@@ -191,7 +193,7 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
   animFinished_ = false;
   if (effects_) effects_->StopHitEffect(leaving);
   // 14.
-  if (newRule.isAttack && newState != "Combo-Punch" && newState != "Combo-Karate") {
+  if (newRule.isAttack && newState != "Combo-Punch"sv && newState != "Combo-Karate"sv) {
     memory_->SetLastAttackTime();
     if (effects_ && newRule.hitAnimationProperty)
       effects_->ShowHitEffect(0, 0, topGroup_, direction, newState, newRule.hitAnimationProperty, 1);
@@ -212,7 +214,7 @@ void player::animation_update(const std::string& newState, bool isFinalHit) {
 }
 
 void player::playStateSound(const std::string& s) {
-  if (dizzyChannel_ && s != "Dizzy") {
+  if (dizzyChannel_ && s != "Dizzy"sv) {
     if (s_.audio) s_.audio->stopChannel(*dizzyChannel_);
     dizzyChannel_.reset();
   }
@@ -225,25 +227,25 @@ void player::playStateSound(const std::string& s) {
     a->playSFX(SFX_KICK);
   else if (oneOf(s, {"Punch-Heavy", "Kick-Heavy", "Duck-Punch-Heavy", "Duck-Kick-Heavy"}))
     a->loadPlaySFX(LOAD_POWER_SWOOSH);
-  else if (s == "Swing") {
+  else if (s == "Swing"sv) {
     scope_.performWithDelay(kSwingSoundDelayMs, [this] {
       if (s_.audio) s_.audio->playSFX(SFX_Swing_Weapon);
     });
-  } else if (s == "Block" || s == "Block-Duck" || s == "Variation-Air-Swim")
+  } else if (s == "Block"sv || s == "Block-Duck"sv || s == "Variation-Air-Swim"sv)
     a->playSFX(SFX_Block);
   else if (oneOf(s, {"Jump-Start-Flip", "Jump-Flip-Backwards", "Jump"}))
     a->loadPlaySFX(LOAD_FLIP);
-  else if (s == "Dizzy")
+  else if (s == "Dizzy"sv)
     dizzyChannel_ = a->playSFX_Repeating(SFX_Dizzy);
-  else if (s == "Damage-Air-Land" || s == "Damage-Combo-3")
+  else if (s == "Damage-Air-Land"sv || s == "Damage-Combo-3"sv)
     a->playSFX(SFX_Hit_Ground);
-  else if (s == "Variation-Mad-Clown")
+  else if (s == "Variation-Mad-Clown"sv)
     a->loadPlaySFX(PSYCHO_LAUGH);
-  else if (s == "Variation-Boulder-Attack")
+  else if (s == "Variation-Boulder-Attack"sv)
     a->loadPlaySFX(BOULDER_ATTACK);
   else if (oneOf(s, {"Damage-Grapple1", "Damage-Grapple2", "Damage-JexO", "Damage-Hollis"})) {
-  } else if (s == "Special-Attack") {
-    if (ID != "TAMSIN")
+  } else if (s == "Special-Attack"sv) {
+    if (ID != "TAMSIN"sv)
       if (auto sound = character_data::GetSpecialMoveSound(ID)) a->loadPlaySFX(*sound);
     if (effects_) effects_->SpecialMoveScreenEffect();
   } else if (character_rules::get_constraints(s).isHurt) {
@@ -261,20 +263,20 @@ void player::onAnimationEvent(const SkeletonEvent& e) {
   if (text.empty()) return;
   events_[text] = {text, e.intValue};
   const std::string& s = lastAnimationState;
-  if (text == "hit" && (s == "Combo-Punch" || s == "Combo-Karate")) {
+  if (text == "hit"sv && (s == "Combo-Punch"sv || s == "Combo-Karate"sv)) {
     if (effects_) effects_->ShowHitEffect(0, 0, topGroup_, direction, s, rule_.hitAnimationProperty, e.intValue);
     if (e.intValue != lastComboHit_) {
       lastComboHit_ = e.intValue;
       if (s_.audio) s_.audio->playSFX(e.intValue == 3 ? sounds::SFX_KICK : sounds::SFX_PUNCH);
     }
-  } else if (text == "hit" && (s == "Variation-Maverick" || s == "Variation-Glock17")) {
+  } else if (text == "hit"sv && (s == "Variation-Maverick"sv || s == "Variation-Glock17"sv)) {
     if (s_.audio) s_.audio->loadPlaySFX(sounds::LOAD_MAVERICK);
-  } else if (ID == "GIGGLE CLIP CHAMP" && s == "Special-Attack") {
-    if (text == "hold") {
+  } else if (ID == "GIGGLE CLIP CHAMP"sv && s == "Special-Attack"sv) {
+    if (text == "hold"sv) {
       glowPhase_ = "hold";
       glowAnchor_ = 4;
       glowDelay_ = 0;
-    } else if (text == "release") {
+    } else if (text == "release"sv) {
       glowPhase_ = "release";
       if (options_.isTrue && options_.OnEvent) options_.OnEvent("release", ID);
     }
@@ -284,7 +286,7 @@ void player::onAnimationEvent(const SkeletonEvent& e) {
 void player::onAnimationComplete(const std::string& name) {
   completedName_ = name;
   if (name == rule_.anim) rootMotionBreak_ = true;
-  if (name == "Lose") {
+  if (name == "Lose"sv) {
     auto& slots = *s_.slots;
     slots.finishDelayOwner = this;
     startTimer(slots.finishDelay, kFinishDelayMs, [this] {
@@ -305,8 +307,8 @@ void player::onAnimationComplete(const std::string& name) {
       isDizzy = true;
     }
   } else if (isStandUp(done.nextAnim) && health <= 0) {
-    queuedNext_ = *done.nextAnim == "Standup-Back" ? "Lying-Back" : "Lying-Front";
-  } else if (name == "Dizzy") {
+    queuedNext_ = *done.nextAnim == "Standup-Back"sv ? "Lying-Back" : "Lying-Front";
+  } else if (name == "Dizzy"sv) {
     if (++dizzyLoops_ >= kDizzyLoopsToWake) {
       mashPoints_ = 0;
       dizzyLoops_ = 0;
@@ -314,7 +316,7 @@ void player::onAnimationComplete(const std::string& name) {
       isDizzy = false;
     }
   }
-  if (name == "Special-Attack") {
+  if (name == "Special-Attack"sv) {
     if (playerSpine) playerSpine->SetReInit();
     if (activeWeapon > 0) UseAttachment(activeWeapon, "weapon");
     if (s_.hub && s_.hub->isPartyMode) {
@@ -327,28 +329,29 @@ void player::onAnimationComplete(const std::string& name) {
 void player::itemEvents() {
   specialThrowingItem.clear();
   specialMoveThrowingInt = 0;
+  if (events_.empty()) return;  // most frames: nothing below applies
   auto has = [this](const char* e) { return events_.count(e) > 0; };
   auto num = [this](const char* e) { return events_.at(e).intValue; };
   const std::string& special = specialMoveName(ID);
-  if (ID == "DESMOND RIVERTON") {
+  if (ID == "DESMOND RIVERTON"sv) {
     if (has("fire")) specialThrowingItem = special;
-  } else if (ID == "VOLKARD") {
+  } else if (ID == "VOLKARD"sv) {
     if (has("hat")) specialThrowingItem = special;
-  } else if (ID == "CAL BLOCKTON") {
+  } else if (ID == "CAL BLOCKTON"sv) {
     if (has("egg")) {
       specialThrowingItem = special;
       specialMoveThrowingInt = num("egg");
     } else if (has("Variation-PixelDrops")) {
       specialThrowingItem = "Variation-PixelDrops";
     }
-  } else if (ID == "BIG ROLO") {
+  } else if (ID == "BIG ROLO"sv) {
     if (has("money")) {
       specialThrowingItem = special;
       specialMoveThrowingInt = num("money");
     } else if (has("boxingGlove")) {
       specialThrowingItem = "Variation-Punch-Gun";
     }
-  } else if (ID == "SANTA") {
+  } else if (ID == "SANTA"sv) {
     if (has("gift")) specialThrowingItem = special;
     else if (has("hoho")) {
       if (bubbles_) bubbles_->Create("hoho", direction, topGroup_);
@@ -357,12 +360,12 @@ void player::itemEvents() {
     } else if (has("sled")) {
       specialThrowingItem = "Variation-Santa";
     }
-  } else if (ID == "MADDOXA") {
+  } else if (ID == "MADDOXA"sv) {
     if (has("envelope")) {
       specialThrowingItem = special;
       specialMoveThrowingInt = num("envelope");
     }
-  } else if (ID == "ZID CREWLINE") {
+  } else if (ID == "ZID CREWLINE"sv) {
     if (has("kids")) {
       specialThrowingItem = special;
       specialMoveThrowingInt = num("kids");
@@ -372,7 +375,7 @@ void player::itemEvents() {
         events_.clear();
       }
     }
-  } else if (ID == "BRICK TALLOWAY") {
+  } else if (ID == "BRICK TALLOWAY"sv) {
     if (has("brick")) cinematic = ID;
   }
 }
@@ -402,11 +405,11 @@ void player::chargeGlowStep() {
   if (glowDelay_ == 0) {
     const Point p = glowAnchorPosition();
     if (effects_) effects_->UpdateHoldPowerEffect(texture, p.x, p.y);
-    if (glowPhase_ == "release") {
+    if (glowPhase_ == "release"sv) {
       if (effects_) effects_->ReleaseHoldPowerEffect(p.x, p.y);
       glowPhase_.clear();
     }
-  } else if (glowDelay_ > 0 && glowPhase_ == "hold") {
+  } else if (glowDelay_ > 0 && glowPhase_ == "hold"sv) {
     --glowDelay_;
   }
 }
@@ -487,8 +490,7 @@ FighterSnapshot player::get_data_for_AI() const {
   s.weaponInHand = activeWeapon;
   s.heavy_effect = rule_.heavy_effect;
   s.isTagTransition = isTagTransition;
-  auto* self = const_cast<player*>(this);
-  s.SetIsOpponentGrappleMove = scope_.guard([self](bool f) { self->SetIsOpponentGrappleMove(f); });
+  s.SetIsOpponentGrappleMove = markGrappled_;
   s.recoilSpeed = recoilSpeed_;
   s.isMultipleHurt = rule_.isMultipleHurt;
   return s;
@@ -502,8 +504,7 @@ OpponentView player::viewForOpponent() const {
   v.hurt = GetIsHurt();
   v.attack = GetIsAttack();
   v.id = ID;
-  auto* self = const_cast<player*>(this);
-  v.setRecoil = scope_.guard([self](double r) { self->SetRecoil(r); });
+  v.setRecoil = recoil_;
   v.holdPower = GetIsHoldPower();
   return v;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/display/image.h"
 #include "engine/display/renderer.h"
 #include "support/test_support.h"
 
@@ -117,4 +118,33 @@ TEST(EffectPictures, AMissingPictureOrFrameLeavesItsEffectOutWithOneLogLine) {
   auto movie = effects::overlay_btalloway_special_move::create(ui, o);
   w.stepUntil([&] { return finished; }, 30000);
   EXPECT_TRUE(finished);
+}
+
+// A picture made from its file's name as text is the picture made from the file's path, kept
+// by the cache or not, missing or not.
+TEST(EffectPictures, OneNamedAsTextIsTheOneNamedAsAPath) {
+  effectstest::EffectsWorld w;
+  struct Case {
+    const char* what;
+    std::string file;
+    bool keptFirst;
+  };
+  const Case cases[] = {{"kept", "Images/Effect/particle_stars.png", true},
+                        {"not kept yet", "Images/Effect/fx_debris2.png", false},
+                        {"missing", "Images/Effect/no_such_picture.png", false},
+                        {"missing, asked again", "Images/Effect/no_such_picture.png", false},
+                        {"no folder", "no_folder.png", false},
+                        {"twice a separator", "Images//Effect/fx_debris1.png", true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto& cache = *w.ui.textures;
+    if (k.keptFirst) cache.picture(k.file);
+    auto byText = engine::display::Image::createNamed(cache, k.file, 40, 30);
+    auto byPath = engine::display::Image::create(cache, std::filesystem::path(k.file), 40, 30);
+    EXPECT_EQ(byText->name, byPath->name);
+    EXPECT_EQ(byText->width(), byPath->width());
+    EXPECT_EQ(byText->height(), byPath->height());
+    EXPECT_EQ(byText->missing(), byPath->missing());
+    EXPECT_TRUE(cache.kept(k.file) || byPath->missing());
+  }
 }

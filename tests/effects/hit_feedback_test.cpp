@@ -202,6 +202,74 @@ TEST(DamageNumbers, AreBlockedFromTheFinalHitOrCleanUntilReset) {
   EXPECT_TRUE(fx.damageNumbers().empty()) << "clean blocks them too";
 }
 
+// A number that has run its course is shown again by a later hit: it must be a new number
+// of the later digits in every respect, where and however it shows, frame after frame.
+TEST(DamageNumbers, OneShownAgainIsANewNumberOfItsDigits) {
+  struct Case {
+    const char* what;
+    int before, now;
+    double x;
+    bool picture;
+    bool stoppedEarly;  // the earlier number was taken off before it had faded
+  };
+  const Case cases[] = {{"same digits", 50, 50, 0, false, false},
+                        {"more digits", 7, 250, 0, false, false},
+                        {"fewer digits", 199, 3, 0, false, false},
+                        {"kept on screen at the right edge", 12, 250, 1e6, false, false},
+                        {"kept on screen at the left edge", 250, 12, -1e6, false, false},
+                        {"in picture mode", 45, 70, 30, true, false},
+                        {"after one taken off early", 45, 70, 30, false, true}};
+  auto sameShow = [](const d::NodePtr& a, const d::NodePtr& b, const std::string& at) {
+    EXPECT_EQ(a->x, b->x) << at;
+    EXPECT_EQ(a->y, b->y) << at;
+    EXPECT_EQ(a->xScale, b->xScale) << at;
+    EXPECT_EQ(a->yScale, b->yScale) << at;
+    EXPECT_EQ(a->alpha, b->alpha) << at;
+    EXPECT_EQ(a->isVisible, b->isVisible) << at;
+    EXPECT_EQ(bool(a->parent()), bool(b->parent())) << at;
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    EffectsWorld used, fresh;
+    used.hub.gameOverTakingPicture = fresh.hub.gameOverTakingPicture = k.picture;
+    fight_effect a(used.ui), b(fresh.ui);
+    a.NewFloatDamageText(-40, 10, k.before, used.layer);
+    if (k.stoppedEarly) {
+      used.step(300);
+      a.StopFloatText();
+      a.Reset();
+    }
+    used.step(1300);
+    ASSERT_TRUE(a.damageNumbers().empty());
+    a.NewFloatDamageText(k.x, 100, k.now, used.layer);
+    b.NewFloatDamageText(k.x, 100, k.now, fresh.layer);
+    ASSERT_EQ(a.damageNumbers().size(), 1u) << "listed once";
+    auto n = std::static_pointer_cast<d::Group>(a.damageNumbers()[0]);
+    auto m = std::static_pointer_cast<d::Group>(b.damageNumbers()[0]);
+    EXPECT_EQ(used.layer->numChildren(), fresh.layer->numChildren());
+    ASSERT_EQ(n->numChildren(), m->numChildren());
+    for (size_t i = 0; i < n->numChildren(); ++i) {
+      auto tn = std::static_pointer_cast<d::Text>(n->child(i));
+      auto tm = std::static_pointer_cast<d::Text>(m->child(i));
+      EXPECT_EQ(tn->text(), std::to_string(k.now));
+      EXPECT_EQ(tn->text(), tm->text());
+      EXPECT_EQ(tn->options().fontSize, tm->options().fontSize);
+      EXPECT_EQ(tn->width(), tm->width());
+      EXPECT_EQ(tn->height(), tm->height());
+      EXPECT_EQ(tn->fill.r, tm->fill.r);
+      EXPECT_EQ(tn->fill.g, tm->fill.g);
+      EXPECT_EQ(tn->fill.b, tm->fill.b);
+    }
+    EXPECT_EQ(n->width(), m->width());
+    for (int t = 0; t <= 1300; t += 50) {
+      sameShow(n, m, std::to_string(t) + " ms");
+      used.step(50);
+      fresh.step(50);
+    }
+    EXPECT_FALSE(n->parent()) << "gone like the new one";
+  }
+}
+
 TEST(WhiteFlash, RisesFallsAndIsReplacedAtOnce) {
   struct Case {
     std::optional<int64_t> in, out;

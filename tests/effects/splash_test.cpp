@@ -2,7 +2,9 @@
 // then what each kind shows and for how long, the pops' timing and mirroring, and confetti.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "FW_Modules/FW_Audio.h"
 #include "effects/fight_effect.h"
@@ -259,6 +261,47 @@ TEST(SplashKinds, DebrisFliesOnInTheAttackersFacingFallsOutAndGoes) {
     EXPECT_EQ(r.fx.splashList()[0].count, 40);
     EXPECT_FALSE(group->parent()) << "every piece fell below twice the screen height";
   }
+}
+
+// Debris keeps falling, frame by frame, while the match's list grows with other splashes
+// (pops and more debris), and each debris entry ends in its own place.
+TEST(SplashKinds, DebrisFallsOnWhileOtherSplashesJoinTheList) {
+  SplashRig r;
+  r.splash(nullptr, false, 0, "", weapon(46), 0, 0);  // big glass: 40 pieces
+  auto firstGroup = std::static_pointer_cast<d::Group>(r.w.layer->child(0));
+  const auto firstPiece = r.fx.splashList()[0].pieces[0];
+  const double y0 = firstPiece.picture.lock()->y, moveY0 = firstPiece.moveY;
+  // Frame by frame: a pop, a second debris splash, more pops.
+  const char* joins[] = {"pop", "debris", "pop", "pop", "", "debris", "pop"};
+  int frames = 0;
+  for (const char* j : joins) {
+    if (std::string(j) == "pop") r.splash(nullptr, true, 0, "", nullptr, 5, 5);
+    if (std::string(j) == "debris") r.splash(nullptr, false, 1, "", weapon(1), 0, 0);  // small glass: 10
+    r.fx.Update();
+    ++frames;
+    auto piece = firstPiece.picture.lock();
+    if (piece->isVisible) {
+      EXPECT_DOUBLE_EQ(piece->y, y0 + frames * moveY0 + 3.0 * frames * (frames - 1) / 2) << "frame " << frames;
+    }
+  }
+  const auto& list = r.fx.splashList();
+  ASSERT_EQ(list.size(), 7u);
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].index, int(i) + 1);
+  std::vector<size_t> debris;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].target > 0) debris.push_back(i);
+  ASSERT_EQ(debris, (std::vector<size_t>{0, 2, 5}));
+  while (frames < 300 && std::any_of(list.begin(), list.end(), [](const auto& e) { return e.isNeedUpdateMovement; })) {
+    r.fx.Update();
+    ++frames;
+  }
+  for (size_t i : debris) {
+    EXPECT_FALSE(list[i].isNeedUpdateMovement) << i;
+    EXPECT_EQ(list[i].count, list[i].target) << i;
+    EXPECT_FALSE(list[i].node.lock() && list[i].node.lock()->parent()) << i;
+  }
+  EXPECT_FALSE(firstGroup->parent());
+  EXPECT_EQ(list.size(), 7u) << "finished splashes keep their places";
 }
 
 TEST(SplashKinds, PartyModeBurstsConfettiExceptInTheShowcase) {

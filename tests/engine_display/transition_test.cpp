@@ -442,3 +442,109 @@ TEST_F(TransitionTest, PausedInItsOwnOnStartItHoldsInsteadOfEnding) {
   run(100);
   EXPECT_DOUBLE_EQ(obj->x, 100);
 }
+
+// The manager makes new transitions in the room finished ones had: one made after many others
+// have run (to their end, cancelled, paused, with callbacks, colours, tags and values) must run
+// as one made on a manager that never ran any.
+TEST(TransitionReuse, AMadeAfterOthersEndedRunsAsOnAFreshManager) {
+  struct Case {
+    const char* what;
+    bool from = false, value = false;
+    Params params;
+  };
+  auto with = [](auto fill) {
+    Params p;
+    fill(p);
+    return p;
+  };
+  const Case cases[] = {
+      {"x and alpha", false, false, with([](Params& p) { p.props.x = 40, p.props.alpha = 0.2, p.time = 300; })},
+      {"delayed, eased", false, false,
+       with([](Params& p) { p.props.y = -30, p.delay = 120, p.time = 200, p.easing = easing::outBack; })},
+      {"delta", false, false, with([](Params& p) { p.props.rotation = 90, p.props.xScale = 1, p.delta = true; })},
+      {"a colour only", false, false, with([](Params& p) { p.props.fill = display::Color{1, 0, 0, 1}, p.time = 100; })},
+      {"no time", false, false, with([](Params& p) { p.props.width = 30, p.time = 0; })},
+      {"tagged", false, false, with([](Params& p) { p.props.x = 5, p.tag = "t", p.time = 250; })},
+      {"from", true, false, with([](Params& p) { p.props.y = 70, p.props.alpha = 0, p.time = 150; })},
+      {"a value", false, true, with([](Params& p) { p.time = 200, p.delay = 30; })},
+      {"removed when done", false, false, with([](Params& p) { p.props.yScale = 3, p.removeWhenDone = true; })},
+  };
+  ManualClock usedClock, freshClock;
+  Transitions used{usedClock}, fresh{freshClock};
+  // Earlier work on `used`: every kind of entry, ended every way.
+  auto parent = display::Group::create();
+  std::vector<std::shared_ptr<Rect>> earlier;
+  int earlierCalls = 0;
+  for (int i = 0; i < 40; ++i) {
+    auto r = Rect::create(5, 5);
+    parent->insert(r);
+    earlier.push_back(r);
+    Params p;
+    p.props.x = i;
+    p.props.fill = display::Color{0, 1, 0, 1};
+    p.props.maskX = 3;
+    p.time = 10 + i;
+    p.delay = i % 3 * 5;
+    p.tag = i % 2 ? "old" : "";
+    p.onStart = [&earlierCalls] { ++earlierCalls; };
+    p.onComplete = [&earlierCalls] { ++earlierCalls; };
+    p.removeWhenDone = i % 5 == 0;
+    const TransitionId id = used.to(r, p);
+    if (i % 7 == 0) used.pause(id);
+    used.value(r, 0, 1, [](double) {}, p);
+  }
+  used.cancel("old");
+  for (int i = 0; i < 80; ++i) {
+    usedClock.advance(1);
+    used.step();
+  }
+  used.cancelAll();
+  used.step();
+  ASSERT_EQ(used.activeCount(), 0u);
+
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto groupA = display::Group::create(), groupB = display::Group::create();
+    auto a = Rect::create(10, 10), b = Rect::create(10, 10);
+    groupA->insert(a);
+    groupB->insert(b);
+    int startsA = 0, startsB = 0, endsA = 0, endsB = 0;
+    double seenA = -1, seenB = -1;
+    auto start = [&](Transitions& tr, const std::shared_ptr<Rect>& r, int& starts, int& ends, double& seen) {
+      Params p = k.params;
+      p.onStart = [&starts] { ++starts; };
+      p.onComplete = [&ends] { ++ends; };
+      if (k.value) return tr.value(r, 2, 9, [&seen](double v) { seen = v; }, p);
+      return k.from ? tr.from(r, p) : tr.to(r, p);
+    };
+    const TransitionId ia = start(used, a, startsA, endsA, seenA);
+    const TransitionId ib = start(fresh, b, startsB, endsB, seenB);
+    for (int t = 0; t < 700; t += 10) {
+      const std::string at = std::to_string(t) + " ms";
+      EXPECT_EQ(a->x, b->x) << at;
+      EXPECT_EQ(a->y, b->y) << at;
+      EXPECT_EQ(a->alpha, b->alpha) << at;
+      EXPECT_EQ(a->rotation, b->rotation) << at;
+      EXPECT_EQ(a->xScale, b->xScale) << at;
+      EXPECT_EQ(a->yScale, b->yScale) << at;
+      EXPECT_EQ(a->width(), b->width()) << at;
+      EXPECT_EQ(a->fill.r, b->fill.r) << at;
+      EXPECT_EQ(a->fill.g, b->fill.g) << at;
+      EXPECT_EQ(a->fill.a, b->fill.a) << at;
+      EXPECT_EQ(bool(a->parent()), bool(b->parent())) << at;
+      EXPECT_EQ(seenA, seenB) << at;
+      EXPECT_EQ(startsA, startsB) << at;
+      EXPECT_EQ(endsA, endsB) << at;
+      EXPECT_EQ(used.isActive(ia), fresh.isActive(ib)) << at;
+      EXPECT_EQ(used.activeCount("t"), fresh.activeCount("t")) << at;
+      for (int i = 0; i < 10; ++i) {
+        usedClock.advance(1);
+        freshClock.advance(1);
+        used.step();
+        fresh.step();
+      }
+    }
+    EXPECT_EQ(endsA, 1);
+  }
+  EXPECT_GT(earlierCalls, 0);
+}

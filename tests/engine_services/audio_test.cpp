@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,7 +193,10 @@ class ScriptedBackend final : public AudioBackend {
  public:
   bool ready() const override { return true; }
   const char* name() const override { return "scripted"; }
-  BackendSound load(const std::string&, bool) override { return ++n; }
+  BackendSound load(const std::string& path, bool) override {
+    loaded.push_back(path);
+    return ++n;
+  }
   void release(BackendSound) override {}
   bool start(int channel, BackendSound, int, double, uint64_t play) override {
     plays[channel] = play;
@@ -206,8 +210,31 @@ class ScriptedBackend final : public AudioBackend {
   std::vector<EndedPlay> takeEnded() override { return std::exchange(ended, {}); }
   std::map<int, uint64_t> plays;
   std::vector<EndedPlay> ended;
+  std::vector<std::string> loaded;
   BackendSound n = 0;
 };
+
+// The file a sound is loaded from: a relative name under the resource folder, joined as the
+// file system library joins paths; an absolute one, or any without a folder, as given.
+TEST(AudioEngineFiles, ARelativeNameIsTakenUnderTheResourceFolder) {
+  struct Case {
+    std::string root, path;
+  };
+  const Case cases[] = {{"/res", "Sounds/a.mp3"}, {"/res/", "Sounds/a.mp3"}, {"res", "a.mp3"},
+                        {"/res/..", "a.mp3"},     {"/res", "/abs/a.mp3"},   {"", "Sounds/a.mp3"},
+                        {"/res", ""},             {"/res", "./a.mp3"},      {"/r es", "b c/a.mp3"},
+                        {"/", "a.mp3"}};
+  for (const auto& k : cases) {
+    auto backend = std::make_unique<ScriptedBackend>();
+    auto* b = backend.get();
+    AudioEngine audio(std::move(backend), k.root);
+    audio.loadSound(k.path);
+    audio.loadStream(k.path);
+    const std::string expected =
+        k.root.empty() ? k.path : (std::filesystem::path(k.root) / std::filesystem::path(k.path)).string();
+    EXPECT_EQ(b->loaded, (std::vector<std::string>{expected, expected})) << "'" << k.root << "' + '" << k.path << "'";
+  }
+}
 
 TEST(AudioEngineEnds, AnEndReportedForAnEarlierPlayLeavesTheNewOneAlone) {
   auto backend = std::make_unique<ScriptedBackend>();

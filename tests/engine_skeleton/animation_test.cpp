@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <sstream>
 
 #include "engine/skeleton/animation_state.h"
@@ -324,4 +327,128 @@ TEST(SkeletonAnimationBundle, StepsStateSkeletonAndPicturesTogether) {
   EXPECT_NEAR(anim.skeleton().findBone("arm")->rotation, 105, 1e-3);
   EXPECT_NEAR(anim.skeleton().findPicture("fist").lock()->rotation(), -105, 1e-3);
   EXPECT_FALSE(anim.node()->contentBounds().empty());
+}
+
+namespace {
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// The kept skeleton's pose computed from nothing: a new skeleton given its local pose,
+// attachments, skin and mirror, and one update. Every float must be the same, bit for bit.
+void expectSameAsFresh(const Skeleton& kept, const std::shared_ptr<const SkeletonData>& data) {
+  Skeleton fresh(data);
+  fresh.setSkin(kept.skin() ? kept.skin()->name : "");
+  fresh.setFlipX(kept.getFlipX());
+  for (size_t i = 0; i < kept.bones().size(); ++i) {
+    const Bone& k = kept.bones()[i];
+    Bone& f = fresh.bones()[i];
+    f.x = k.x, f.y = k.y, f.rotation = k.rotation, f.scaleX = k.scaleX, f.scaleY = k.scaleY;
+  }
+  for (size_t i = 0; i < kept.slots().size(); ++i) fresh.setAttachment(int(i), kept.slots()[i].attachmentKey);
+  fresh.updateWorldTransform();
+
+  for (size_t i = 0; i < kept.bones().size(); ++i) {
+    const Bone& k = kept.bones()[i];
+    const Bone& f = fresh.bones()[i];
+    SCOPED_TRACE(k.name());
+    for (auto [a, b] : {std::pair{k.a, f.a}, {k.b, f.b}, {k.c, f.c}, {k.d, f.d}, {k.worldX, f.worldX},
+                        {k.worldY, f.worldY}})
+      EXPECT_TRUE(sameBits(a, b)) << a << " kept, " << b << " fresh";
+  }
+  const auto kp = kept.pictures(), fp = fresh.pictures();
+  ASSERT_EQ(kp.size(), fp.size());
+  for (size_t i = 0; i < kp.size(); ++i) {
+    const Picture& k = *kp[i];
+    const Picture& f = *fp[i];
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(k.name, f.name);
+    std::vector<std::pair<float, float>> values = {
+        {k.x, f.x},
+        {k.y, f.y},
+        {k.rotation(), f.rotation()},
+        {k.scaleX(), f.scaleX()},
+        {k.scaleY(), f.scaleY()},
+        {k.bounds.xMin, f.bounds.xMin},
+        {k.bounds.xMax, f.bounds.xMax},
+        {k.bounds.yMin, f.bounds.yMin},
+        {k.bounds.yMax, f.bounds.yMax}};
+    for (int c = 0; c < 4; ++c) {
+      values.push_back({k.corners[c].x, f.corners[c].x});
+      values.push_back({k.corners[c].y, f.corners[c].y});
+    }
+    for (auto [a, b] : values) EXPECT_TRUE(sameBits(a, b)) << a << " kept, " << b << " fresh";
+  }
+}
+
+}  // namespace
+
+// A skeleton keeps the transforms and picture places of what did not move from one step to
+// the next; whatever moved, in whichever way, is what a skeleton computed from nothing shows.
+TEST(KeptPoses, EveryStepIsWhatAFreshSkeletonComputes) {
+  struct Case {
+    const char* what;
+    const char* animation;
+    // Called at each step, after the pose is applied and before the world transform.
+    std::function<void(Rig&, int step)> at;
+  };
+  const Case cases[] = {
+      {"a parent turns, its children only follow", "Short", {}},
+      {"a translation and a scale alone", "Move", {}},
+      {"held keys, then another held pose",
+       "Up",
+       [](Rig& r, int step) {
+         if (step == 10) r.state.setAnimation(0, "Down", true);
+       }},
+      {"a slot's attachment changes and empties", "Swap", {}},
+      {"mirrored and back while turning",
+       "Lin",
+       [](Rig& r, int step) {
+         if (step == 7) r.skeleton.setFlipX(true);
+         if (step == 15) r.skeleton.setFlipX(false);
+       }},
+      {"a skin change, then another",
+       "Lin",
+       [](Rig& r, int step) {
+         if (step == 5) r.skeleton.setSkin("Blue");
+         if (step == 12) r.skeleton.setSkin("Red");
+       }},
+      {"a crossfade and an interrupted one",
+       "Lin",
+       [](Rig& r, int step) {
+         if (step == 8) r.state.setAnimation(0, "Up", true);
+         if (step == 11) r.state.setAnimation(0, "Down", true);
+       }},
+      {"a weapon shown, then dropped",
+       "Lin",
+       [](Rig& r, int step) {
+         if (step == 3) r.skeleton.setAttachment("l_weapon", "sword");
+         if (step == 9) r.skeleton.setAttachment("l_weapon", "");
+       }},
+      {"a setup scale changed at run time",
+       "Lin",
+       [](Rig& r, int step) {
+         if (step == 6) r.skeleton.findBone("hand")->setupScaleX = 3;
+       }},
+      {"a turn of -0 after one of 0",
+       "Move",
+       [](Rig& r, int step) {
+         if (step % 3 == 1) r.skeleton.findBone("root")->rotation = -0.0f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    r.mixes->setMix("Lin", "Up", 0.3f);
+    r.mixes->setMix("Up", "Down", 0.2f);
+    r.state.setAnimation(0, c.animation, true);
+    for (int step = 1; step <= 40; ++step) {
+      SCOPED_TRACE(step);
+      r.state.update(1.0f / 30);
+      r.state.apply(r.skeleton);
+      if (c.at) c.at(r, step);
+      r.skeleton.updateWorldTransform();
+      expectSameAsFresh(r.skeleton, r.data);
+      if (HasFailure()) return;
+    }
+  }
 }

@@ -236,26 +236,36 @@ const BodyList& getBodyList() {
   return t;
 }
 
-bool hasRule(std::string_view state) { return getAnims().count(std::string(state)) > 0; }
-
-bool isAirState(std::string_view state) {
+namespace {
+// The fighters ask for the rules of the same few states many times a frame: the last rows
+// found are kept (the table never changes) and checked by name before the table is searched.
+const StateRule* findRule(std::string_view state) {
+  static thread_local std::array<const RuleTable::value_type*, 4> recent{};
+  static thread_local size_t next = 0;
+  for (const auto* row : recent)
+    if (row && row->first == state) return &row->second;
   const auto& table = getAnims();
-  auto it = table.find(state);
-  if (it == table.end()) {
-    log()("no rule for state", character_data::printableId(state));
-    it = table.find("Idle");
-  }
-  return it->second.AIR;
+  const auto it = table.find(state);
+  if (it == table.end()) return nullptr;
+  recent[next] = &*it;
+  next = (next + 1) % recent.size();
+  return &it->second;
 }
 
+// An unknown state is a fault of the caller: logged, and answered with Idle's rule.
+const StateRule& ruleOrIdle(std::string_view state) {
+  if (const StateRule* r = findRule(state)) return *r;
+  log()("no rule for state", character_data::printableId(state));
+  return getAnims().find("Idle")->second;
+}
+}  // namespace
+
+bool hasRule(std::string_view state) { return findRule(state) != nullptr; }
+
+bool isAirState(std::string_view state) { return ruleOrIdle(state).AIR; }
+
 StateConstraints get_constraints(std::string_view state) {
-  const auto& table = getAnims();
-  auto it = table.find(state);
-  if (it == table.end()) {
-    log()("no rule for state", character_data::printableId(state));
-    it = table.find("Idle");
-  }
-  const StateRule& r = it->second;
+  const StateRule& r = ruleOrIdle(state);
   StateConstraints c;
   c.anim = r.ANIM;
   c.isLoop = r.LOOP;
