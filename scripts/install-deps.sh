@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config ca-certificates
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libpng-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev libcpp-httplib-dev fonts-dejavu-core fonts-dejavu-extra
   fonts-droid-fallback

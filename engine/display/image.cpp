@@ -196,6 +196,20 @@ std::shared_ptr<Image> Image::fromPixels(Renderer& renderer, const PixelBuffer& 
   return img;
 }
 
+std::shared_ptr<Image> Image::fromPicture(Renderer& renderer, const std::string& bytes, double w, double h) {
+  auto texture = renderer.decodeTexture(bytes);
+  if (!texture) return nullptr;
+  auto img = std::shared_ptr<Image>(new Image());
+  img->picture_.pixelRatio = w > 0 ? texture->width() / w : 1;
+  img->picture_.texture = std::move(texture);
+  img->picture_.contentWidth = w;
+  img->picture_.contentHeight = h;
+  img->width_ = w;
+  img->height_ = h;
+  img->name = "capture";
+  return img;
+}
+
 bool Image::missing() const {
   if (sheet_) return sheet_->picture().missing() || frameIndex_ < 0 || size_t(frameIndex_) >= sheet_->frameCount();
   return picture_.missing();

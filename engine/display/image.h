@@ -112,6 +112,8 @@ class Image : public Node {
   static std::shared_ptr<Image> create(const std::shared_ptr<ImageSheet>& sheet, const std::string& frameName);
   // Pixels made at run time (captures), shown at w x h content units.
   static std::shared_ptr<Image> fromPixels(Renderer& renderer, const PixelBuffer& pixels, double w, double h);
+  // A picture's bytes made at run time (PNG or JPEG), decoded; nullptr when they do not decode.
+  static std::shared_ptr<Image> fromPicture(Renderer& renderer, const std::string& bytes, double w, double h);
 
   bool missing() const;
   void paint(Painter& painter, const Transform& world, double alpha) const override;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/display/jpeg_file.h"
 #include "engine/display/png_file.h"
 #include "engine/display/quad.h"
 #include "engine/display/soft_pixels.h"
@@ -258,10 +259,163 @@ bool ownPixelsMatchSdl() {
   return match;
 }
 
+// Whether the renderer's own blended fill gives SDL's bytes here: a software renderer's
+// filled rectangles over a picture of every kind of pixel, in colours from faint to opaque.
+bool ownFillMatchesSdl() {
+  static const bool match = [] {
+    constexpr int kW = 29, kH = 7;
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* got = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* ren = want ? SDL_CreateSoftwareRenderer(want) : nullptr;
+    bool ok = want && got && ren && SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND) == 0;
+    const SDL_Color colours[] = {{255, 255, 255, 14}, {0, 0, 0, 3}, {250, 17, 128, 1}, {3, 200, 99, 128}, {255, 255, 255, 254}};
+    uint32_t seed = 4242;
+    for (const SDL_Color& c : colours) {
+      if (!ok) break;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) rowsOf(want).row(y)[x] = rowsOf(got).row(y)[x] = seed = seed * 1664525u + 1013904223u;
+      const SDL_Rect r{1, 2, kW - 3, kH - 3};
+      ok = SDL_SetRenderDrawColor(ren, c.r, c.g, c.b, c.a) == 0 && SDL_RenderFillRect(ren, &r) == 0 && SDL_RenderFlush(ren) == 0;
+      soft::fillBlend({rowsOf(got).row(r.y) + r.x, got->pitch / 4}, r.w, r.h, c.r, c.g, c.b, c.a);
+      for (int y = 0; ok && y < kH; ++y) ok = std::memcmp(rowsOf(want).row(y), rowsOf(got).row(y), kW * 4) == 0;
+    }
+    if (ren) SDL_DestroyRenderer(ren);
+    for (SDL_Surface* f : {want, got})
+      if (f) SDL_FreeSurface(f);
+    if (!ok) displayLog()("blended fills through SDL: its blend differs here");
+    return ok;
+  }();
+  return match;
+}
+
+// A corner as SDL's software renderer queues it: the position cut to whole pixels (toward
+// zero) then doubled, the texture coordinate cut to whole texels (in float, as SDL does).
+soft::Corner cornerOf(const SDL_Vertex& v, int texW, int texH) {
+  return {int(v.position.x) * 2, int(v.position.y) * 2, int(v.tex_coord.x * float(texW)), int(v.tex_coord.y * float(texH))};
+}
+
+// Whether SDL's software renderer would take two of these triangles for an upright rectangle
+// (and copy or fill it instead): its own test, pair by pair as it walks them.
+bool sdlSeesARectangle(const SDL_Vertex* v, const int* idx, int count) {
+  int prev[3] = {-1, -1, -1};
+  for (int i = 0; i + 2 < count; i += 3) {
+    const int k[3] = {idx[i], idx[i + 1], idx[i + 2]};
+    if (prev[0] == -1) {
+      std::copy(k, k + 3, prev);
+      continue;
+    }
+    int shared = 0;
+    for (int p : prev) shared += p == k[0] || p == k[1] || p == k[2];
+    bool rect = shared == 2;
+    if (rect) {
+      auto x = [&](int j) { return v[j].position.x; };
+      auto y = [&](int j) { return v[j].position.y; };
+      int a, b, c, c2;
+      if (x(k[0]) <= x(k[1]) && y(k[0]) <= y(k[1])) a = x(k[0]) <= x(k[2]) && y(k[0]) <= y(k[2]) ? k[0] : k[2];
+      else a = x(k[1]) <= x(k[2]) && y(k[1]) <= y(k[2]) ? k[1] : k[2];
+      if (x(k[0]) >= x(k[1]) && y(k[0]) >= y(k[1])) b = x(k[0]) >= x(k[2]) && y(k[0]) >= y(k[2]) ? k[0] : k[2];
+      else b = x(k[1]) >= x(k[2]) && y(k[1]) >= y(k[2]) ? k[1] : k[2];
+      c = k[0] != a && k[0] != b ? k[0] : k[1] != a && k[1] != b ? k[1] : k[2];
+      c2 = prev[0] != a && prev[0] != b ? prev[0] : prev[1] != a && prev[1] != b ? prev[1] : prev[2];
+      auto corner = [&](int third) {
+        return (x(a) == x(third) && y(b) == y(third)) || (y(a) == y(third) && x(b) == x(third));
+      };
+      auto colour = [&](int j) { return std::memcmp(&v[j].color, &v[a].color, sizeof(SDL_Color)) == 0; };
+      rect = corner(c) && corner(c2) && colour(b) && colour(c) && colour(c2);
+    }
+    if (rect) return true;
+    std::copy(k, k + 3, prev);
+  }
+  return false;
+}
+
+// Whether the renderer's own triangles give SDL's bytes here: triangles of every turn and
+// size, on and across the output's edges, inside and across a clip, of a picture and of a
+// plain colour, blended and added, tinted and faded, drawn one over another.
+bool ownTrianglesMatchSdl() {
+  static const bool match = [] {
+    constexpr int kW = 48, kH = 32, kTexW = 13, kTexH = 9;
+    uint32_t seed = 9001;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto unit = [&] { return float(next() >> 8) / float(1 << 24); };
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* got = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* ren = want ? SDL_CreateSoftwareRenderer(want) : nullptr;
+    SDL_Texture* tex = ren ? SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTexW, kTexH) : nullptr;
+    SDL_Texture* white = ren ? SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
+    std::vector<uint32_t> texels(kTexW * kTexH);
+    for (auto& t : texels) {
+      t = next();
+      const uint32_t kind = next() >> 30;
+      if (kind == 0) t &= 0x00ffffff;
+      else if (kind < 3) t |= 0xff000000;
+    }
+    const uint32_t whiteTexel = 0xffffffff;
+    bool ok = want && got && ren && tex && white && SDL_UpdateTexture(tex, nullptr, texels.data(), kTexW * 4) == 0 &&
+              SDL_UpdateTexture(white, nullptr, &whiteTexel, 4) == 0;
+    if (ok) {
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) rowsOf(want).row(y)[x] = rowsOf(got).row(y)[x] = next();
+    }
+    const soft::Rows texRows{texels.data(), kTexW};
+    for (int i = 0; ok && i < 60; ++i) {
+      const bool plain = i % 5 == 4, add = i % 3 == 1;
+      SDL_Color c{255, 255, 255, 255};
+      if (i % 4 != 0) c = {Uint8(next()), Uint8(next()), Uint8(next()), Uint8(i % 4 == 1 ? 255 : next() | 1)};
+      SDL_Vertex v[3];
+      for (auto& corner : v) {
+        // Mostly on the output, now and then across its edges; whole and half pixels too.
+        float x = -6 + unit() * (kW + 12), y = -6 + unit() * (kH + 12);
+        if (next() % 4 == 0) x = std::floor(x), y = std::floor(y) + 0.5f;
+        float u = unit(), t = unit();
+        if (next() % 4 == 0) u = float(next() % 2), t = float(next() % 2);
+        corner = SDL_Vertex{{x, y}, c, {plain ? 0.5f : u, plain ? 0.5f : t}};
+      }
+      std::optional<SDL_Rect> clip;
+      if (i % 7 == 3) clip = SDL_Rect{int(next() % 20), int(next() % 12), 5 + int(next() % 30), 5 + int(next() % 20)};
+      SDL_Texture* t = plain ? white : tex;
+      ok = SDL_SetTextureBlendMode(t, add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND) == 0 &&
+           SDL_RenderSetClipRect(ren, clip ? &*clip : nullptr) == 0 && SDL_RenderGeometry(ren, t, v, 3, nullptr, 0) == 0 &&
+           SDL_RenderFlush(ren) == 0;
+      SDL_Rect bounds{0, 0, kW, kH};
+      if (clip && !SDL_IntersectRect(&*clip, &bounds, &bounds)) bounds = {0, 0, 0, 0};
+      const soft::Corner corners[3] = {cornerOf(v[0], plain ? 1 : kTexW, plain ? 1 : kTexH),
+                                       cornerOf(v[1], plain ? 1 : kTexW, plain ? 1 : kTexH),
+                                       cornerOf(v[2], plain ? 1 : kTexW, plain ? 1 : kTexH)};
+      ok = ok && soft::fitsSdlArithmetic(corners);
+      if (ok)
+        soft::blitTriangle(plain ? nullptr : &texRows, corners, rowsOf(got), {bounds.x, bounds.y, bounds.w, bounds.h}, c.r,
+                           c.g, c.b, c.a, add ? soft::Blend::Add : soft::Blend::Over);
+      for (int y = 0; ok && y < kH; ++y) ok = std::memcmp(rowsOf(want).row(y), rowsOf(got).row(y), kW * 4) == 0;
+    }
+    if (tex) SDL_DestroyTexture(tex);
+    if (white) SDL_DestroyTexture(white);
+    if (ren) SDL_DestroyRenderer(ren);
+    for (SDL_Surface* f : {want, got})
+      if (f) SDL_FreeSurface(f);
+    if (!ok) displayLog()("triangles through SDL: its rasteriser differs here");
+    return ok;
+  }();
+  return match;
+}
+
+bool ownJpegMatchesSdlImage();
+bool isJpeg(const std::string& bytes);
+
+// The checks of the renderer's own drawing and of the JPEG, made when a renderer is made:
+// once per process, before anything is drawn or captured.
+void checkOwnPaths() {
+  ownPixelsMatchSdl();
+  ownFillMatchesSdl();
+  ownTrianglesMatchSdl();
+  ownJpegMatchesSdlImage();
+}
+
 class SdlRenderer final : public Renderer {
  public:
-  SdlRenderer(std::string kind, SDL_Window* window, SDL_Surface* surface, SDL_Renderer* ren, QuadPaths paths)
-      : kind_(std::move(kind)), paths_(paths), window_(window), surface_(surface), ren_(ren) {
+  SdlRenderer(std::string kind, SDL_Window* window, SDL_Surface* surface, SDL_Renderer* ren, QuadPaths paths,
+              OwnDrawing own = OwnDrawing::All)
+      : kind_(std::move(kind)), paths_(paths), own_(own), window_(window), surface_(surface), ren_(ren) {
     SDL_GetRendererOutputSize(ren_, &w_, &h_);
   }
   ~SdlRenderer() override {
@@ -297,8 +451,38 @@ class SdlRenderer final : public Renderer {
     return t;
   }
 
+  std::shared_ptr<Texture> decodeTexture(const std::string& bytes) override {
+    if (!surface_ || !isJpeg(bytes) || !ownJpegMatchesSdlImage()) return Renderer::decodeTexture(bytes);
+    // Straight into a streaming texture's own pixels: no picture in between.
+    SDL_Texture* t = nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool decoded = jpeg::decode(bytes, [&](int w, int h, int& words) -> uint32_t* {
+      t = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) return nullptr;
+      words = pitch / 4;
+      return static_cast<uint32_t*>(pixels);
+    });
+    SDL_Surface* texels = nullptr;
+    if (decoded) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+      texels = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (t && pixels) SDL_UnlockTexture(t);
+    if (!texels) {
+      if (t) SDL_DestroyTexture(t);
+      return decoded ? nullptr : Renderer::decodeTexture(bytes);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // libjpeg gives every decoded pixel full alpha: opaque, as allOpaque would find.
+    return std::make_shared<SdlTexture>(t, texels, texels->w, texels->h, true, std::weak_ptr<void>(alive_));
+  }
+
   void beginFrame(Color clear) override {
     counts_ = {};
+    readBox_.reset();
     // Stretches the last frame did not draw are let go: a picture whose size changes every
     // frame keeps at most two.
     ++frame_;
@@ -312,6 +496,11 @@ class SdlRenderer final : public Renderer {
     SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(ren_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
     SDL_RenderClear(ren_);
+  }
+
+  void setReadBox(const std::optional<PixelRect>& box) override {
+    if (box && own_ == OwnDrawing::All) readBox_ = SDL_Rect{box->x, box->y, std::max(box->w, 0), std::max(box->h, 0)};
+    else readBox_.reset();
   }
 
   void setClip(const std::optional<PixelRect>& clip) override {
@@ -364,9 +553,10 @@ class SdlRenderer final : public Renderer {
         verts_[2] = SDL_Vertex{{box.right, box.bottom}, c, {u1, v1}};
         verts_[3] = SDL_Vertex{{box.left, box.bottom}, c, {u0, v1}};
       }
+      counts_.triangles += 2;
+      if (ownTriangles(picture ? sdlTexture : nullptr, indices, 6, c, blend)) return;
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, 3);
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices + 3, 3);
-      counts_.triangles += 2;
       return;
     }
     ++counts_.triangles;
@@ -378,6 +568,9 @@ class SdlRenderer final : public Renderer {
       SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, kFromTopLeft[box.topLeft], 6);
       return;
     }
+    if (!sdlSeesARectangle(verts_.data(), indices, indexCount) &&
+        ownTriangles(picture ? sdlTexture : nullptr, indices, indexCount, c, blend))
+      return;
     SDL_RenderGeometry(ren_, tex, verts_.data(), vertexCount, indices, indexCount);
   }
 
@@ -408,16 +601,60 @@ class SdlRenderer final : public Renderer {
   void present() override { SDL_RenderPresent(ren_); }
 
  private:
+  // The triangles `indices` of verts_ drawn as SDL's software renderer draws them, one by one,
+  // each within the output, the clip and the pixels read. False, drawing nothing, where SDL
+  // must draw them: no surface, a picture without texels, coordinates SDL would refuse
+  // (outside the picture) or compute past 32 bits.
+  bool ownTriangles(const SdlTexture* picture, const int* indices, int indexCount, SDL_Color c, BlendMode blend) {
+    if (own_ != OwnDrawing::All || !surface_ || SDL_MUSTLOCK(surface_) || (picture && !picture->texels()) ||
+        !ownTrianglesMatchSdl())
+      return false;
+    const int texW = picture ? picture->width() : 1, texH = picture ? picture->height() : 1;
+    // SDL refuses the whole draw for any corner off the picture.
+    for (const SDL_Vertex& v : verts_)
+      if (!(v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1)) return false;
+    corners_.clear();
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+      for (int j = i; j < i + 3; ++j) {
+        const SDL_Vertex& v = verts_[size_t(indices[j])];
+        if (!(std::abs(v.position.x) < 4096 && std::abs(v.position.y) < 4096)) return false;
+        corners_.push_back(cornerOf(v, texW, texH));
+      }
+      if (!soft::fitsSdlArithmetic(&corners_[size_t(i)])) return false;
+    }
+    SDL_Rect bounds{0, 0, w_, h_};
+    if (clip_ && !SDL_IntersectRect(&*clip_, &bounds, &bounds)) return true;
+    if (readBox_ && !SDL_IntersectRect(&*readBox_, &bounds, &bounds)) return true;
+    SDL_RenderFlush(ren_);
+    soft::Rows texels;
+    if (picture) texels = rowsOf(picture->texels());
+    const soft::Blend mode = blend == BlendMode::Add ? soft::Blend::Add : soft::Blend::Over;
+    for (size_t i = 0; i + 2 < corners_.size(); i += 3)
+      soft::blitTriangle(picture ? &texels : nullptr, &corners_[i], rowsOf(surface_), {bounds.x, bounds.y, bounds.w, bounds.h},
+                         c.r, c.g, c.b, c.a, mode);
+    return true;
+  }
+
   // An upright plain rectangle: a filled rectangle, without blending where it is opaque.
   void fill(const UprightQuad& box, SDL_Color c) {
     auto [x, w] = pixelSpan(box.left, box.right);
     auto [y, h] = pixelSpan(box.top, box.bottom);
     if (w <= 0 || h <= 0) return;
-    const SDL_Rect d{x, y, w, h};
+    SDL_Rect d{x, y, w, h};
+    // Each pixel's fill is its own: the pixels nobody reads are left out.
+    if (readBox_ && !SDL_IntersectRect(&d, &*readBox_, &d)) return;
+    ++counts_.fills;
+    if (c.a != 255 && own_ == OwnDrawing::All && surface_ && !SDL_MUSTLOCK(surface_) && ownFillMatchesSdl()) {
+      SDL_Rect shown{0, 0, w_, h_};
+      if (clip_ && !SDL_IntersectRect(&*clip_, &shown, &shown)) return;
+      if (!SDL_IntersectRect(&shown, &d, &shown)) return;
+      SDL_RenderFlush(ren_);
+      soft::fillBlend({rowsOf(surface_).row(shown.y) + shown.x, surface_->pitch / 4}, shown.w, shown.h, c.r, c.g, c.b, c.a);
+      return;
+    }
     SDL_SetRenderDrawBlendMode(ren_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(ren_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(ren_, &d);
-    ++counts_.fills;
   }
 
   // An upright picture: one copy, mirrored by flips, tinted by the texture's modulation.
@@ -475,6 +712,8 @@ class SdlRenderer final : public Renderer {
     // Across the output's edge SDL stretches the whole picture and clips the blit, as here.
     const bool acrossOutput = d.x < 0 || d.y < 0 || d.x + d.w > w_ || d.y + d.h > h_;
     if (scaled && !acrossOutput && !SDL_RectEquals(&shown, &d)) return false;
+    // Each pixel is the stretch's and the frame's alone there: the pixels nobody reads are left out.
+    if (readBox_ && !SDL_IntersectRect(&shown, &*readBox_, &shown)) return true;
     // The picture's pixels for `shown`: the texels themselves, or a kept stretch.
     SDL_Surface* from = texels;
     SDL_Rect at{s.x + shown.x - d.x, s.y + shown.y - d.y, shown.w, shown.h};
@@ -582,6 +821,7 @@ class SdlRenderer final : public Renderer {
 
   std::string kind_;
   QuadPaths paths_;
+  OwnDrawing own_;
   SDL_Texture* white_ = nullptr;  // freed with the renderer
   SDL_Window* window_;
   SDL_Surface* surface_;
@@ -589,7 +829,9 @@ class SdlRenderer final : public Renderer {
   int w_ = 0, h_ = 0;
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   std::vector<SDL_Vertex> verts_;
+  std::vector<soft::Corner> corners_;
   std::optional<SDL_Rect> clip_;  // as last handed to SDL
+  std::optional<SDL_Rect> readBox_;  // the pixels read after this frame, where not all
   uint64_t frame_ = 0;
   std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
 };
@@ -629,6 +871,11 @@ class NullRenderer final : public Renderer {
 
 Renderer::Renderer() : serial_(nextSerial++) {}
 
+std::shared_ptr<Texture> Renderer::decodeTexture(const std::string& bytes) {
+  const auto px = decodePixels(bytes);
+  return px ? createTexture(*px) : nullptr;
+}
+
 bool Renderer::withPixels(const PixelRect& region, const std::function<bool(const PixelView&)>& use) {
   PixelBuffer px;
   if (!readPixels(region, px)) return false;
@@ -657,10 +904,11 @@ std::unique_ptr<Renderer> createWindowRenderer(const WindowOptions& o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  checkOwnPaths();
   return std::make_unique<SdlRenderer>("window", win, nullptr, ren, QuadPaths::Fast);
 }
 
-std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height, QuadPaths paths) {
+std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height, QuadPaths paths, OwnDrawing own) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
   if (!s) {
@@ -673,7 +921,8 @@ std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height, QuadPaths
     SDL_FreeSurface(s);
     return nullptr;
   }
-  return std::make_unique<SdlRenderer>("software", nullptr, s, ren, paths);
+  checkOwnPaths();
+  return std::make_unique<SdlRenderer>("software", nullptr, s, ren, paths, own);
 }
 
 std::unique_ptr<Renderer> createNullRenderer(int width, int height) {
@@ -699,15 +948,16 @@ std::optional<PixelBuffer> pixelsOf(SDL_Surface* s) {
 
 std::optional<PixelBuffer> loadPixels(const std::filesystem::path& file) { return pixelsOf(loadSurface(file)); }
 
+namespace {
+std::optional<PixelBuffer> sdlDecode(const std::string& bytes);
+bool isJpeg(const std::string& bytes);
+bool ownJpegMatchesSdlImage();
+}  // namespace
+
 std::optional<PixelBuffer> decodePixels(const std::string& bytes) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) return std::nullopt;
-  SDL_Surface* raw = IMG_Load_RW(rw, 1);
-  if (!raw) return std::nullopt;
-  if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) return pixelsOf(raw);
-  SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  return pixelsOf(conv);
+  if (isJpeg(bytes) && ownJpegMatchesSdlImage())
+    if (auto px = jpeg::decode(bytes)) return px;
+  return sdlDecode(bytes);
 }
 
 namespace {
@@ -822,8 +1072,10 @@ bool savePixels(const PixelBuffer& px, const std::filesystem::path& file, int jp
   return savePixels(px.view(), file, jpegQuality, format);
 }
 
-std::optional<std::string> encodePixels(const PixelBuffer& px, PictureFormat format, int jpegQuality) {
-  if (px.width <= 0 || px.height <= 0 || px.argb.size() < size_t(px.width) * size_t(px.height)) return std::nullopt;
+namespace {
+
+// SDL_image's encoding of a picture (PNG or JPEG) into bytes.
+std::optional<std::string> sdlEncode(const PixelBuffer& px, PictureFormat format, int jpegQuality) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.argb.data()), px.width, px.height, 32,
                                                       px.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return std::nullopt;
@@ -858,6 +1110,66 @@ std::optional<std::string> encodePixels(const PixelBuffer& px, PictureFormat for
     return std::nullopt;
   }
   return bytes;
+}
+
+// SDL_image's decoding of a picture's bytes, converted to ARGB8888.
+std::optional<PixelBuffer> sdlDecode(const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return std::nullopt;
+  SDL_Surface* raw = IMG_Load_RW(rw, 1);
+  if (!raw) return std::nullopt;
+  if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) return pixelsOf(raw);
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  return pixelsOf(conv);
+}
+
+bool isJpeg(const std::string& bytes) {
+  return bytes.size() >= 3 && uint8_t(bytes[0]) == 0xff && uint8_t(bytes[1]) == 0xd8 && uint8_t(bytes[2]) == 0xff;
+}
+
+// Whether libjpeg used directly gives SDL_image's bytes and pixels here: tried once on a
+// picture of sharp edges and smooth runs, at sizes that end inside a block, at the qualities
+// the game uses and the ends of the scale.
+bool ownJpegMatchesSdlImage() {
+  static const bool match = [] {
+    uint32_t seed = 271828;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    bool ok = true;
+    const struct {
+      int w, h, quality;
+    } cases[] = {{37, 23, kDefaultJpegQuality}, {16, 16, 100}, {21, 9, 1}, {8, 40, 75}};
+    for (const auto& k : cases) {
+      PixelBuffer px;
+      px.width = k.w;
+      px.height = k.h;
+      px.argb.resize(size_t(k.w) * size_t(k.h));
+      for (int y = 0; y < k.h; ++y)
+        for (int x = 0; x < k.w; ++x)
+          px.argb[size_t(y * k.w + x)] = (x + y) % 5 == 0 ? next() : 0xff000000u | uint32_t(x * 6) << 16 | uint32_t(y * 9) << 8 | 0x40u;
+      const auto want = sdlEncode(px, PictureFormat::Jpeg, k.quality);
+      const auto got = jpeg::encode(px.view(), std::clamp(k.quality, 0, 100));
+      ok = ok && want && got && *want == *got;
+      if (!ok) break;
+      const auto shown = sdlDecode(*want), own = jpeg::decode(*want);
+      ok = shown && own && shown->width == own->width && shown->height == own->height && shown->argb == own->argb;
+      if (!ok) break;
+    }
+    if (!ok) displayLog()("JPEG through SDL_image: libjpeg alone differs here");
+    return ok;
+  }();
+  return match;
+}
+
+}  // namespace
+
+std::optional<std::string> encodePixels(const PixelBuffer& px, PictureFormat format, int jpegQuality) {
+  if (px.width <= 0 || px.height <= 0 || px.argb.size() < size_t(px.width) * size_t(px.height)) return std::nullopt;
+  if (format == PictureFormat::Jpeg && ownJpegMatchesSdlImage()) {
+    auto bytes = jpeg::encode(px.view(), std::clamp(jpegQuality, 0, 100));
+    if (bytes) return bytes;
+  }
+  return sdlEncode(px, format, jpegQuality);
 }
 
 }  // namespace engine::display

@@ -48,10 +48,16 @@ class Renderer {
   // nullptr when the file is missing or unreadable (the caller logs).
   virtual std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) = 0;
   virtual std::shared_ptr<Texture> createTexture(const PixelBuffer& pixels) = 0;
+  // A picture's bytes (PNG or JPEG) as a texture of the pixels decodePixels gives them;
+  // nullptr when they do not decode. Software renderers decode a JPEG into the texture itself.
+  virtual std::shared_ptr<Texture> decodeTexture(const std::string& bytes);
 
   virtual void beginFrame(Color clear) = 0;
   // In output pixels; nullopt draws everywhere.
   virtual void setClip(const std::optional<PixelRect>& clip) = 0;
+  // Until the next beginFrame only these output pixels are read (a capture of a part): a draw
+  // may leave the others as they are. Pixels inside come out as without it.
+  virtual void setReadBox(const std::optional<PixelRect>&) {}
   // Triangles (three indices each); texture may be null for a plain colour. A quad (four
   // corners, triangles 0 1 2 and 0 2 3) may be drawn by a quicker path of the same pixels.
   virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
@@ -96,7 +102,12 @@ enum class QuadPaths { Fast, Geometry };
 
 // nullptr (with a log line) when no window can be made.
 std::unique_ptr<Renderer> createWindowRenderer(const WindowOptions& options);
-std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height, QuadPaths paths = QuadPaths::Fast);
+// What the software renderer draws itself instead of through SDL, each step checked against
+// SDL at start (the same pixels): All; or Pictures, only the stretches and blends of pictures
+// (fills, triangles and a capture's part through SDL: what benchmarks pair All with).
+enum class OwnDrawing { All, Pictures };
+std::unique_ptr<Renderer> createSurfaceRenderer(int width, int height, QuadPaths paths = QuadPaths::Fast,
+                                                OwnDrawing own = OwnDrawing::All);
 std::unique_ptr<Renderer> createNullRenderer(int width, int height);
 
 // Picture files without a renderer (masks, captures, checks in tests).

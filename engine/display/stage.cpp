@@ -100,6 +100,7 @@ void Stage::update(int64_t nowMs) { updateFrames(root_, nowMs); }
 
 void Stage::render(const std::optional<PixelRect>& readBox) {
   renderer_->beginFrame(config_.clearColor);
+  renderer_->setReadBox(readBox);
   Painter painter(*renderer_);
   painter.pixelScale = metrics_.scale;
   if (readBox) painter.readBox = Bounds{double(readBox->x), double(readBox->y), double(readBox->x + readBox->w),

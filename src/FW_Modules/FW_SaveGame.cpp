@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -441,15 +442,20 @@ int wrap(int s) { return s < 0 ? s + 255 : s > 255 ? s - 255 : s; }
 }  // namespace
 
 std::string encode(const std::string& text, int shift) {
-  std::string out;
-  out.reserve(text.size() * 3);
+  // Each byte's three digits depend only on the byte and on its place being odd or even: the
+  // 512 triplets are worked out once, then copied (the record is written at every match's end).
+  char digits[2][256][3];
+  for (int odd = 0; odd < 2; ++odd)
+    for (int byte = 0; byte < 256; ++byte) {
+      const int s = wrap(odd ? byte + shift : byte - shift);
+      digits[odd][byte][0] = static_cast<char>('0' + s / 100);
+      digits[odd][byte][1] = static_cast<char>('0' + (s / 10) % 10);
+      digits[odd][byte][2] = static_cast<char>('0' + s % 10);
+    }
+  std::string out(text.size() * 3, '\0');
   for (size_t i = 0; i < text.size(); ++i) {
-    int byte = static_cast<unsigned char>(text[i]);
-    bool odd = (i % 2) == 0;  // position i + 1 counted from 1
-    int s = wrap(odd ? byte + shift : byte - shift);
-    out += static_cast<char>('0' + s / 100);
-    out += static_cast<char>('0' + (s / 10) % 10);
-    out += static_cast<char>('0' + s % 10);
+    const bool odd = (i % 2) == 0;  // position i + 1 counted from 1
+    std::memcpy(&out[3 * i], digits[odd][static_cast<unsigned char>(text[i])], 3);
   }
   return out;
 }

@@ -150,15 +150,19 @@ void game::captureFinalHit() {
   const bool written = jpeg && engine::Files::write(docs / kFinalHitJpg, *jpeg, kPicture) &&
                        engine::Files::write(docs / kFinalHitIgo, *jpeg, kPicture);
   // Elsewhere than on iOS the screen shows the JPEG's pixels: decoded from the bytes just written.
-  const auto shown = written && !hub_.constants.isIOS ? d::decodePixels(*jpeg) : std::nullopt;
-  if (!written || (!hub_.constants.isIOS && !shown)) {
+  const bool jpegShown = !hub_.constants.isIOS;
+  const auto shown = written && jpegShown ? d::Image::fromPicture(stage.renderer(), *jpeg, square.width(), square.height())
+                                          : nullptr;
+  if (!written || (jpegShown && !shown)) {
     fightLog()("no final-blow picture:", !pixels ? "nothing to capture" : !jpeg ? "not encoded"
                                          : !written                 ? "not written"
                                                                     : "not decoded");
     finalHitPicture = nullptr;
+  } else if (shown) {
+    finalHitPicture = shown;
+    finalHitPicture->name = kFinalHitJpg;
   } else {
-    finalHitPicture = d::Image::fromPixels(stage.renderer(), shown ? *shown : *pixels, square.width(), square.height());
-    if (shown) finalHitPicture->name = kFinalHitJpg;
+    finalHitPicture = d::Image::fromPixels(stage.renderer(), *pixels, square.width(), square.height());
   }
   if (finalHitPicture) finalHitPicture->isVisible = false;
   hub_.gameOverTakingPicture.reset();
